@@ -1,0 +1,25 @@
+// The timed answer chooser: two-line items, a highlight bar and a 40-second
+// countdown on row 1.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "console/text_console.h"
+#include "ui/drawing_settings.h"
+
+namespace exam {
+
+// Base rows and columns of the items, index 1..20; the caller sets element 1.
+struct AnswerPlaces {
+  std::array<float, 21> AnswerRow{};
+  std::array<float, 21> AnswerCol{};
+};
+
+// Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
+// runs out. items holds lines 1..2*count (index 0 unused).
+int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlaces& places,
+                 float count, std::span<const std::string> items);
+
+}  // namespace exam

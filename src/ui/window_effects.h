@@ -1,0 +1,15 @@
+// Windows that grow from their centre column when opened and narrow towards
+// it when closed.
+#pragma once
+
+#include "console/text_console.h"
+#include "ui/drawing_settings.h"
+
+namespace exam {
+
+void OpenWindow(TextConsole& console, DrawingSettings& settings, float top, float left,
+                float bottom, float right);
+void CloseWindow(TextConsole& console, DrawingSettings& settings, float top, float left,
+                 float bottom, float right);
+
+}  // namespace exam
