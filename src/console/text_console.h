@@ -58,6 +58,7 @@ class TextConsole {
 
   // Failures and the end of the program.
   void SetFailureHandler(FailureHandler handler);
+  const FailureHandler& GetFailureHandler() const { return handler_; }
   [[noreturn]] void Fail(std::string_view what);
   [[noreturn]] void Halt();
   [[noreturn]] void EndRun();
