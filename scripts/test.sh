@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the plain build with warnings as errors, the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded
+# run of every fuzzer, and the benchmarks' smoke run.
+#   FUZZ_SECONDS=N  seconds per fuzzer (default 45)
+#   QUICK=1         the plain build and its tests only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+exam_install_deps
+
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-45}
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "build (warnings are errors)"
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXAM_WERROR=ON >/dev/null
+cmake --build build/ci -j "$jobs"
+step "tests"
+ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
+
+[ "${QUICK:-0}" = 1 ] && exit 0
+
+step "build with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEXAM_WERROR=ON -DEXAM_SANITIZE=ON \
+  -DEXAM_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+step "tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
+
+step "fuzzers (${fuzz_seconds} s each)"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DEXAM_FUZZ=ON -DEXAM_SANITIZE=ON -DEXAM_TESTS=OFF -DEXAM_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs"
+pids=()
+for fuzzer in build/fuzz/fuzz/*_fuzz; do
+  name=$(basename "$fuzzer")
+  mkdir -p "build/fuzz/corpus/$name"
+  # Seeds from the repository, when the fuzzer has any.
+  [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "build/fuzz/corpus/$name/" 2>/dev/null || true
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -print_final_stats=1 "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1 &
+  pids+=("$!:$name")
+done
+failed=0
+for entry in "${pids[@]}"; do
+  if wait "${entry%%:*}"; then
+    echo "${entry#*:}: $(grep -m1 -oE 'Done [0-9]+ runs' "build/fuzz/${entry#*:}.log") without a finding"
+  else
+    echo "${entry#*:}: FAILED"; tail -n 40 "build/fuzz/${entry#*:}.log"; failed=1
+  fi
+done
+[ "$failed" = 0 ] || { echo "a fuzzer found a fault" >&2; exit 1; }
+
+if [ -x bench/smoke.sh ]; then
+  step "benchmark smoke run"
+  bench/smoke.sh build/ci
+fi
+
+step "all tests passed"
