@@ -1,0 +1,92 @@
+#include "ui/frame.h"
+
+#include <cmath>
+#include <string>
+
+#include "ui/row_write.h"
+
+namespace exam {
+namespace {
+
+// The six border characters, CP866.
+struct BorderSet {
+  char topLeft, topRight, bottomLeft, bottomRight, vertical, horizontal;
+};
+
+constexpr BorderSet kDoubleLine{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};  // ╔ ╗ ╚ ╝ ║ ═
+constexpr BorderSet kSingleLine{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};  // ┌ ┐ └ ┘ │ ─
+constexpr char kShadowBlock = '\xDB';                                             // █
+constexpr float kShadowFg = 0;                                                    // black
+
+// Column where a text of the given length starts when centred on left..right.
+float CenteredColumn(float left, float right, std::size_t length) {
+  return std::floor(left + (right - left - static_cast<float>(length)) / 2);
+}
+
+}  // namespace
+
+void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float left, float bottom,
+               float right) {
+  const BorderSet& border = right >= 0 ? kDoubleLine : kSingleLine;
+  const bool titlesAllowed = bottom >= 0;
+  const bool shadow = top > 0;
+  const float fg = settings.FrameFg;
+  const float bg = settings.FrameBg;
+  const float t = std::fabs(top);
+  const float l = std::fabs(left);
+  const float b = std::fabs(bottom);
+  const float r = std::fabs(right);
+
+  console.SetColor(fg, bg);
+  const float inside = r - l - 1;
+  const std::string run = RepeatChar(border.horizontal, inside);
+  const std::string middle = border.vertical + RepeatChar(' ', inside) + border.vertical;
+  const std::string block(1, kShadowBlock);
+
+  console.MoveCursor(t, l);
+  WriteLineInRow(console, border.topLeft + run + border.topRight);
+  for (float row = t + 1; row <= b - 1; row += 1) {
+    console.MoveCursor(row, l);
+    WriteInRow(console, middle);
+    if (shadow) {
+      // Only the foreground changes: the block is black on whatever
+      // background, and the frame colours come back for the next row.
+      console.SetColor(kShadowFg);
+      WriteLineInRow(console, block);
+      console.SetColor(fg, bg);
+    }
+  }
+  console.MoveCursor(b, l);
+  WriteInRow(console, border.bottomLeft + run + border.bottomRight);
+  if (shadow) {
+    console.SetColor(kShadowFg);
+    WriteLineInRow(console, block);
+    console.MoveCursor(b + 1, l + 2);
+    WriteLineInRow(console, RepeatChar(kShadowBlock, r - l));
+    console.SetColor(fg, bg);
+  }
+
+  // A suppressed title stays pending for the next frame that allows one.
+  if (titlesAllowed && !settings.WindowTitle.empty()) {
+    console.MoveCursor(t, CenteredColumn(l, r, settings.WindowTitle.size()));
+    WriteLineInRow(console, settings.WindowTitle);
+    settings.WindowTitle.clear();
+  }
+}
+
+void ClearArea(TextConsole& console, const DrawingSettings& settings, float top, float left,
+               float bottom, float right) {
+  console.SetColor(settings.FillFg, settings.FillBg);
+  const std::string blank = RepeatChar(' ', right - left + 1);
+  for (float row = top; row <= bottom; row += 1) {
+    console.MoveCursor(row, left, 0);
+    WriteInRow(console, blank);
+  }
+}
+
+void CenterText(TextConsole& console, float left, float right, float row, std::string_view text) {
+  console.MoveCursor(row, CenteredColumn(left, right, text.size()));
+  WriteLineInRow(console, text);
+}
+
+}  // namespace exam

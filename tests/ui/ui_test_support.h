@@ -1,0 +1,66 @@
+// Small helpers shared by the toolkit tests: a console on a cyan desk and
+// questions about the cells of a screen.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "console/screen_model.h"
+#include "support/screen_golden.h"
+#include "ui/drawing_settings.h"
+#include "ui/frame.h"
+
+namespace exam::testing {
+
+// A scripted console whose whole screen is desk (blue on cyan spaces), with
+// the default colours set.
+struct DeskConsole : ScriptedConsole {
+  DrawingSettings settings;
+  DeskConsole() {
+    SetDefaultColors(settings);
+    ClearArea(console, settings, 1, 1, 25, 80);
+  }
+};
+
+inline const Cell kDeskCell{' ', 1, 3};
+
+// True when every cell of the rectangle equals cell.
+inline bool AllCells(const ScreenModel& screen, int top, int left, int bottom, int right,
+                     const Cell& cell) {
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
+      if (!(screen.At(r, c) == cell)) return false;
+    }
+  }
+  return true;
+}
+
+// The first and last column of the row that differ from cell; {0, 0} if none.
+struct Span {
+  int from = 0;
+  int to = 0;
+  bool operator==(const Span&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Span& span) {
+  return out << span.from << ".." << span.to;
+}
+inline Span SpanOnRow(const ScreenModel& screen, int row, const Cell& cell) {
+  Span span;
+  for (int c = 1; c <= kColumns; ++c) {
+    if (screen.At(row, c) == cell) continue;
+    if (span.from == 0) span.from = c;
+    span.to = c;
+  }
+  return span;
+}
+
+// n copies of a UTF-8 text.
+inline std::string Repeat(const std::string& utf8, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += utf8;
+  return out;
+}
+
+inline bool SameCells(const ScreenModel& a, const ScreenModel& b) { return a.cells == b.cells; }
+
+}  // namespace exam::testing
