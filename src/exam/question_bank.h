@@ -8,11 +8,11 @@
 
 #include "console/text_console.h"
 #include "console/text_file.h"
+#include "exam/bank_reader.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
 
-inline constexpr int kMaxQuestions = 100;
 inline constexpr int kMinQuestions = 7;
 
 // Arrays indexed from 1, as the bank's records are numbered; index 0 is
@@ -28,8 +28,24 @@ struct QuestionBank {
 };
 
 // Loads fileName behind the "Загрузка данных" window. Returns only with
-// 7 <= QuestionCount <= 100; otherwise the program ends inside it.
+// 7 <= QuestionCount <= 100; otherwise the program ends inside it. On
+// return the window is still open, FrameFg/FrameBg are 15/5 and
+// OnBankReadError is the failure handler.
 std::unique_ptr<QuestionBank> LoadQuestionBank(TextConsole& console, DrawingSettings& settings,
                                                std::string_view fileName);
+
+// The same from a file already open (OpenInputFile or InputFile::FromBytes):
+// everything LoadQuestionBank does once the file is open.
+std::unique_ptr<QuestionBank> LoadQuestionBankFrom(TextConsole& console, DrawingSettings& settings,
+                                                   std::unique_ptr<InputFile> file);
+
+// Keeps record as question number of the bank: the lines in their stored
+// forms, the value and weight fields decoded.
+void StoreRecord(QuestionBank& bank, int number, const RawRecord& record);
+
+// The failure handlers: the bank file cannot be opened, and every failure
+// once it is open. Each shows its message on a black screen and halts.
+[[noreturn]] void OnBankNameError(TextConsole& console);
+[[noreturn]] void OnBankReadError(TextConsole& console);
 
 }  // namespace exam
