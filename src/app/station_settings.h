@@ -1,5 +1,11 @@
 // The station's settings file "station.conf": the three lock codes, held as
 // salted yescrypt hashes so that no code is ever stored in the clear.
+//
+// The file is text with one setting a line, "name = value"; blank lines and
+// lines starting with "#" are skipped, spaces and tabs around names and
+// values are ignored, lines may end in LF or CR LF. All three names,
+// supervisor1, supervisor2 and release, must be there, each once, each with
+// a complete yescrypt hash ("$y$..."). Without the file the defaults apply.
 #pragma once
 
 #include <filesystem>
@@ -19,8 +25,8 @@ struct LockCodes {
 
 struct SettingsError {
   std::string file;
-  int line = 0;  // 0 when the file as a whole is at fault
-  std::string message;
+  int line = 0;         // 0 when the file as a whole is at fault
+  std::string message;  // UTF-8; never quotes the file's contents
 };
 
 // The built-in codes, held only as hashes.
@@ -29,10 +35,18 @@ LockCodes DefaultLockCodes();
 // Reads dir/station.conf; without such a file the defaults apply.
 std::variant<LockCodes, SettingsError> ReadStationSettings(const std::filesystem::path& dir);
 
+// The same from the file's text; file names the file in messages.
+std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view text,
+                                                            const std::string& file);
+
 // The text of a station.conf holding these hashes.
 std::string FormatStationSettings(const LockCodes& codes);
 
-// A fresh yescrypt hash of a code.
+// Whether a code has the form the lock takes: three capital Latin letters.
+bool IsValidLockCode(std::string_view code);
+
+// A fresh yescrypt hash of a code, with a random salt. Throws when the code
+// holds a NUL or the system cannot hash.
 std::string HashCode(std::string_view code);
 // Whether a typed code matches a stored hash.
 bool CodeMatches(std::string_view code, std::string_view hash);

@@ -1,0 +1,26 @@
+// Arbitrary bytes as the text of a station's settings file: every input ends
+// in three hashes or an error naming a line of the input.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/station_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto result = exam::ParseStationSettings(text, "station.conf");
+  if (const auto* error = std::get_if<exam::SettingsError>(&result)) {
+    std::size_t lines = 1;
+    for (char c : text) lines += c == '\n';
+    if (error->line < 0 || static_cast<std::size_t>(error->line) > lines) __builtin_trap();
+    if (error->message.empty()) __builtin_trap();
+  } else {
+    const auto& codes = std::get<exam::LockCodes>(result);
+    if (!codes.supervisor1Hash.starts_with("$y$") || !codes.releaseHash.starts_with("$y$")) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+// The console lock that holds the station after a test until a supervisor
+// types a code.
+#pragma once
+
+#include "app/station_settings.h"
+#include "console/text_console.h"
+
+namespace exam {
+
+// Takes keys in attempts of three until an attempt matches one of the codes;
+// a space starts the attempt afresh. Nothing is echoed, a wrong code passes
+// silently, and there is no limit on time or attempts.
+void RunConsoleLock(TextConsole& console, const LockCodes& codes);
+
+}  // namespace exam

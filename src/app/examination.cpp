@@ -1,0 +1,65 @@
+#include "app/examination.h"
+
+#include <filesystem>
+#include <variant>
+
+#include "app/farewell.h"
+#include "app/identification.h"
+#include "app/instructions.h"
+#include "app/result_record.h"
+#include "app/result_window.h"
+#include "app/settings_stop.h"
+#include "app/start_screen.h"
+#include "app/station_settings.h"
+#include "app/test_menu.h"
+#include "exam/answer_chooser.h"
+#include "exam/test_run.h"
+#include "ui/drawing_settings.h"
+
+namespace exam {
+namespace {
+
+constexpr char kEsc = 27;
+
+// The lock codes of this station: its settings file in the current
+// directory, or the defaults without one.
+LockCodes ReadLockCodes(TextConsole& console) {
+  auto settings = ReadStationSettings(".");
+  if (const auto* error = std::get_if<SettingsError>(&settings)) {
+    StopOnSettingsError(console, *error);
+  }
+  return std::get<LockCodes>(std::move(settings));
+}
+
+}  // namespace
+
+void RunExamination(TextConsole& console) {
+  const LockCodes codes = ReadLockCodes(console);
+  Examination run;
+  DrawingSettings settings;
+  AnswerPlaces places;
+  MenuEntries menuItems;
+
+  DrawDesk(console, settings);
+  FillTestMenu(menuItems);
+
+  run.TestNumber = ChooseTest(console, settings, menuItems);
+  if (run.TestNumber == 0) SayFarewell(console);
+  run.BankFileName = BankFileNameOf(run.TestNumber);
+
+  if (!IdentifyStudent(console, settings, run)) SayFarewell(console);
+
+  run.StartKey = ShowInstructions(console, settings);
+  if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);
+
+  run.Mark = RunTest(console, settings, places, run.BankFileName, run.BankFile);
+
+  // A record that cannot be written does not cost the student the mark:
+  // the results window still shows it, with a warning.
+  const bool recorded =
+      AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
+  ShowMarkAndLock(console, settings, codes, run.Mark, recorded);
+  SayFarewell(console);
+}
+
+}  // namespace exam

@@ -1,0 +1,14 @@
+#include "app/farewell.h"
+
+#include "console/cp866.h"
+
+namespace exam {
+
+void SayFarewell(TextConsole& console) {
+  console.SetColor(15, 0);
+  console.ClearScreen();
+  console.WriteLine(Cp("Желаю Вам Счастья !  ПЭВМ "));
+  console.EndRun();
+}
+
+}  // namespace exam

@@ -1,0 +1,13 @@
+// The stop of a station whose settings file cannot be used.
+#pragma once
+
+#include "app/station_settings.h"
+#include "console/text_console.h"
+
+namespace exam {
+
+// Shows which file and line are at fault on a cleared screen and ends the
+// program normally, before any student screen is drawn.
+[[noreturn]] void StopOnSettingsError(TextConsole& console, const SettingsError& error);
+
+}  // namespace exam

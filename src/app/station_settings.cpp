@@ -1,0 +1,234 @@
+#include "app/station_settings.h"
+
+#include <crypt.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace exam {
+namespace {
+
+constexpr char kYescryptPrefix[] = "$y$";
+
+// yescrypt hashes of the station's default codes.
+constexpr std::string_view kDefaultSupervisor1Hash =
+    "$y$j9T$nS9etwP8Q/HdZr78iSgLx.$1UMyT1CCGyKx48tFHaN1h0KtsmQltKOj029yF/0OOkD";
+constexpr std::string_view kDefaultSupervisor2Hash =
+    "$y$j9T$fgi/BznoP4fycNyVgRNN41$3qFvmhJvtC5BNlqnpevKEhh9CpWPeDxHHyO3MldS.DA";
+constexpr std::string_view kDefaultReleaseHash =
+    "$y$j9T$HSm1CQuRvFMLVRO.JnSZk/$kuapUrC/QawGpQQIUodGDysWXAlSh9x4wuo4vAkqke5";
+
+struct SettingKey {
+  std::string_view name;
+  std::string LockCodes::*field;
+};
+
+constexpr SettingKey kSettingKeys[] = {
+    {"supervisor1", &LockCodes::supervisor1Hash},
+    {"supervisor2", &LockCodes::supervisor2Hash},
+    {"release", &LockCodes::releaseHash},
+};
+
+// crypt(3) of a phrase with a stored hash as its setting; nothing when the
+// setting is not one crypt understands. A code with a NUL in it cannot be
+// handed to crypt (it would be cut short there), so it hashes to nothing.
+std::optional<std::string> Crypt(std::string_view phrase, std::string_view setting) {
+  if (phrase.find('\0') != std::string_view::npos) return std::nullopt;
+  if (setting.find('\0') != std::string_view::npos) return std::nullopt;
+  auto data = std::make_unique<crypt_data>();
+  std::memset(data.get(), 0, sizeof(crypt_data));
+  const std::string phraseText(phrase);
+  const std::string settingText(setting);
+  const char* hash =
+      crypt_rn(phraseText.c_str(), settingText.c_str(), data.get(), sizeof(crypt_data));
+  if (hash == nullptr || hash[0] == '*') return std::nullopt;
+  return std::string(hash);
+}
+
+// Compares in time that depends only on the lengths.
+bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  }
+  return diff == 0;
+}
+
+// A complete yescrypt hash: "$y$" parameters, salt and hash, which crypt
+// reproduces in the same shape when it hashes any phrase with it.
+bool IsYescryptHash(std::string_view value) {
+  if (!value.starts_with(kYescryptPrefix)) return false;
+  const std::size_t lastDollar = value.rfind('$');
+  if (lastDollar + 1 >= value.size()) return false;
+  const auto probe = Crypt("probe", value);
+  return probe && probe->size() == value.size() &&
+         std::string_view(*probe).substr(0, lastDollar + 1) == value.substr(0, lastDollar + 1);
+}
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// The whole file; nothing when it does not exist at all (a dangling link
+// does exist and is reported).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, int& error) {
+  error = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    struct stat st {};
+    if (error == ENOENT && lstat(path.c_str(), &st) != 0 && errno == ENOENT) error = 0;
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+std::string ReadErrorText(int error) {
+  switch (error) {
+    case EACCES:
+      return "нет доступа";
+    case EISDIR:
+      return "это каталог";
+    case EINVAL:
+      return "это не обычный файл";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
+LockCodes DefaultLockCodes() {
+  return LockCodes{std::string(kDefaultSupervisor1Hash), std::string(kDefaultSupervisor2Hash),
+                   std::string(kDefaultReleaseHash)};
+}
+
+bool IsValidLockCode(std::string_view code) {
+  if (code.size() != 3) return false;
+  for (char c : code) {
+    if (c < 'A' || c > 'Z') return false;
+  }
+  return true;
+}
+
+std::variant<LockCodes, SettingsError> ReadStationSettings(const std::filesystem::path& dir) {
+  const std::filesystem::path path = (dir / kStationSettingsFile).lexically_normal();
+  const std::string file = path.string();
+  int error = 0;
+  const auto bytes = ReadFileBytes(path, error);
+  if (!bytes) {
+    if (error == 0) return DefaultLockCodes();
+    return SettingsError{file, 0, "файл не читается (" + ReadErrorText(error) + ")"};
+  }
+  return ParseStationSettings(*bytes, file);
+}
+
+std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view text,
+                                                            const std::string& file) {
+  // Messages never quote the text of a line: a code typed there in the
+  // clear must not end up on the screen.
+  LockCodes codes;
+  bool seen[std::size(kSettingKeys)] = {};
+  std::string_view rest = text;
+  int lineNumber = 0;
+  while (!rest.empty()) {
+    ++lineNumber;
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') continue;
+
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      return SettingsError{file, lineNumber, "ожидается строка вида: имя = хэш"};
+    }
+    const std::string_view name = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    std::size_t index = 0;
+    while (index < std::size(kSettingKeys) && kSettingKeys[index].name != name) ++index;
+    if (index == std::size(kSettingKeys)) {
+      return SettingsError{file, lineNumber,
+                           "неизвестный параметр (допустимы supervisor1, supervisor2, release)"};
+    }
+    const std::string keyName(kSettingKeys[index].name);
+    if (seen[index]) {
+      return SettingsError{file, lineNumber, "параметр " + keyName + " задан повторно"};
+    }
+    if (!IsYescryptHash(value)) {
+      return SettingsError{file, lineNumber,
+                           "значение " + keyName + " не является хэшем yescrypt ($y$...)"};
+    }
+    seen[index] = true;
+    codes.*kSettingKeys[index].field = std::string(value);
+  }
+  for (std::size_t i = 0; i < std::size(kSettingKeys); ++i) {
+    if (!seen[i]) {
+      return SettingsError{file, 0, "не задан параметр " + std::string(kSettingKeys[i].name)};
+    }
+  }
+  return codes;
+}
+
+std::string FormatStationSettings(const LockCodes& codes) {
+  std::string text =
+      "# exam-station settings: the three codes that end the console lock,\n"
+      "# each as a salted yescrypt hash. A code is never written here in the clear.\n";
+  for (const SettingKey& key : kSettingKeys) {
+    text += std::string(key.name) + " = " + codes.*key.field + "\n";
+  }
+  return text;
+}
+
+std::string HashCode(std::string_view code) {
+  if (code.find('\0') != std::string_view::npos) {
+    throw std::invalid_argument("a lock code cannot hold a NUL character");
+  }
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (crypt_gensalt_rn(kYescryptPrefix, 0, nullptr, 0, setting, sizeof setting) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "crypt_gensalt_rn");
+  }
+  const auto hash = Crypt(code, setting);
+  if (!hash) throw std::system_error(errno, std::generic_category(), "crypt_rn");
+  return *hash;
+}
+
+bool CodeMatches(std::string_view code, std::string_view hash) {
+  if (!hash.starts_with(kYescryptPrefix)) return false;
+  const auto typed = Crypt(code, hash);
+  return typed && SameBytes(*typed, hash);
+}
+
+}  // namespace exam

@@ -1,0 +1,80 @@
+#include "app/test_menu.h"
+
+#include <string_view>
+
+#include "console/cp866.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+#include "ui/window_effects.h"
+
+namespace exam {
+namespace {
+
+// Each label is 42 characters, exactly the inside of the menu's box. The
+// chapters are those of the course book, which is why entries 7 and 8 name
+// chapters 10 and 12.
+constexpr std::string_view kTestLabels[] = {
+    "        Тест к главе 1                    ", "        Тест к главе 2                    ",
+    "        Тест к главе 3                    ", "        Тест к главе 4                    ",
+    "        Тест к главе 5                    ", "        Тест к главе 6                    ",
+    "        Тест к главе 10                   ", "        Тест к главе 12                   ",
+};
+
+constexpr int kBoxWidth = 42;
+
+std::string Repeated(std::string_view utf8, int times) {
+  const std::string one = Cp(utf8);
+  std::string out;
+  for (int i = 0; i < times; ++i) out += one;
+  return out;
+}
+
+void DrawMenuBox(TextConsole& console) {
+  console.SetColor(15, 5);
+  console.MoveCursor(8, 19);
+  console.Write(Cp("┌"));
+  console.Write(Repeated("─", kBoxWidth));
+  console.WriteLine(Cp("┐"));
+  for (int row = 9; row <= 18; ++row) {
+    console.MoveCursor(static_cast<float>(row), 19);
+    console.Write(Cp("│"));
+    console.Write(std::string(kBoxWidth, ' '));
+    console.WriteLine(Cp("│"));
+  }
+  console.MoveCursor(19, 19);
+  console.Write(Cp("└"));
+  console.Write(Repeated("─", kBoxWidth));
+  console.WriteLine(Cp("┘"));
+}
+
+}  // namespace
+
+void FillTestMenu(MenuEntries& items) {
+  for (std::size_t i = 0; i < std::size(kTestLabels); ++i) items[i + 1] = Cp(kTestLabels[i]);
+}
+
+float ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {
+  settings.FrameFg = 15;
+  settings.FrameBg = 5;
+  OpenWindow(console, settings, 5, 17, 20, 62);
+  console.SetColor(14, 5);
+  console.MoveCursor(7, 24);
+  console.WriteLine(Cp("Выберите номер Теста :"));
+  DrawMenuBox(console);
+  settings.ItemFg = 15;
+  settings.ItemBg = 5;
+  settings.MarkFg = 10;
+  settings.MarkBg = 0;
+  // Entries 11 and 12 fall on the bottom borders; being empty they leave
+  // them as they are.
+  float testNumber = kMenuEntries;
+  testNumber = static_cast<float>(ChooseFromMenu(console, settings, 9, 20, testNumber, items));
+  ClearArea(console, settings, 5, 16, 21, 70);
+  return testNumber;
+}
+
+std::string BankFileNameOf(float testNumber) {
+  return "work" + std::to_string(NearestInt(testNumber)) + ".dan";
+}
+
+}  // namespace exam

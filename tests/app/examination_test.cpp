@@ -1,0 +1,318 @@
+#include "app/examination.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/station_settings.h"
+#include "console/cp866.h"
+#include "console/program_end.h"
+#include "console/scripted_backend.h"
+#include "station_dir_support.h"
+#include "support/screen_golden.h"
+
+namespace exam {
+namespace {
+
+using testing::ExpectGoldenScreen;
+using testing::kTestDay;
+using testing::kTestDayText;
+using testing::ReadBytes;
+using testing::StationDir;
+using testing::Text;
+using testing::WriteBytes;
+
+// A bank of `questions` questions. Every question has the same answer key,
+// so the mark does not depend on which questions are drawn: answer 1 is
+// worth 1, answer 2 0.75, the others 0, and each question weighs 1. A value
+// v is stored as the hex byte v * 32 + 64: "60" is 1, "58" 0.75, "40" 0.
+std::string MakeBank(int questions) {
+  std::string bank;
+  for (int q = 1; q <= questions; ++q) {
+    const std::string n = std::to_string(q);
+    bank += Cp("Вопрос ") + n + "\r\n";
+    bank += Cp("вторая строка вопроса ") + n + "\r\n";
+    bank += "\r\n";
+    for (int line = 1; line <= 10; ++line) {
+      bank += Cp("ответ ") + std::to_string((line + 1) / 2) + (line % 2 ? "" : Cp(", окончание")) +
+              "\r\n";
+    }
+    bank += "60,58,40,40,40,60\r\n";
+  }
+  return bank;
+}
+
+// One station run on the scripted console.
+struct StationRun {
+  ScriptedBackend backend{kTestDay};
+  TextConsole console{backend};
+  int status = -1;
+
+  // Runs the station until it ends (true) or waits for a key the script
+  // does not have (false).
+  bool Go() {
+    try {
+      RunExamination(console);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+      return true;
+    } catch (const ScriptExhausted&) {
+    }
+    return false;
+  }
+  StationRun& Type(std::string_view cp866) {
+    backend.Type(cp866);
+    return *this;
+  }
+  StationRun& Press(Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) backend.Press(key);
+    return *this;
+  }
+  const ScreenModel& Screen() const { return console.Screen(); }
+  // Whether every scripted key has been used.
+  bool AllKeysTaken() { return backend.KeysLeft() == 0 && console.PollKey().empty(); }
+};
+
+const std::string kEnter = "\r";
+
+// The keys up to the instructions: entry 1, surname, group.
+StationRun& UpToInstructions(StationRun& run, std::string_view surname = "ivanov",
+                             std::string_view group = "el-12-99") {
+  return run.Press(keys::Enter).Type(surname).Press(keys::Enter).Type(group).Press(keys::Enter);
+}
+
+std::string Record(std::string_view surname, std::string_view group, std::string_view mark,
+                   int test) {
+  std::string line(surname);
+  line += std::string(21 - line.size(), ' ');
+  line += group;
+  line += std::string(32 - line.size(), ' ');
+  line += mark;
+  line += std::string(39 - line.size(), ' ');
+  line += Cp("(К/р N ") + std::to_string(test) + ")";
+  line += std::string(49 - line.size(), ' ');
+  return line + std::string(kTestDayText) + "\r\n";
+}
+
+class ExaminationTest : public ::testing::Test {
+ protected:
+  StationDir dir;
+};
+
+TEST_F(ExaminationTest, AWholeRun) {
+  WriteBytes("work1.dan", MakeBank(7));
+  StationRun run;
+  UpToInstructions(run).Type("x");
+  for (int k = 0; k < 5; ++k) run.Press(keys::Down).Press(keys::Enter);
+  run.Type("qzm");
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadBytes("student.rez"), Record("IVANOV", "EL-12-99", " 3.75 ", 1));
+  ExpectGoldenScreen(run.Screen(), "app_farewell");
+  EXPECT_TRUE(run.AllKeysTaken());
+}
+
+TEST_F(ExaminationTest, TheStartScreenAndMenu) {
+  StationRun run;
+  ASSERT_FALSE(run.Go());
+  ExpectGoldenScreen(run.Screen(), "app_menu");
+}
+
+TEST_F(ExaminationTest, UpFromEntryOneMarksTheEmptyEntryTwelve) {
+  StationRun run;
+  run.Press(keys::Up);
+  ASSERT_FALSE(run.Go());
+  // No bar anywhere: the marked entry is empty.
+  for (int row = 9; row <= 20; ++row) {
+    for (int column = 20; column <= 61; ++column) {
+      EXPECT_FALSE(run.Screen().At(row, column).fg == 10 && run.Screen().At(row, column).bg == 0)
+          << row << "," << column;
+    }
+  }
+}
+
+TEST_F(ExaminationTest, TheSurnameWindow) {
+  StationRun run;
+  run.Press(keys::Enter).Type("ivanov");
+  ASSERT_FALSE(run.Go());
+  ExpectGoldenScreen(run.Screen(), "app_surname");
+}
+
+TEST_F(ExaminationTest, TheStudyGroupWindowUnderTheSurname) {
+  StationRun run;
+  run.Press(keys::Enter).Type("ivanov").Press(keys::Enter).Type("el-12-99");
+  ASSERT_FALSE(run.Go());
+  ExpectGoldenScreen(run.Screen(), "app_study_group");
+  EXPECT_EQ(Text(run.Screen(), 9, 41, 46), "ivanov") << "the field shows what was typed";
+}
+
+TEST_F(ExaminationTest, TheInstructions) {
+  StationRun run;
+  UpToInstructions(run);
+  ASSERT_FALSE(run.Go());
+  ExpectGoldenScreen(run.Screen(), "app_instructions");
+}
+
+TEST_F(ExaminationTest, TheResultsWindowAfterATest) {
+  WriteBytes("work1.dan", MakeBank(7));
+  StationRun run;
+  UpToInstructions(run).Type("x").Press(keys::Enter, 5);
+  ASSERT_FALSE(run.Go());
+  ExpectGoldenScreen(run.Screen(), "app_results_after_test");
+  EXPECT_EQ(ReadBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1))
+      << "the record is written before the lock";
+}
+
+struct EntryCase {
+  int entry;
+  Key key;
+  int presses;
+};
+
+TEST_F(ExaminationTest, EachEntryOpensItsOwnBank) {
+  // Only the bank of the entry exists: any other would end the run
+  // inside the test without a record.
+  const EntryCase cases[] = {
+      {1, keys::Down, 0}, {7, keys::Down, 6},  {8, keys::Down, 7},
+      {9, keys::Down, 8}, {10, keys::Down, 9}, {12, keys::Up, 1},
+  };
+  for (const auto& c : cases) {
+    StationDir entryDir;
+    const std::string bank = "work" + std::to_string(c.entry) + ".dan";
+    WriteBytes(bank, MakeBank(7));
+    StationRun run;
+    run.Press(c.key, c.presses);
+    run.Press(keys::Enter).Type("a").Press(keys::Enter).Type("b").Press(keys::Enter);
+    run.Type("x").Press(keys::Enter, 5).Type("VNB");
+    ASSERT_TRUE(run.Go()) << bank;
+    EXPECT_EQ(ReadBytes("student.rez"), Record("A", "B", " 5 ", c.entry)) << bank;
+  }
+}
+
+TEST_F(ExaminationTest, OnlyLatinLettersAreUpperCased) {
+  struct Case {
+    std::string surname, group, storedSurname, storedGroup;
+  };
+  const Case cases[] = {
+      {"ivanov", "el-12-99", "IVANOV", "EL-12-99"},
+      {Cp("студент"), "el-12-99", Cp("студент"), "EL-12-99"},
+      {Cp("Petrov-Пётр"), Cp("гр-1a"), Cp("PETROV-Пётр"), Cp("гр-1A")},
+      {"   ", "x", "   ", "X"},
+      {"abcdefghijklmnopqrst", "abcdefgh", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGH"},
+  };
+  for (const auto& c : cases) {
+    StationDir caseDir;
+    WriteBytes("work1.dan", MakeBank(7));
+    StationRun run;
+    UpToInstructions(run, c.surname, c.group).Type("x").Press(keys::Enter, 5).Type("WXP");
+    ASSERT_TRUE(run.Go()) << Cp866ToUtf8(c.surname);
+    EXPECT_EQ(Cp866ToUtf8(ReadBytes("student.rez")),
+              Cp866ToUtf8(Record(c.storedSurname, c.storedGroup, " 5 ", 1)));
+  }
+}
+
+TEST_F(ExaminationTest, AnArrowAsTheStartKeyStartsTheTest) {
+  WriteBytes("work1.dan", MakeBank(7));
+  StationRun run;
+  UpToInstructions(run).Press(keys::Left).Press(keys::Enter, 5).Type("QZM");
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(ReadBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1));
+}
+
+TEST_F(ExaminationTest, TheFourEarlyExitsWriteNothing) {
+  // The farewell leaves the cursor as the last stage left it: hidden after
+  // the menu and the instructions, shown after a text field.
+  struct Exit {
+    const char* name;
+    std::function<void(StationRun&)> keys;
+    const char* golden;
+  };
+  const Exit exits[] = {
+      {"Esc in the menu", [](StationRun& r) { r.Press(keys::Down, 2).Press(keys::Esc); },
+       "app_farewell"},
+      {"Enter on an empty surname", [](StationRun& r) { r.Press(keys::Enter).Press(keys::Enter); },
+       "app_farewell_after_field"},
+      {"Esc on a typed surname",
+       [](StationRun& r) { r.Press(keys::Enter).Type("ivanov").Press(keys::Esc); },
+       "app_farewell_after_field"},
+      {"Enter on an empty group",
+       [](StationRun& r) { r.Press(keys::Enter).Type("ivanov").Press(keys::Enter, 2); },
+       "app_farewell_after_field"},
+      {"Esc on the group",
+       [](StationRun& r) {
+         r.Press(keys::Enter).Type("ivanov").Press(keys::Enter).Type("el").Press(keys::Esc);
+       },
+       "app_farewell_after_field"},
+      {"Esc on the instructions", [](StationRun& r) { UpToInstructions(r).Press(keys::Esc); },
+       "app_farewell"},
+  };
+  WriteBytes("work1.dan", MakeBank(7));
+  for (const auto& exit : exits) {
+    StationRun run;
+    exit.keys(run);
+    ASSERT_TRUE(run.Go()) << exit.name;
+    EXPECT_EQ(run.status, 0) << exit.name;
+    EXPECT_TRUE(run.AllKeysTaken()) << exit.name;
+    ExpectGoldenScreen(run.Screen(), exit.golden);
+    EXPECT_FALSE(std::filesystem::exists("student.rez")) << exit.name;
+  }
+}
+
+TEST_F(ExaminationTest, AMissingBankEndsTheRunWithoutARecord) {
+  StationRun run;
+  UpToInstructions(run).Type("x");
+  run.backend.Press(keys::Enter, 1.0);  // the key that leaves the error message
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(std::filesystem::exists("student.rez"));
+}
+
+TEST_F(ExaminationTest, AResultsFileThatCannotBeWrittenKeepsTheMarkOnTheScreen) {
+  WriteBytes("work1.dan", MakeBank(7));
+  std::filesystem::create_directory("student.rez");
+  const auto answerAll = [](StationRun& run) {
+    UpToInstructions(run).Type("x");
+    for (int k = 0; k < 5; ++k) run.Press(keys::Down).Press(keys::Enter);
+  };
+  StationRun locked;
+  answerAll(locked);
+  ASSERT_FALSE(locked.Go()) << "the station locks as usual";
+  EXPECT_EQ(Text(locked.Screen(), 11, 25, 51), "Ваша оценка - 3.75 бала(ов)");
+  EXPECT_EQ(Text(locked.Screen(), 12, 23, 57), "Результат НЕ ЗАПИСАН в student.rez!");
+  EXPECT_TRUE(std::filesystem::is_empty("student.rez"));
+
+  StationRun released;
+  answerAll(released);
+  released.Type("vnb");
+  ASSERT_TRUE(released.Go());
+  EXPECT_EQ(released.status, 0);
+  EXPECT_TRUE(released.AllKeysTaken());
+  ExpectGoldenScreen(released.Screen(), "app_farewell");
+}
+
+TEST_F(ExaminationTest, LockCodesComeFromTheStationSettings) {
+  WriteBytes("work1.dan", MakeBank(7));
+  WriteBytes("station.conf",
+             FormatStationSettings({HashCode("ABC"), HashCode("DEF"), HashCode("GHI")}));
+  StationRun run;
+  // The default codes no longer open the lock: every key up to "def" is
+  // taken by it.
+  UpToInstructions(run).Type("x").Press(keys::Enter, 5).Type("QZMWXPVNB").Type("def");
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.AllKeysTaken());
+}
+
+TEST_F(ExaminationTest, ABadSettingsFileStopsTheStationBeforeTheMenu) {
+  WriteBytes("station.conf", "# lab 214\nrelease = VNB\n");
+  StationRun run;
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.status, 0);
+  ExpectGoldenScreen(run.Screen(), "app_settings_error");
+  EXPECT_EQ(Text(run.Screen(), 1, 1, 47), "Ошибка в файле настроек station.conf, строка 2:");
+  EXPECT_EQ(DumpText(run.Screen()).find("VNB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace exam

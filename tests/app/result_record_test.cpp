@@ -1,0 +1,322 @@
+#include "app/result_record.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/result_window.h"
+#include "console/cp866.h"
+#include "console/scripted_backend.h"
+#include "station_dir_support.h"
+#include "support/screen_golden.h"
+
+namespace exam {
+namespace {
+
+using testing::kTestDay;
+using testing::kTestDayText;
+using testing::ReadBytes;
+using testing::StationDir;
+using testing::WriteBytes;
+
+struct Station {
+  ScriptedBackend backend{kTestDay};
+  TextConsole console{backend};
+};
+
+const std::string kDate(kTestDayText);
+
+// Surname IVANOV and group EL-12-99 fill columns 1 to 32, the mark field
+// starts in column 33.
+const std::string kRecordStart = "IVANOV" + std::string(15, ' ') + "EL-12-99" + "   ";
+
+bool Append(float testNumber, float mark, std::string_view surname = "IVANOV",
+            std::string_view group = "EL-12-99") {
+  Station s;
+  return AppendResultRecord(s.console, surname, group, testNumber, mark);
+}
+
+// The text of the mark line in the results window, read while the station
+// is locked.
+std::string MarkOnScreen(float mark) {
+  Station s;
+  DrawingSettings settings;
+  EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, true),
+               ScriptExhausted);
+  return testing::Text(s.console.Screen(), 11, 25, 60);
+}
+
+struct MarkCase {
+  float mark;
+  std::string field;   // from column 33
+  bool oneLine;        // the record fits one line of 59 characters
+  std::string screen;  // after "Ваша оценка - "
+};
+
+TEST(ResultRecordTest, EveryRowOfTheTableOfMarks) {
+  const std::vector<MarkCase> cases = {
+      {5, " 5 ", true, "5.00"},
+      {4.5f, " 4.5 ", true, "4.50"},
+      {0.75f, " .75 ", true, "0.75"},
+      {0, " 0 ", true, "0.00"},
+      {0.125f, " .125 ", true, "0.13"},
+      {3.455f, " 3.455 ", true, "3.45"},
+      {3.4525f, " 3.4525 ", false, "3.45"},
+      {-0.5f, "-.5 ", true, "-.50"},
+      {-1.5f, "-1.5 ", true, "%-1.50"},
+  };
+  for (const auto& c : cases) {
+    StationDir dir;
+    ASSERT_TRUE(Append(3, c.mark)) << c.field;
+    const std::string tail = Cp("(К/р N 3) ") + kDate + "\r\n";
+    const std::string expected =
+        c.oneLine ? kRecordStart + c.field + std::string(7 - c.field.size(), ' ') + tail
+                  : kRecordStart + c.field + "\r\n" + std::string(39, ' ') + tail;
+    const std::string record = ReadBytes("student.rez");
+    EXPECT_EQ(Cp866ToUtf8(record), Cp866ToUtf8(expected)) << c.field;
+    if (c.oneLine) {
+      EXPECT_EQ(record.size(), 59u + 2) << c.field;
+    }
+    EXPECT_EQ(MarkOnScreen(c.mark),
+              "Ваша оценка - " + c.screen + " бала(ов)" + std::string(13 - c.screen.size(), ' '));
+  }
+}
+
+TEST(ResultRecordTest, TheExampleRecordColumnByColumn) {
+  StationDir dir;
+  ASSERT_TRUE(Append(3, 4.5f, Cp("Студент")));
+  const std::string line = ReadBytes("student.rez");
+  ASSERT_EQ(line.size(), 61u);
+  const auto columns = [&](int from, int to) {
+    return Cp866ToUtf8(
+        line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+  };
+  EXPECT_EQ(columns(1, 7), "Студент");
+  EXPECT_EQ(columns(8, 21), std::string(14, ' '));
+  EXPECT_EQ(columns(22, 29), "EL-12-99");
+  EXPECT_EQ(columns(30, 32), "   ");
+  EXPECT_EQ(columns(33, 37), " 4.5 ");
+  EXPECT_EQ(columns(38, 39), "  ");
+  EXPECT_EQ(columns(40, 48), "(К/р N 3)");
+  EXPECT_EQ(columns(49, 49), " ");
+  EXPECT_EQ(columns(50, 59), kDate);
+  EXPECT_EQ(line.substr(59), "\r\n");
+}
+
+TEST(ResultRecordTest, TestNumbersOneToTwelve) {
+  for (int test = 1; test <= 12; ++test) {
+    StationDir dir;
+    ASSERT_TRUE(Append(static_cast<float>(test), 5));
+    const std::string number = std::to_string(test);
+    // Tests 10 to 12 fill columns 40 to 49: the date follows with no space.
+    const std::string expected = kRecordStart + " 5     " + Cp("(К/р N ") + number + ")" +
+                                 (test < 10 ? " " : "") + kDate + "\r\n";
+    EXPECT_EQ(ReadBytes("student.rez"), expected) << test;
+    EXPECT_EQ(ReadBytes("student.rez").size(), 61u) << test;
+  }
+}
+
+TEST(ResultRecordTest, LongestSurnameAndGroup) {
+  StationDir dir;
+  ASSERT_TRUE(Append(1, 5, "ABCDEFGHIJKLMNOPQRST", "GROUP-08"));
+  EXPECT_EQ(ReadBytes("student.rez"),
+            "ABCDEFGHIJKLMNOPQRST GROUP-08    5     " + Cp("(К/р N 1) ") + kDate + "\r\n");
+}
+
+TEST(ResultRecordTest, ANewFileIsCreatedAndAnOldOneContinued) {
+  StationDir dir;
+  ASSERT_FALSE(std::filesystem::exists("student.rez"));
+  ASSERT_TRUE(Append(1, 5, "FIRST"));
+  ASSERT_TRUE(Append(2, 4, "SECOND"));
+  const std::string text = ReadBytes("student.rez");
+  ASSERT_EQ(text.size(), 2 * 61u);
+  EXPECT_TRUE(text.starts_with("FIRST "));
+  EXPECT_EQ(text.substr(61, 7), "SECOND ");
+}
+
+TEST(ResultRecordTest, ACtrlZAmongTheLast128BytesIsOverwritten) {
+  StationDir dir;
+  Station s;
+  const std::string tail(100, 'Q');
+  struct CtrlZCase {
+    const char* name;
+    std::string before;
+    std::string kept;        // what stays in front of the new record
+    std::string keptBehind;  // what stays after it
+  };
+  const std::vector<CtrlZCase> cases = {
+      {"Ctrl-Z then bytes the record does not reach", "A\r\n\x1a" + tail, "A\r\n",
+       std::string(40, 'Q')},
+      {"the first of two Ctrl-Z", "A\r\n\x1a\x1a", "A\r\n", ""},
+      {"a Ctrl-Z at the very end", "A\r\n\x1a", "A\r\n", ""},
+      {"a Ctrl-Z too far from the end", "\x1a" + std::string(128, 'Q'),
+       "\x1a" + std::string(128, 'Q'), ""},
+      {"a Ctrl-Z exactly 128 bytes from the end", "\x1a" + std::string(127, 'Q'), "",
+       std::string(67, 'Q')},
+  };
+  for (const auto& c : cases) {
+    WriteBytes("student.rez", c.before);
+    ASSERT_TRUE(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 5)) << c.name;
+    const std::string record = kRecordStart + " 5     " + Cp("(К/р N 3) ") + kDate + "\r\n";
+    EXPECT_EQ(ReadBytes("student.rez"), c.kept + record + c.keptBehind) << c.name;
+  }
+}
+
+// --------------------------------------------------------------- failures
+
+void Canary(TextConsole&) {}
+
+// Appends with a handler of the caller's in place: the record must fail
+// without reaching it, and leave it installed.
+bool AppendFailing(Station& s) {
+  s.console.SetFailureHandler(&Canary);
+  const bool ok = AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f);
+  const auto* handler = s.console.GetFailureHandler().target<void (*)(TextConsole&)>();
+  EXPECT_TRUE(handler != nullptr && *handler == &Canary) << "the caller's handler is back";
+  return ok;
+}
+
+TEST(ResultRecordFailureTest, ADirectoryOfThatName) {
+  StationDir dir;
+  std::filesystem::create_directory("student.rez");
+  Station s;
+  const ScreenModel before = s.console.Screen();
+  EXPECT_FALSE(AppendFailing(s));
+  EXPECT_TRUE(std::filesystem::is_directory("student.rez"));
+  EXPECT_EQ(DumpScreen(s.console.Screen()), DumpScreen(before)) << "no message of its own";
+}
+
+TEST(ResultRecordFailureTest, AFullDisk) {
+  StationDir dir;
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  std::filesystem::create_symlink("/dev/full", "student.rez");
+  Station s;
+  EXPECT_FALSE(AppendFailing(s));
+}
+
+// Makes a file immutable (even root cannot write it) for the guard's life.
+class Immutable {
+ public:
+  explicit Immutable(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
+      int on = flags_ | FS_IMMUTABLE_FL;
+      set_ = ioctl(fd_, FS_IOC_SETFLAGS, &on) == 0;
+    }
+  }
+  ~Immutable() {
+    if (set_) ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+    if (fd_ >= 0) close(fd_);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool Set() const { return set_; }
+
+ private:
+  int fd_;
+  int flags_ = 0;
+  bool set_ = false;
+};
+
+TEST(ResultRecordFailureTest, AFileThatRefusesWriting) {
+  StationDir dir;
+  const std::string before = "EARLIER\r\n";
+  WriteBytes("student.rez", before);
+  Immutable guard("student.rez");
+  if (!guard.Set()) GTEST_SKIP() << "the file system or this user cannot make files immutable";
+  Station s;
+  EXPECT_FALSE(AppendFailing(s));
+  EXPECT_EQ(ReadBytes("student.rez"), before);
+}
+
+// A write that stops half-way (here at a file size limit) leaves no part of
+// the record: the file is cut back and the overwritten Ctrl-Z tail restored.
+TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
+  StationDir dir;
+  const std::string before = "EARLIER\r\n\x1a" + std::string(20, 'Q');
+  WriteBytes("student.rez", before);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 10, before.size() + 10};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Station s;
+    _exit(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
+  EXPECT_EQ(ReadBytes("student.rez"), before);
+}
+
+// ------------------------------------------------------------ concurrency
+
+// Many stations append to one results file at once: every record arrives
+// whole, on its own line, none missing.
+TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
+  StationDir dir;
+  constexpr int kStations = 50;
+  constexpr int kRecords = 20;
+  std::vector<pid_t> children;
+  for (int station = 0; station < kStations; ++station) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Station s;
+      bool ok = true;
+      for (int record = 0; record < kRecords; ++record) {
+        ok = AppendResultRecord(s.console, "STATION" + std::to_string(station),
+                                "R" + std::to_string(record), 1 + record % 12, 4.5f) &&
+             ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::set<std::string> expected;
+  for (int station = 0; station < kStations; ++station) {
+    for (int record = 0; record < kRecords; ++record) {
+      std::string line = "STATION" + std::to_string(station);
+      line += std::string(21 - line.size(), ' ');
+      line += "R" + std::to_string(record);
+      line += std::string(32 - line.size(), ' ');
+      line += " 4.5   " + Cp("(К/р N ") + std::to_string(1 + record % 12) + ")";
+      if (1 + record % 12 < 10) line += " ";
+      expected.insert(line + kDate);
+    }
+  }
+  const std::string text = ReadBytes("student.rez");
+  std::set<std::string> found;
+  std::size_t lines = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = text.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos) << "a record without its line end";
+    const std::string line = text.substr(pos, end - pos);
+    EXPECT_TRUE(expected.count(line)) << "not a whole record: " << Cp866ToUtf8(line);
+    found.insert(line);
+    ++lines;
+    pos = end + 2;
+  }
+  EXPECT_EQ(lines, expected.size());
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace exam

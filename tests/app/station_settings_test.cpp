@@ -1,0 +1,192 @@
+#include "app/station_settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "station_dir_support.h"
+
+namespace exam {
+namespace {
+
+using testing::StationDir;
+using testing::WriteBytes;
+
+// Which of the three stored codes a typed code matches, as "s1 s2 r".
+std::string Matches(const LockCodes& codes, std::string_view typed) {
+  std::string out;
+  out += CodeMatches(typed, codes.supervisor1Hash) ? '1' : '-';
+  out += CodeMatches(typed, codes.supervisor2Hash) ? '2' : '-';
+  out += CodeMatches(typed, codes.releaseHash) ? 'r' : '-';
+  return out;
+}
+
+TEST(StationSettingsTest, DefaultsAreTheDocumentedCodesHeldAsHashes) {
+  const LockCodes codes = DefaultLockCodes();
+  EXPECT_EQ(Matches(codes, "QZM"), "1--");
+  EXPECT_EQ(Matches(codes, "WXP"), "-2-");
+  EXPECT_EQ(Matches(codes, "VNB"), "--r");
+  EXPECT_EQ(Matches(codes, "qzm"), "---");
+  EXPECT_EQ(Matches(codes, "QZ"), "---");
+  for (const std::string& hash :
+       {codes.supervisor1Hash, codes.supervisor2Hash, codes.releaseHash}) {
+    EXPECT_TRUE(hash.starts_with("$y$")) << hash;
+  }
+}
+
+TEST(StationSettingsTest, WithoutAFileTheDefaultsApply) {
+  StationDir dir;
+  const auto result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
+  EXPECT_EQ(Matches(std::get<LockCodes>(result), "WXP"), "-2-");
+}
+
+TEST(StationSettingsTest, HashesAreSaltedAndMatchOnlyTheirCode) {
+  const std::string first = HashCode("ABC");
+  const std::string second = HashCode("ABC");
+  EXPECT_TRUE(first.starts_with("$y$"));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(CodeMatches("ABC", first));
+  EXPECT_TRUE(CodeMatches("ABC", second));
+  EXPECT_FALSE(CodeMatches("ABD", first));
+  EXPECT_FALSE(CodeMatches("", first));
+  EXPECT_THROW(HashCode(std::string("A\0C", 3)), std::invalid_argument);
+}
+
+TEST(StationSettingsTest, ACodeCutShortByANulNeverMatches) {
+  const std::string hash = HashCode("AB");
+  EXPECT_TRUE(CodeMatches("AB", hash));
+  EXPECT_FALSE(CodeMatches(std::string("AB\0", 3), hash));
+}
+
+TEST(StationSettingsTest, OnlyYescryptHashesAreCompared) {
+  EXPECT_FALSE(CodeMatches("QZM", "QZM"));
+  EXPECT_FALSE(CodeMatches("QZM", ""));
+  EXPECT_FALSE(CodeMatches("x", "ga3B1/aPyo5qQ"));  // a DES hash of "x"
+}
+
+TEST(StationSettingsTest, IsValidLockCode) {
+  EXPECT_TRUE(IsValidLockCode("QZM"));
+  EXPECT_FALSE(IsValidLockCode("qzm"));
+  EXPECT_FALSE(IsValidLockCode("QZ"));
+  EXPECT_FALSE(IsValidLockCode("QZMX"));
+  EXPECT_FALSE(IsValidLockCode("Q1M"));
+}
+
+TEST(StationSettingsTest, FormattedSettingsReadBackWithoutAnyCodeInTheClear) {
+  StationDir dir;
+  const LockCodes codes{HashCode("ABC"), HashCode("DEF"), HashCode("GHI")};
+  const std::string text = FormatStationSettings(codes);
+  for (const char* code : {"ABC", "DEF", "GHI"}) {
+    EXPECT_EQ(text.find(code), std::string::npos) << code;
+  }
+  WriteBytes(dir.Path() / "station.conf", text);
+  const auto result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
+  const LockCodes& read = std::get<LockCodes>(result);
+  EXPECT_EQ(read.supervisor1Hash, codes.supervisor1Hash);
+  EXPECT_EQ(read.supervisor2Hash, codes.supervisor2Hash);
+  EXPECT_EQ(read.releaseHash, codes.releaseHash);
+  EXPECT_EQ(Matches(read, "QZM"), "---");
+}
+
+TEST(StationSettingsTest, CommentsBlankLinesSpacesAndCrLfAreAccepted) {
+  StationDir dir;
+  const LockCodes codes{HashCode("ABC"), HashCode("DEF"), HashCode("GHI")};
+  WriteBytes(dir.Path() / "station.conf",
+             "# lab 214\r\n\r\n   \r\n\trelease\t=  " + codes.releaseHash +
+                 "  \r\n  # supervisors\r\nsupervisor2=" + codes.supervisor2Hash +
+                 "\r\nsupervisor1 = " + codes.supervisor1Hash);
+  const auto result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
+  EXPECT_EQ(Matches(std::get<LockCodes>(result), "GHI"), "--r");
+  EXPECT_EQ(Matches(std::get<LockCodes>(result), "ABC"), "1--");
+}
+
+struct BadSettings {
+  const char* name;
+  std::vector<std::string> lines;
+  int line;
+  std::string message;
+};
+
+TEST(StationSettingsTest, AMalformedFileIsReportedWithItsLine) {
+  StationDir dir;
+  const std::string h1 = HashCode("ABC");
+  const std::string h2 = HashCode("DEF");
+  const std::string h3 = HashCode("GHI");
+  const std::string s1 = "supervisor1 = " + h1;
+  const std::string s2 = "supervisor2 = " + h2;
+  const std::string r = "release = " + h3;
+  const std::vector<BadSettings> cases = {
+      {"no equals sign", {"# codes", s1, "VNB", s2, r}, 3, "ожидается строка вида: имя = хэш"},
+      {"unknown name",
+       {s1, s2, r, "supervisor3 = " + h1},
+       4,
+       "неизвестный параметр (допустимы supervisor1, supervisor2, release)"},
+      {"name given twice", {s1, s2, s1, r}, 3, "параметр supervisor1 задан повторно"},
+      {"code in the clear",
+       {s1, s2, "release = VNB"},
+       3,
+       "значение release не является хэшем yescrypt ($y$...)"},
+      {"empty value",
+       {s1, "supervisor2 =", r},
+       2,
+       "значение supervisor2 не является хэшем yescrypt ($y$...)"},
+      {"truncated hash",
+       {s1.substr(0, s1.size() - 5), s2, r},
+       1,
+       "значение supervisor1 не является хэшем yescrypt ($y$...)"},
+      {"salt without hash",
+       {"supervisor1 = $y$j9T$nS9etwP8Q/HdZr78iSgLx.$", s2, r},
+       1,
+       "значение supervisor1 не является хэшем yescrypt ($y$...)"},
+      {"another kind of hash",
+       {s1, s2, "release = ga3B1/aPyo5qQ"},
+       3,
+       "значение release не является хэшем yescrypt ($y$...)"},
+      {"missing name", {s1, "", r}, 0, "не задан параметр supervisor2"},
+      {"empty file", {}, 0, "не задан параметр supervisor1"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const auto& line : c.lines) text += line + "\n";
+    WriteBytes(dir.Path() / "station.conf", text);
+    const auto result = ReadStationSettings(dir.Path());
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << c.name;
+    const SettingsError& error = std::get<SettingsError>(result);
+    EXPECT_EQ(error.line, c.line) << c.name;
+    EXPECT_EQ(error.message, c.message) << c.name;
+    EXPECT_EQ(error.file, (dir.Path() / "station.conf").string()) << c.name;
+    EXPECT_EQ(error.message.find("VNB"), std::string::npos) << c.name;
+  }
+}
+
+TEST(StationSettingsTest, TheFileNameIsGivenAsTheStationSeesIt) {
+  StationDir dir;
+  WriteBytes("station.conf", "oops\n");
+  const auto result = ReadStationSettings(".");
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).file, "station.conf");
+}
+
+TEST(StationSettingsTest, AnUnreadableFileIsAnError) {
+  StationDir dir;
+  std::filesystem::create_directory(dir.Path() / "station.conf");
+  auto result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).line, 0);
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это каталог)");
+
+  std::filesystem::remove(dir.Path() / "station.conf");
+  std::filesystem::create_symlink(dir.Path() / "nowhere", dir.Path() / "station.conf");
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << "a dangling link is not absence";
+  EXPECT_EQ(std::get<SettingsError>(result).line, 0);
+}
+
+}  // namespace
+}  // namespace exam
