@@ -1,0 +1,172 @@
+// exam-station as a student meets it: the real program in a pseudo-terminal
+// under libvterm, in a directory of its own with generated bank files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/cp866.h"
+#include "e2e_support.h"
+#include "pty_session.h"
+
+namespace exam::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kFarewell = "Желаю Вам Счастья !  ПЭВМ ";
+
+// Today as the station writes it into a record: mm-dd-yyyy.
+std::string TodayText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+// The line of a finished test, with the fields in columns 1, 22, 33, 40, 50.
+std::string ResultRecord(const std::string& surname, const std::string& group,
+                         const std::string& markField, int test, const std::string& date) {
+  auto padTo = [](std::string line, std::size_t column) {
+    line.resize(column - 1, ' ');
+    return line;
+  };
+  std::string line = Cp(surname);
+  line = padTo(line, 22) + group;
+  line = padTo(line, 33) + markField;
+  line = padTo(line, 40) + Cp("(К/р N") + " " + std::to_string(test) + ")";
+  line = padTo(line, 50) + date;
+  return line + "\r\n";
+}
+
+class ExamStationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = FindBuiltProgram("exam-station");
+    if (!program_) GTEST_SKIP() << "exam-station is not built under " << EXAM_BINARY_DIR;
+  }
+
+  void Start() {
+    PtyOptions options(program_->string());
+    options.workingDirectory = dir.Path();
+    session = std::make_unique<PtySession>(options);
+    session->WaitForText(16, 20, "        Тест к главе 12");
+  }
+
+  // From the menu (bar on entry 1) to the instructions, answering with the
+  // given surname and group.
+  void ChooseTestOneAs(const std::string& surname, const std::string& group) {
+    session->SendKey(PtyKey::Enter);
+    session->WaitForText(9, 19, "Укажите свою фамилию:");
+    session->SendText(surname);
+    // Typed as UTF-8, the surname stands in its field, yellow on blue.
+    session->WaitForText(9, 41, surname);
+    EXPECT_EQ(session->FgAt(9, 41), 14);
+    EXPECT_EQ(session->BgAt(9, 41), 1);
+    session->SendKey(PtyKey::Enter);
+    session->WaitForText(14, 17, "Укажите свою учебную группу (el-12-99)");
+    session->SendText(group);
+    session->WaitForText(14, 55, group);
+    session->SendKey(PtyKey::Enter);
+    session->WaitForText(16, 17, "<   Для начала работы нажмите любую клавишу   >");
+  }
+
+  bool ResultsFileExists() const { return std::filesystem::exists(dir / "student.rez"); }
+
+  ScratchDirectory dir;
+  std::unique_ptr<PtySession> session;
+
+ private:
+  std::optional<std::filesystem::path> program_;
+};
+
+TEST_F(ExamStationTest, StartsWithTheDeskAndTheTestMenu) {
+  Start();
+  ExpectGoldenDump(*session, "exam_station_start");
+  EXPECT_FALSE(session->AltScreenActive());
+}
+
+TEST_F(ExamStationTest, AWholeTestIsRecordedAndTheFarewellStaysOnTheTerminal) {
+  // Answer 1 is worth 1 and every question weighs 0.5: five answers 1 make
+  // the mark 2.5, whichever questions are drawn.
+  WriteFileBytes(dir / "work1.dan", BankFileBytes(UniformBank(8, {1, 0, 0, 0, 0}, 0.5f)));
+  const std::string dayBefore = TodayText();
+  Start();
+  ChooseTestOneAs("Иванов", "el-12-99");
+  session->SendText("x");
+  for (int position = 1; position <= 5; ++position) {
+    session->WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
+    session->WaitForText(12, 6, " Ответ 1 на вопрос");
+    session->SendKey(PtyKey::Enter);
+  }
+
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  EXPECT_TRUE(session->TextAt(9, 33, "╡ РЕЗУЛЬТАТЫ ╞"));
+  EXPECT_TRUE(session->TextAt(11, 25, "Ваша оценка - 2.50 бала(ов)"));
+  EXPECT_EQ(session->FgAt(11, 25), 11);  // light cyan on red
+  EXPECT_EQ(session->BgAt(11, 25), 4);
+  EXPECT_EQ(session->FgAt(13, 17), 1);  // blue on green
+  EXPECT_EQ(session->BgAt(13, 17), 2);
+  // The record is on the disk before the station locks.
+  EXPECT_TRUE(ResultsFileExists());
+
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+  const std::string dayAfter = TodayText();
+
+  EXPECT_TRUE(session->TextAt(1, 1, kFarewell + std::string(80 - 26, ' '))) << session->Dump();
+  EXPECT_EQ(session->FgAt(1, 1), 15);
+  EXPECT_EQ(session->BgAt(1, 1), 0);
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(session->RowText(r), std::string(80, ' ')) << r;
+  EXPECT_FALSE(session->AltScreenEverUsed());
+  // The shell's prompt comes on the row below the farewell, not over it.
+  EXPECT_EQ(session->CursorRow(), 2);
+  EXPECT_EQ(session->CursorColumn(), 1);
+
+  const std::string record = ReadFileBytes(dir / "student.rez");
+  if (record != ResultRecord("Иванов", "EL-12-99", " 2.5 ", 1, dayBefore)) {
+    EXPECT_EQ(record, ResultRecord("Иванов", "EL-12-99", " 2.5 ", 1, dayAfter));
+  }
+}
+
+TEST_F(ExamStationTest, EscInTheMenuSaysFarewellAndRecordsNothing) {
+  Start();
+  session->SendKey(PtyKey::Esc);
+  EXPECT_EQ(session->WaitForExit(), 0);
+  EXPECT_TRUE(session->TextAt(1, 1, kFarewell)) << session->Dump();
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(session->RowText(r), std::string(80, ' ')) << r;
+  EXPECT_FALSE(ResultsFileExists());
+}
+
+TEST_F(ExamStationTest, AMissingBankStopsWithTheBadNameMessage) {
+  Start();
+  ChooseTestOneAs("Petrov", "g1");
+  session->SendText("x");
+  session->WaitForText(1, 1, "Не правильно указан входной параметр - имя файла вопросника.");
+  EXPECT_EQ(session->FgAt(1, 1), 15);
+  EXPECT_EQ(session->BgAt(1, 1), 0);
+  session->WaitForScreenText("Hit any key to return to system");
+
+  // The stop drops keys typed in its first moments, so that a key still
+  // held from the failing screen does not end it: a key may have to come
+  // again before the program takes it.
+  bool ended = false;
+  for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
+    session->Send(" ");
+    ended = session->TryWaitForExit(500ms);
+  }
+  ASSERT_TRUE(ended) << session->Dump();
+  EXPECT_EQ(session->ExitStatus(), 0);
+  EXPECT_TRUE(session->TextAt(1, 1, "Не правильно указан входной параметр - имя файла вопросника."))
+      << session->Dump();
+  EXPECT_FALSE(ResultsFileExists());
+}
+
+}  // namespace
+}  // namespace exam::e2e
