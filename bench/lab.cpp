@@ -1,0 +1,326 @@
+#include "lab.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "bench_bank.h"
+#include "console/cp866.h"
+#include "probes.h"
+#include "proc_sample.h"
+#include "pty_session.h"
+#include "scratch_directory.h"
+#include "station_screens.h"
+
+namespace exam::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::PtyKey;
+using e2e::PtySession;
+
+constexpr Milliseconds kStageTimeout{120'000};  // generous: 200 stations share the machine
+constexpr char kGroup[] = "el-12-99";
+constexpr char kGroupStored[] = "EL-12-99";
+
+// A meeting point for the student threads. A thread that fails before it
+// gets there leaves instead, so that the others are not kept waiting.
+class Gate {
+ public:
+  explicit Gate(int parties) : expected_(parties) {}
+
+  bool ArriveAndWait(Milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    if (arrived_ >= expected_) changed_.notify_all();
+    return changed_.wait_for(lock, timeout, [this] { return arrived_ >= expected_; });
+  }
+
+  void Leave() {
+    std::lock_guard lock(mutex_);
+    --expected_;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int expected_;
+  int arrived_ = 0;
+};
+
+struct StudentResult {
+  bool finished = false;
+  std::optional<IdleFigures> countdownIdle;
+  std::optional<Clock::time_point> lockedAt;
+  double cpuSeconds = 0;
+  double lifetimeSeconds = 0;
+  double peakKb = 0;
+  std::vector<double> latenciesMs;
+  std::string failure;
+};
+
+struct Student {
+  int number = 0;
+  std::unique_ptr<PtySession> session;
+  Clock::time_point startedAt;
+  StudentResult result;
+};
+
+struct Gates {
+  Gate start;
+  Gate countdown;
+  Gate finish;
+};
+
+void TakeTest(Student& student, Gates& gates, Milliseconds window) {
+  bool startPassed = false;
+  bool countdownPassed = false;
+  bool finishPassed = false;
+  try {
+    PtySession& s = *student.session;
+    startPassed = true;
+    gates.start.ArriveAndWait(kStageTimeout);
+    s.WaitFor(StationMenuShown, "the test menu", kStageTimeout);
+    s.SendKey(PtyKey::Enter);
+    s.WaitFor(StationSurnamePrompt, "the surname prompt", kStageTimeout);
+    const std::string surname = LabSurname(student.number);
+    s.SendText(surname);
+    s.WaitForText(9, 41, surname, kStageTimeout);
+    s.SendKey(PtyKey::Enter);
+    s.WaitFor(StationGroupPrompt, "the group prompt", kStageTimeout);
+    s.SendText(kGroup);
+    s.WaitForText(14, 55, kGroup, kStageTimeout);
+    s.SendKey(PtyKey::Enter);
+    s.WaitFor(StationInstructions, "the instructions", kStageTimeout);
+    s.SendText("x");
+    for (int position = 1; position <= kQuestionsAsked; ++position) {
+      s.WaitFor([position](const PtySession& p) { return StationQuestionShown(p, position); },
+                "question " + std::to_string(position), kStageTimeout);
+      if (position == 1) {
+        countdownPassed = true;
+        gates.countdown.ArriveAndWait(kStageTimeout);
+        SettleOutput(s, Milliseconds(300), Milliseconds(5000));
+        student.result.countdownIdle = MeasureIdle(s, window);
+      }
+      const int answer = LabAnswer(student.number, position);
+      for (int item = 2; item <= answer; ++item) {
+        const KeyFigures key = MeasureKey(
+            s, s.KeyBytes(PtyKey::Down),
+            [item](const PtySession& p) { return StationAnswerBarOn(p, item); }, Milliseconds(20),
+            kStageTimeout);
+        if (!key.arrived)
+          throw e2e::PtyError("the bar did not move to answer " + std::to_string(item));
+        student.result.latenciesMs.push_back(key.latencyMs);
+      }
+      if (position == kQuestionsAsked) {
+        finishPassed = true;
+        gates.finish.ArriveAndWait(kStageTimeout);
+      }
+      s.SendKey(PtyKey::Enter);
+    }
+    s.WaitFor(StationLocked, "the lock", kStageTimeout);
+    student.result.lockedAt = Clock::now();
+    if (std::optional<ProcSample> sample = SampleProcess(s.Pid())) {
+      student.result.cpuSeconds = sample->cpuSeconds;
+      student.result.peakKb = static_cast<double>(sample->peakResidentKb);
+      student.result.lifetimeSeconds =
+          std::chrono::duration<double>(sample->taken - student.startedAt).count();
+    }
+    s.SendText("qzm");
+    s.WaitFor(StationFarewell, "the farewell", kStageTimeout);
+    s.WaitForExit(kStageTimeout);
+    student.result.finished = true;
+  } catch (const std::exception& failure) {
+    student.result.failure = "student " + std::to_string(student.number) + ": " + failure.what();
+    if (!startPassed) gates.start.Leave();
+    if (!countdownPassed) gates.countdown.Leave();
+    if (!finishPassed) gates.finish.Leave();
+  }
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool IsDate(const std::string& text) {
+  if (text.size() != 10) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool hyphen = i == 2 || i == 5;
+    if (hyphen ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
+  }
+  return true;
+}
+
+// Why a line is not a whole record of test 1, or "" when it is one; the
+// surname and mark it holds go to the out arguments.
+std::string ParseRecord(const std::string& line, std::string& surname, std::string& mark) {
+  static const std::string testField = Cp("(К/р N 1)");
+  if (line.size() != 59) return "length " + std::to_string(line.size()) + ", not 59";
+  surname = TrimRight(line.substr(0, 20));
+  if (surname.empty() || surname.find(' ') != std::string::npos) return "no surname in 1-20";
+  if (line[20] != ' ') return "column 21 is not blank";
+  if (TrimRight(line.substr(21, 8)) != kGroupStored) return "no group in column 22";
+  if (line.substr(29, 3) != "   ") return "columns 30-32 not blank";
+  const std::string markField = line.substr(32, 7);
+  if (markField[0] != ' ') return "mark field does not start with a space";
+  mark = TrimRight(markField.substr(1));
+  if (mark.empty() || mark.find(' ') != std::string::npos) return "no mark in column 33";
+  if (line.substr(39, 9) != testField) return "no test field in column 40";
+  if (line[48] != ' ') return "column 49 is not blank";
+  if (!IsDate(line.substr(49, 10))) return "no date in column 50";
+  return "";
+}
+
+}  // namespace
+
+std::string LabSurname(int student) {
+  std::string digits = std::to_string(student);
+  return "LAB" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+int LabAnswer(int student, int position) { return (student * 7 + position * 3) % kAnswers + 1; }
+
+int ExpectedMark(int student) {
+  int mark = 0;
+  for (int position = 1; position <= kQuestionsAsked; ++position) {
+    if (LabAnswer(student, position) == 1) ++mark;
+  }
+  return std::min(mark, 5);
+}
+
+RecordCheck CheckRecords(const std::string& bytes, int stations) {
+  RecordCheck check;
+  std::map<std::string, int> students;
+  for (int i = 1; i <= stations; ++i) students[LabSurname(i)] = i;
+  std::map<int, int> seen;
+  std::size_t start = 0;
+  auto problem = [&check](const std::string& text) {
+    if (check.problems.size() < 5) check.problems.push_back(text);
+  };
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      check.trailingBytes = true;
+      problem("bytes after the last CR LF: " + Cp866ToUtf8(bytes.substr(start)));
+      break;
+    }
+    const std::string line = bytes.substr(start, end - start);
+    start = end + 2;
+    ++check.lines;
+    std::string surname;
+    std::string mark;
+    const std::string why = ParseRecord(line, surname, mark);
+    const auto student = students.find(surname);
+    if (!why.empty() || student == students.end()) {
+      problem("line " + std::to_string(check.lines) + " (" +
+              (why.empty() ? "unknown surname" : why) + "): " + Cp866ToUtf8(line));
+      continue;
+    }
+    ++check.whole;
+    if (++seen[student->second] > 1) ++check.duplicates;
+    if (mark == std::to_string(ExpectedMark(student->second))) {
+      ++check.rightMark;
+    } else {
+      problem("line " + std::to_string(check.lines) + ": mark " + mark + ", expected " +
+              std::to_string(ExpectedMark(student->second)));
+    }
+  }
+  return check;
+}
+
+LabFigures RunLab(const LabOptions& options) {
+  LabFigures figures;
+  figures.stations = options.stations;
+  ScratchDirectory directory;
+  WriteBenchBanks(directory.Path());
+
+  // The stations are started one after another from this thread: a fork
+  // while another thread holds a new terminal's file descriptors open would
+  // hand them to the wrong station.
+  std::vector<Student> students(static_cast<std::size_t>(options.stations));
+  for (int i = 0; i < options.stations; ++i) {
+    Student& student = students[static_cast<std::size_t>(i)];
+    student.number = i + 1;
+    e2e::PtyOptions start(options.station.string());
+    start.workingDirectory = directory.Path();
+    start.environment = options.environment;
+    try {
+      student.startedAt = Clock::now();
+      student.session = std::make_unique<PtySession>(start);
+    } catch (const std::exception& failure) {
+      student.result.failure = "station " + std::to_string(i + 1) + ": " + failure.what();
+    }
+  }
+
+  int running = 0;
+  for (const Student& student : students) running += student.session ? 1 : 0;
+  Gates gates{Gate(running), Gate(running), Gate(running)};
+  const auto began = Clock::now();
+  std::vector<std::thread> threads;
+  for (Student& student : students) {
+    if (student.session) {
+      threads.emplace_back(TakeTest, std::ref(student), std::ref(gates), options.window);
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+  figures.wallSeconds = std::chrono::duration<double>(Clock::now() - began).count();
+
+  std::vector<double> cpu;
+  std::vector<double> share;
+  std::vector<double> latencies;
+  std::vector<double> peaks;
+  std::optional<Clock::time_point> firstLock;
+  std::optional<Clock::time_point> lastLock;
+  double cpuTotal = 0;
+  for (Student& student : students) {
+    const StudentResult& r = student.result;
+    if (!r.failure.empty()) figures.failures.push_back(r.failure);
+    if (r.finished) ++figures.finished;
+    if (r.countdownIdle) figures.countdownIdle.push_back(*r.countdownIdle);
+    if (r.lockedAt) {
+      if (!firstLock || *r.lockedAt < *firstLock) firstLock = r.lockedAt;
+      if (!lastLock || *r.lockedAt > *lastLock) lastLock = r.lockedAt;
+    }
+    if (r.lifetimeSeconds > 0) {
+      cpu.push_back(r.cpuSeconds);
+      share.push_back(r.cpuSeconds / r.lifetimeSeconds);
+      peaks.push_back(r.peakKb);
+      cpuTotal += r.cpuSeconds;
+    }
+    latencies.insert(latencies.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+    student.session.reset();
+  }
+  if (firstLock && lastLock) {
+    figures.finishSpreadSeconds = std::chrono::duration<double>(*lastLock - *firstLock).count();
+  }
+  figures.cpuSecondsPerStation = Summarize(cpu);
+  figures.cpuSharePerStation = Summarize(share);
+  figures.keyLatencyMs = Summarize(latencies);
+  figures.peakKb = Summarize(peaks);
+  if (figures.wallSeconds > 0) figures.coresUsed = cpuTotal / figures.wallSeconds;
+  figures.records = CheckRecords(ReadFileBytes(directory.Path() / "student.rez"), options.stations);
+  if (options.verbose) {
+    std::cerr << "  lab of " << options.stations << ": " << figures.finished << " finished, "
+              << figures.records.whole << " whole records\n";
+  }
+  return figures;
+}
+
+}  // namespace exam::bench

@@ -1,0 +1,37 @@
+// One program at a time in an 80 x 25 pseudo-terminal, walked through its
+// stages by a script: the station, and dialog's menu and pause boxes for
+// comparison, measured by the same probes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "figures.h"
+#include "probes.h"
+
+namespace exam::bench {
+
+struct RunOptions {
+  std::filesystem::path station;
+  std::string dialog = "dialog";
+  int runs = 5;
+  Milliseconds window{5000};  // each idle window
+  int menuKeys = 24;          // Down keys in the menu; a multiple of 12 ends on entry 1
+  int answerKeys = 10;        // Down keys in the answer list
+  std::vector<std::string> environment;
+  bool verbose = false;
+};
+
+// The environment every program gets: the harness's, in a UTF-8 locale so
+// that dialog can show the Cyrillic labels; the station gets the same.
+std::vector<std::string> BenchEnvironment();
+
+ProgramFigures MeasureStation(const RunOptions& options);
+ProgramFigures MeasureDialogMenu(const RunOptions& options);
+ProgramFigures MeasureDialogPause(const RunOptions& options);
+
+// The twelve menu labels, 42 characters each; entries 9 to 12 are blank.
+std::vector<std::string> MenuLabels();
+
+}  // namespace exam::bench

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A short run of the benchmarks that proves they work: every measurement is
+# taken once with short windows, and a lab of 5 stations writes 5 whole
+# records. No figure is judged; only their presence is checked. First the
+# benchmark checks its own record checker.
+#   bench/smoke.sh <build-dir>
+set -euo pipefail
+build=${1:?usage: bench/smoke.sh <build-dir>}
+bench="$build/bench/station-bench"
+if [ ! -x "$bench" ]; then
+  echo "smoke: $bench is missing (was the build configured with EXAM_BENCH=OFF?)" >&2
+  exit 1
+fi
+"$bench" --self-test
+dialog_option=()
+command -v dialog >/dev/null || { echo "smoke: dialog is not installed, station only"; dialog_option=(--no-dialog); }
+exec timeout 120 "$bench" --runs 1 --window 1 --menu-keys 12 --answer-keys 5 --lab 5 \
+  "${dialog_option[@]}" --check --json "$build/bench/smoke.json"
