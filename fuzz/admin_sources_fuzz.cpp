@@ -1,0 +1,39 @@
+// examctl's readers of outside bytes: the three source formats with the
+// bank writer, the bank checker and the results reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "admin/bank_checker.h"
+#include "admin/bank_show.h"
+#include "admin/bank_writer.h"
+#include "admin/results_reader.h"
+#include "admin/source_format.h"
+#include "admin/station_read.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  using namespace exam::admin;
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  Diagnostics d;
+  switch (data[0] % 5) {
+    case 0:
+    case 1:
+    case 2: {
+      const auto format = static_cast<SourceFormat>(data[0] % 3);
+      const SourceBank source = ParseSource(bytes, format, "f", d);
+      (void)WriteBank(source, "f", d);
+      break;
+    }
+    case 3: {
+      CheckBank(bytes, "f", d);
+      const auto reading = ReadBankAsStation(bytes);
+      const std::string gift = BankAsGift(reading.scan.Records, "f");
+      (void)GiftRebuildDifference(bytes, gift);
+      break;
+    }
+    default:
+      (void)ReadResults(bytes);
+  }
+  return 0;
+}

@@ -1,0 +1,24 @@
+// Aiken, the one-right-answer question format:
+//
+//   Question text (one or more lines)
+//   A) first option
+//   B. second option
+//   ANSWER: B
+//
+// Options are capital Latin letters followed by ")" or "." and a space;
+// a line after an option that is none of these continues it. The question
+// ends at its ANSWER line. The right option is worth 100 %, the others 0;
+// every question weighs 1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "admin/bank_source.h"
+#include "admin/diagnostics.h"
+
+namespace exam::admin {
+
+SourceBank ParseAiken(std::string_view utf8, const std::string& fileName, Diagnostics& diagnostics);
+
+}  // namespace exam::admin

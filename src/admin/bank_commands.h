@@ -1,0 +1,30 @@
+// `examctl bank build | check | show`, run in-process: arguments in, text
+// out, an exit status back.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "admin/source_format.h"
+
+namespace exam::admin {
+
+struct BuildRequest {
+  std::string source;
+  std::string output;
+  std::optional<SourceFormat> format;  // nothing: from the source's extension
+};
+
+// Diagnostics go to err. The bank is written only when there is no error.
+int RunBankBuild(const BuildRequest& request, std::ostream& err);
+
+// Diagnostics go to out; files that cannot be read are reported on err.
+int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
+enum class ShowFormat { Listing, Gift };
+
+int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err);
+
+}  // namespace exam::admin

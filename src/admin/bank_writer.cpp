@@ -1,0 +1,246 @@
+#include "admin/bank_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+#include "admin/bank_layout.h"
+#include "admin/number_format.h"
+#include "admin/source_text.h"
+#include "console/cp866.h"
+#include "exam/bank_format.h"
+#include "exam/bank_reader.h"
+#include "exam/question_bank.h"
+
+namespace exam::admin {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Plain replacements for characters CP866 lacks, named in the message.
+struct Hint {
+  char32_t ch;
+  std::string_view use;
+};
+constexpr Hint kHints[] = {
+    {U'\u201C', "\""}, {U'\u201D', "\""},  {U'\u201E', "\""}, {U'\u00AB', "\""},
+    {U'\u00BB', "\""}, {U'\u2018', "'"},   {U'\u2019', "'"},  {U'\u2013', "-"},
+    {U'\u2014', "-"},  {U'\u2026', "..."}, {U'\u00D7', "*"},
+};
+
+std::string CodePoint(char32_t ch) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
+  return buf;
+}
+
+// The value's byte steps: percent 50 is 16 steps of 1/32.
+struct Steps {
+  double exact = 0;
+  double rounded = 0;
+};
+
+Steps StepsOf(double units) {
+  const double exact = units * exam::ValueDivisor;
+  return Steps{exact, std::round(exact)};
+}
+
+class BankBuilder {
+ public:
+  BankBuilder(const std::string& file, Diagnostics& diagnostics)
+      : file_(file), diagnostics_(diagnostics) {}
+
+  std::optional<std::string> Build(const SourceBank& source);
+
+ private:
+  std::optional<std::string> StationText(const std::string& utf8, int line, std::string_view what);
+  std::optional<float> EncodableValue(double units, int line, std::string_view what, bool percent);
+  void Question(const SourceQuestion& q, int number);
+
+  const std::string& file_;
+  Diagnostics& diagnostics_;
+  std::string out_;
+  bool failed_ = false;
+};
+
+std::optional<std::string> BankBuilder::StationText(const std::string& utf8, int line,
+                                                    std::string_view what) {
+  const std::string collapsed = CollapseBlanks(utf8);
+  const Cp866Conversion converted = Utf8ToCp866Strict(collapsed);
+  if (converted.unmappable) {
+    const char32_t ch = *converted.unmappable;
+    std::string message = std::string(what) + ": '" + EncodeUtf8(ch) + "' (" + CodePoint(ch) +
+                          ") is not in CP866, so the station cannot show it";
+    for (const auto& hint : kHints) {
+      if (hint.ch == ch) message += "; write " + std::string(hint.use) + " instead";
+    }
+    diagnostics_.Error(file_, line, message);
+    return std::nullopt;
+  }
+  if (converted.invalidUtf8) {
+    diagnostics_.Error(file_, line, std::string(what) + ": invalid UTF-8");
+    return std::nullopt;
+  }
+  for (unsigned char c : converted.text) {
+    if ((c < 32 && c != '\n') || c == 127) {
+      diagnostics_.Error(file_, line,
+                         std::string(what) + ": control character " + CodePoint(c) +
+                             " in the text; the station would show it as a symbol");
+      return std::nullopt;
+    }
+  }
+  return converted.text;
+}
+
+// A value (percent = true: given in percent) or a weight, as the nearest
+// multiple of 1/32 that a field can hold.
+std::optional<float> BankBuilder::EncodableValue(double units, int line, std::string_view what,
+                                                 bool percent) {
+  const double scale = percent ? 100.0 : 1.0;
+  const std::string unit = percent ? "%" : "";
+  const Steps steps = StepsOf(units / scale);
+  const float value = static_cast<float>(steps.rounded / exam::ValueDivisor);
+  const auto field = std::isfinite(steps.rounded) && std::fabs(steps.rounded) < 1e6
+                         ? exam::EncodeValue(value)
+                         : std::nullopt;
+  if (!field) {
+    const double lowest = -exam::ValueOffset * scale / exam::ValueDivisor;
+    const double highest = (255 - exam::ValueOffset) * scale / exam::ValueDivisor;
+    diagnostics_.Error(file_, line,
+                       std::string(what) + " " + DecimalText(units) + unit +
+                           " is outside what a bank can hold (" + DecimalText(lowest) + unit +
+                           " to " + DecimalText(highest) + unit + ")");
+    return std::nullopt;
+  }
+  if (std::fabs(steps.exact - steps.rounded) > 1e-9) {
+    diagnostics_.Warning(file_, line,
+                         std::string(what) + " " + DecimalText(units) + unit +
+                             " is not a multiple of 1/32" + (percent ? " (3.125%)" : "") +
+                             "; rounded to " + DecimalText(steps.rounded * scale / 32) + unit);
+  }
+  return value;
+}
+
+void BankBuilder::Question(const SourceQuestion& q, int number) {
+  const std::string name = "question " + std::to_string(number);
+  bool ok = true;
+
+  QuestionLines lines;
+  if (auto text = StationText(q.text, q.line, name)) {
+    const auto laid = LayOutQuestion(*text);
+    if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
+      diagnostics_.Error(file_, q.line, name + " does not fit its 3 lines: " + problem->message);
+      ok = false;
+    } else {
+      lines = std::get<QuestionLines>(laid);
+    }
+  } else {
+    ok = false;
+  }
+  if (q.text.empty()) diagnostics_.Warning(file_, q.line, name + " has no text");
+  for (const auto& line : lines) {
+    if (line == exam::kEndOfQuestion) {
+      diagnostics_.Error(file_, q.line,
+                         name + ": a question line reading \"EndOfQuestion\" would end the bank");
+      ok = false;
+    }
+  }
+
+  if (q.answers.size() > exam::kAnswersPerQuestion) {
+    diagnostics_.Error(file_, q.line,
+                       name + " has " + std::to_string(q.answers.size()) +
+                           " answers; the station shows exactly five");
+    failed_ = true;
+    return;
+  }
+  if (q.answers.size() < exam::kAnswersPerQuestion) {
+    const std::size_t added = exam::kAnswersPerQuestion - q.answers.size();
+    diagnostics_.Warning(file_, q.line,
+                         name + " has " + std::to_string(q.answers.size()) +
+                             " answers; the station always shows five, so " +
+                             std::to_string(added) + " empty answer" + (added > 1 ? "s" : "") +
+                             " worth 0 " + (added > 1 ? "are" : "is") + " added");
+  }
+
+  std::array<AnswerLines, exam::kAnswersPerQuestion> answerLines;
+  std::array<float, exam::kAnswersPerQuestion> values{};
+  for (std::size_t k = 0; k < q.answers.size(); ++k) {
+    const SourceAnswer& a = q.answers[k];
+    const std::string what = name + ", answer " + std::to_string(k + 1);
+    if (auto text = StationText(a.text, a.line, what)) {
+      const auto laid = LayOutAnswer(*text);
+      if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
+        diagnostics_.Error(file_, a.line, what + " does not fit its 2 lines: " + problem->message);
+        ok = false;
+      } else {
+        answerLines[k] = std::get<AnswerLines>(laid);
+      }
+    } else {
+      ok = false;
+    }
+    if (auto value = EncodableValue(a.percent, a.line, what + ": the value", true)) {
+      values[k] = *value;
+    } else {
+      ok = false;
+    }
+  }
+  const int weightLine = q.weightLine != 0 ? q.weightLine : q.line;
+  const auto weight = EncodableValue(q.weight, weightLine, name + ": the weight", false);
+  if (!weight) ok = false;
+  if (!ok) {
+    failed_ = true;
+    return;
+  }
+
+  float best = values[0] * *weight;
+  for (float v : values) best = std::max(best, v * *weight);
+  if (best <= 0) {
+    diagnostics_.Warning(file_, q.line,
+                         name + ": no answer earns anything (the best value times the weight is " +
+                             DecimalText(best) + ")");
+  }
+
+  for (const auto& line : lines) out_.append(line).append(kCrLf);
+  for (const auto& answer : answerLines) {
+    for (const auto& line : answer) out_.append(line).append(kCrLf);
+  }
+  for (float v : values) out_.append(*exam::EncodeValue(v)).append(",");
+  out_.append(*exam::EncodeValue(*weight)).append(kCrLf);
+}
+
+std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
+  const auto& questions = source.questions;
+  for (std::size_t i = 0; i < questions.size(); ++i)
+    Question(questions[i], static_cast<int>(i + 1));
+  const int count = static_cast<int>(questions.size());
+  if (count < exam::kMinQuestions) {
+    diagnostics_.Error(file_, source.lastLine,
+                       std::to_string(count) + " question" + (count == 1 ? "" : "s") +
+                           "; a bank needs at least " + std::to_string(exam::kMinQuestions) +
+                           " (the station refuses fewer)");
+    failed_ = true;
+  } else if (count > exam::kMaxQuestions) {
+    diagnostics_.Error(file_, questions[exam::kMaxQuestions].line,
+                       std::to_string(count) + " questions; a bank holds at most " +
+                           std::to_string(exam::kMaxQuestions) +
+                           " (the station never reads this one or any after it)");
+    failed_ = true;
+  } else {
+    diagnostics_.Note(file_, questions.back().line,
+                      "question " + std::to_string(count) +
+                          " is the last one, and the station never asks the last question");
+  }
+  if (failed_) return std::nullopt;
+  return std::move(out_);
+}
+
+}  // namespace
+
+std::optional<std::string> WriteBank(const SourceBank& source, const std::string& sourceName,
+                                     Diagnostics& diagnostics) {
+  BankBuilder builder(sourceName, diagnostics);
+  return builder.Build(source);
+}
+
+}  // namespace exam::admin

@@ -1,0 +1,55 @@
+#include "admin/diagnostics.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace exam::admin {
+namespace {
+
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::Note:
+      return "note";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Error:
+      break;
+  }
+  return "error";
+}
+
+}  // namespace
+
+void Diagnostics::Add(std::string file, int line, Severity severity, std::string message) {
+  all_.push_back(Diagnostic{std::move(file), line, severity, std::move(message)});
+}
+
+int Diagnostics::Count(Severity severity) const {
+  return static_cast<int>(std::count_if(all_.begin(), all_.end(), [severity](const Diagnostic& d) {
+    return d.severity == severity;
+  }));
+}
+
+std::string FormatDiagnostic(const Diagnostic& d) {
+  std::string out = d.file;
+  if (d.line > 0) out += ":" + std::to_string(d.line);
+  out += ": ";
+  out += SeverityName(d.severity);
+  out += ": ";
+  out += d.message;
+  return out;
+}
+
+void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out) {
+  // In the order of the file, as an editor goes through them; what is about
+  // the whole file comes last.
+  std::vector<Diagnostic> sorted = diagnostics.All();
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    const int la = a.line == 0 ? INT_MAX : a.line;
+    const int lb = b.line == 0 ? INT_MAX : b.line;
+    return la < lb;
+  });
+  for (const auto& d : sorted) out << FormatDiagnostic(d) << '\n';
+}
+
+}  // namespace exam::admin

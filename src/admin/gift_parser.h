@@ -1,0 +1,32 @@
+// The multiple-choice part of GIFT, the plain-text question format:
+//
+//   // weight: 2
+//   ::Title:: Question text, over one
+//   or more lines {
+//     =right answer          (100 %)
+//     ~%50%half right        (50 %)
+//     ~%-25%wrong, costs     (-25 %)
+//     ~wrong                 (0 %)  #feedback, ignored
+//   }
+//
+// Questions are separated by blank lines. Lines starting with "//" are
+// comments; "// weight: N" sets the weight of the question that follows.
+// "\~ \= \# \{ \} \: \\" stand for the character itself, "\n" for a line
+// break kept in the bank. Text after the closing brace joins the question
+// after a blank ("_____"). A "[html]" marker in front of the text (as
+// Moodle exports it) reduces the text to its words. Questions of other
+// kinds (true/false, short answer, numerical, matching, essay) are
+// reported and skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "admin/bank_source.h"
+#include "admin/diagnostics.h"
+
+namespace exam::admin {
+
+SourceBank ParseGift(std::string_view utf8, const std::string& fileName, Diagnostics& diagnostics);
+
+}  // namespace exam::admin

@@ -1,0 +1,118 @@
+// examctl, the teacher's tool: builds and checks question banks, reads the
+// results file and sets the station's lock codes.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "admin/bank_commands.h"
+#include "admin/codes_command.h"
+#include "admin/exit_status.h"
+#include "admin/results_command.h"
+
+namespace {
+
+using namespace exam::admin;
+
+constexpr const char* kExitStatuses =
+    "Exit status: 0 done, 1 errors in the input (or input refused), 2 a file cannot be read or "
+    "written, 64 a wrong command line.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"examctl - question banks, results and lock codes of the exam station"};
+  app.footer(kExitStatuses);
+  app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION);
+  app.require_subcommand(1);
+  int status = kExitSuccess;
+
+  CLI::App* bank = app.add_subcommand("bank", "Build, check and show question bank files");
+  bank->require_subcommand(1);
+
+  BuildRequest build;
+  std::string buildFormat;
+  CLI::App* buildCommand = bank->add_subcommand(
+      "build",
+      "Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
+      "\"// weight: 2\" before a question sets its weight (default 1).");
+  buildCommand->add_option("SOURCE", build.source, "Question source")->required();
+  buildCommand->add_option("-o,--output", build.output, "Bank file to write (workN.dan)")
+      ->required();
+  buildCommand->add_option("--format", buildFormat, "Source format; by default from the extension")
+      ->check(CLI::IsMember({"gift", "aiken", "xml", "moodle-xml"}));
+  buildCommand->callback([&] {
+    if (!buildFormat.empty()) build.format = FormatNamed(buildFormat);
+    status = RunBankBuild(build, std::cerr);
+  });
+
+  std::vector<std::string> checkFiles;
+  CLI::App* checkCommand =
+      bank->add_subcommand("check", "Report what would make the station stop or misbehave");
+  checkCommand->add_option("FILE", checkFiles, "Bank files")->required();
+  checkCommand->callback([&] { status = RunBankCheck(checkFiles, std::cout, std::cerr); });
+
+  std::string showFile;
+  std::string showFormat = "text";
+  CLI::App* showCommand = bank->add_subcommand("show", "Show a bank decoded, in UTF-8");
+  showCommand->add_option("FILE", showFile, "Bank file")->required();
+  showCommand->add_option("--format", showFormat, "text (a listing) or gift (for bank build)")
+      ->check(CLI::IsMember({"text", "gift"}));
+  showCommand->callback([&] {
+    status = RunBankShow(showFile, showFormat == "gift" ? ShowFormat::Gift : ShowFormat::Listing,
+                         std::cout, std::cerr);
+  });
+
+  ResultsRequest results;
+  bool csv = false;
+  bool summary = false;
+  std::string delimiter = ",";
+  int test = 0;
+  std::string group;
+  CLI::App* resultsCommand =
+      app.add_subcommand("results", "Show the results file (student.rez) in UTF-8");
+  resultsCommand->add_option("FILE", results.file, "Results file")->capture_default_str();
+  auto* csvFlag = resultsCommand->add_flag("--csv", csv, "CSV with a byte-order mark");
+  resultsCommand->add_flag("--summary", summary, "Count, mean, lowest, highest and a chart")
+      ->excludes(csvFlag);
+  resultsCommand
+      ->add_option("--delimiter", delimiter, "CSV delimiter: ',' or ';' (';' with a decimal comma)")
+      ->check(CLI::IsMember({",", ";"}))
+      ->needs(csvFlag);
+  auto* testOption = resultsCommand->add_option("--test", test, "Only this test (1 to 12)")
+                         ->check(CLI::Range(1, 12));
+  auto* groupOption = resultsCommand->add_option("--group", group, "Only this study group");
+  resultsCommand->callback([&] {
+    results.view = csv ? ResultsView::Csv : summary ? ResultsView::Summary : ResultsView::Table;
+    results.delimiter = delimiter[0];
+    if (testOption->count() > 0) results.filter.test = test;
+    if (groupOption->count() > 0) results.filter.group = group;
+    status = RunResults(results, std::cout, std::cerr);
+  });
+
+  CLI::App* codes = app.add_subcommand("codes", "The console lock's codes");
+  codes->require_subcommand(1);
+  std::string codesDir = ".";
+  CLI::App* setCommand = codes->add_subcommand(
+      "set",
+      "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
+      "reads lines from stdin when it is not a terminal");
+  setCommand->add_option("DIR", codesDir, "Station directory")->capture_default_str();
+  setCommand->callback([&] {
+    if (isatty(STDIN_FILENO)) {
+      TerminalSecretInput input(STDIN_FILENO, std::cerr);
+      status = RunCodesSet(codesDir, input, std::cout, std::cerr);
+    } else {
+      StreamSecretInput input(std::cin, std::cerr);
+      status = RunCodesSet(codesDir, input, std::cout, std::cerr);
+    }
+  });
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? kExitSuccess : kExitUsage;
+  }
+  return status;
+}

@@ -1,0 +1,24 @@
+// `examctl results`: the results file as a table, CSV or a summary.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "admin/results_report.h"
+
+namespace exam::admin {
+
+enum class ResultsView { Table, Csv, Summary };
+
+struct ResultsRequest {
+  std::string file = "student.rez";
+  ResultsView view = ResultsView::Table;
+  char delimiter = ',';
+  ResultsFilter filter;
+};
+
+// Damaged lines are reported on err and skipped; they do not change the
+// exit status.
+int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace exam::admin

@@ -1,0 +1,111 @@
+#include "admin/results_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "admin/number_format.h"
+#include "console/cp866.h"
+#include "console/number_text.h"
+
+namespace exam::admin {
+namespace {
+
+// Characters on the terminal: one for every UTF-8 character here, since
+// all of them come from CP866.
+std::size_t Width(std::string_view utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+  const std::size_t w = Width(text);
+  if (w < width) text.append(width - w, ' ');
+  return text;
+}
+
+std::string PadLeft(std::string text, std::size_t width) {
+  const std::size_t w = Width(text);
+  if (w < width) text.insert(0, width - w, ' ');
+  return text;
+}
+
+// A cell that a spreadsheet would take for a formula gets a single quote in
+// front and is quoted as a whole, as OWASP advises against CSV injection.
+std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
+  const bool inert = typedByStudent && !cell.empty() &&
+                     std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
+  if (inert) cell.insert(0, 1, '\'');
+  const bool quote =
+      inert || cell.find_first_of(std::string("\"\r\n") + delimiter) != std::string::npos;
+  if (!quote) return cell;
+  std::string out = "\"";
+  for (char c : cell) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string MarkCell(float mark, char decimalPoint) {
+  std::string text = DecimalText(mark);
+  if (decimalPoint != '.') std::replace(text.begin(), text.end(), '.', decimalPoint);
+  return text;
+}
+
+}  // namespace
+
+std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
+                                  const ResultsFilter& filter) {
+  // Groups are stored with Latin letters in capitals; Cyrillic as typed.
+  const std::optional<std::string> group =
+      filter.group ? std::optional<std::string>(UpperText(*filter.group)) : std::nullopt;
+  std::vector<ResultEntry> out;
+  for (const auto& e : entries) {
+    if (filter.test && e.test != *filter.test) continue;
+    if (group && UpperText(e.group) != *group) continue;
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::string IsoDate(const ResultEntry& e) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", e.year, e.month, e.day);
+  return buf;
+}
+
+std::string ResultsTable(const std::vector<ResultEntry>& entries) {
+  std::size_t surname = Width("Surname"), group = Width("Group"), mark = Width("Mark");
+  for (const auto& e : entries) {
+    surname = std::max(surname, Width(e.surname));
+    group = std::max(group, Width(e.group));
+    mark = std::max(mark, DecimalText(e.mark).size());
+  }
+  auto row = [&](std::string s, std::string g, std::string m, std::string t, std::string d) {
+    std::string line = PadRight(std::move(s), surname) + "  " + PadRight(std::move(g), group) +
+                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), 4) + "  " +
+                       std::move(d);
+    return line + "\n";
+  };
+  std::string out = row("Surname", "Group", "Mark", "Test", "Date");
+  for (const auto& e : entries) {
+    out += row(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
+  }
+  return out;
+}
+
+std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
+  const char d = options.delimiter;
+  const char point = d == ';' ? ',' : '.';
+  std::string out = "\xEF\xBB\xBF";
+  out += std::string("Surname") + d + "Group" + d + "Mark" + d + "Test" + d + "Date\r\n";
+  for (const auto& e : entries) {
+    out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
+           MarkCell(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace exam::admin

@@ -1,0 +1,50 @@
+#include "admin/source_format.h"
+
+#include <filesystem>
+
+#include "admin/aiken_parser.h"
+#include "admin/gift_parser.h"
+#include "admin/line_index.h"
+#include "admin/moodle_xml_parser.h"
+#include "admin/source_text.h"
+
+namespace exam::admin {
+
+std::optional<SourceFormat> FormatNamed(std::string_view name) {
+  if (name == "gift") return SourceFormat::Gift;
+  if (name == "aiken") return SourceFormat::Aiken;
+  if (name == "xml" || name == "moodle-xml") return SourceFormat::MoodleXml;
+  return std::nullopt;
+}
+
+std::optional<SourceFormat> FormatOfFile(std::string_view path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (extension == ".gift") return SourceFormat::Gift;
+  if (extension == ".aiken" || extension == ".txt") return SourceFormat::Aiken;
+  if (extension == ".xml") return SourceFormat::MoodleXml;
+  return std::nullopt;
+}
+
+SourceBank ParseSource(std::string_view bytes, SourceFormat format, const std::string& fileName,
+                       Diagnostics& diagnostics) {
+  const std::string_view text = WithoutByteOrderMark(bytes);
+  if (const auto bad = FindInvalidUtf8(text)) {
+    diagnostics.Error(fileName, LineIndex(text).LineOf(*bad),
+                      "the source is not UTF-8 (invalid bytes here); save it as UTF-8");
+    return {};
+  }
+  switch (format) {
+    case SourceFormat::Gift:
+      return ParseGift(text, fileName, diagnostics);
+    case SourceFormat::Aiken:
+      return ParseAiken(text, fileName, diagnostics);
+    case SourceFormat::MoodleXml:
+      break;
+  }
+  return ParseMoodleXml(text, fileName, diagnostics);
+}
+
+}  // namespace exam::admin

@@ -1,0 +1,26 @@
+// The three question formats examctl reads, and the choice among them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "admin/bank_source.h"
+#include "admin/diagnostics.h"
+
+namespace exam::admin {
+
+enum class SourceFormat { Gift, Aiken, MoodleXml };
+
+// "gift", "aiken", "xml" (or "moodle-xml"), as --format names them.
+std::optional<SourceFormat> FormatNamed(std::string_view name);
+
+// By extension: .gift, .aiken or .txt, .xml; nothing for any other.
+std::optional<SourceFormat> FormatOfFile(std::string_view path);
+
+// Checks that the source is UTF-8 (a byte-order mark is allowed), then
+// parses it in the given format.
+SourceBank ParseSource(std::string_view bytes, SourceFormat format, const std::string& fileName,
+                       Diagnostics& diagnostics);
+
+}  // namespace exam::admin

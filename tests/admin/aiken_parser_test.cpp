@@ -1,0 +1,63 @@
+#include "admin/aiken_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "admin/admin_test_support.h"
+
+namespace exam::admin {
+namespace {
+
+using testing::AllText;
+
+TEST(AikenParserTest, QuestionsOptionsAndTheRightAnswer) {
+  Diagnostics d;
+  const auto bank = ParseAiken(
+      "Сколько бит\n"
+      "в байте?\n"
+      "A) 4\n"
+      "B. 8\n"
+      "C) 16\n"
+      "   и ещё\n"
+      "ANSWER: B\n"
+      "Второй вопрос\n"
+      "A) да\n"
+      "B) нет\n"
+      "answer: A\n",
+      "s.txt", d);
+  EXPECT_FALSE(d.HasErrors()) << AllText(d);
+  ASSERT_EQ(bank.questions.size(), 2u);
+  const auto& q = bank.questions[0];
+  EXPECT_EQ(q.text, "Сколько бит в байте?");
+  ASSERT_EQ(q.answers.size(), 3u);
+  EXPECT_EQ(q.answers[1].text, "8");
+  EXPECT_EQ(q.answers[2].text, "16 и ещё");
+  EXPECT_EQ(q.answers[0].percent, 0);
+  EXPECT_EQ(q.answers[1].percent, 100);
+  EXPECT_EQ(q.answers[1].line, 4);
+  EXPECT_EQ(bank.questions[1].line, 8);
+  EXPECT_EQ(bank.questions[1].answers[0].percent, 100);
+}
+
+TEST(AikenParserTest, MistakesAreErrorsWithTheirLines) {
+  struct Case {
+    std::string source;
+    int line;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"Q\nA) a\nB) b\n\nQ2\n", 1, "no \"ANSWER: X\""},
+      {"Q\nA) a\nB) b\nANSWER: C\n", 4, "one of the options"},
+      {"Q\nANSWER: A\n", 2, "no options"},
+      {"Q\nA) a\nA) b\nANSWER: A\n", 3, "twice"},
+  };
+  for (const auto& c : cases) {
+    Diagnostics d;
+    ParseAiken(c.source, "s.txt", d);
+    ASSERT_TRUE(d.HasErrors()) << c.source;
+    EXPECT_EQ(d.All()[0].line, c.line) << AllText(d);
+    EXPECT_NE(d.All()[0].message.find(c.words), std::string::npos) << AllText(d);
+  }
+}
+
+}  // namespace
+}  // namespace exam::admin

@@ -1,0 +1,113 @@
+// The examctl program itself: its commands, streams and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "admin/admin_test_support.h"
+#include "console/cp866.h"
+
+namespace exam::admin {
+namespace {
+
+using testing::GiftQuestions;
+using testing::TempDir;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs examctl in dir with the arguments (shell words) and stdin.
+Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "") {
+  dir.Write("stdin.txt", input);
+  const std::string command = "cd '" + dir.Path().string() +
+                              "' && '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
+                              " <stdin.txt >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = dir.Read("stdout.txt");
+  o.err = dir.Read("stderr.txt");
+  return o;
+}
+
+TEST(ExamctlCliTest, HelpVersionAndUsage) {
+  TempDir dir;
+  const auto help = Examctl(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status: 0 done, 1 errors"), std::string::npos) << help.out;
+  EXPECT_EQ(Examctl(dir, "bank build --help").status, 0);
+  EXPECT_NE(Examctl(dir, "--version").out.find("examctl "), std::string::npos);
+  EXPECT_EQ(Examctl(dir, "").status, 64);
+  EXPECT_EQ(Examctl(dir, "bank frobnicate").status, 64);
+  EXPECT_EQ(Examctl(dir, "results --delimiter ';'").status, 64) << "--delimiter needs --csv";
+}
+
+TEST(ExamctlCliTest, BuildCheckShowAndResults) {
+  TempDir dir;
+  dir.Write("good.gift", GiftQuestions(8));
+  dir.Write("bad.gift", "Тире \xE2\x80\x94 {=a ~b}\n\n" + GiftQuestions(7));
+  dir.Write("questions.src", GiftQuestions(8));
+
+  const auto built = Examctl(dir, "bank build good.gift -o work1.dan");
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.err.find("good.gift:57: note: question 8 is the last one"), std::string::npos)
+      << built.err;
+
+  const auto refused = Examctl(dir, "bank build bad.gift -o work2.dan");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("bad.gift:1: error: question 1: '\xE2\x80\x94' (U+2014)"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "work2.dan"));
+
+  EXPECT_EQ(Examctl(dir, "bank build questions.src -o work3.dan").status, 64);
+  EXPECT_EQ(Examctl(dir, "bank build questions.src --format gift -o work3.dan").status, 0);
+  EXPECT_EQ(Examctl(dir, "bank build missing.gift -o work4.dan").status, 2);
+
+  const auto clean = Examctl(dir, "bank check work1.dan work3.dan");
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_NE(clean.out.find("work3.dan: note: the highest mark"), std::string::npos) << clean.out;
+
+  dir.Write("broken.dan", dir.Read("work1.dan") + "\r\n");
+  const auto broken = Examctl(dir, "bank check work1.dan broken.dan");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find("broken.dan:113: error: an empty line"), std::string::npos)
+      << broken.out;
+  EXPECT_EQ(Examctl(dir, "bank check work1.dan missing.dan").status, 2);
+
+  const auto gift = Examctl(dir, "bank show work1.dan --format gift");
+  EXPECT_EQ(gift.status, 0) << gift.err;
+  EXPECT_EQ(gift.err, "");
+  dir.Write("again.gift", gift.out);
+  EXPECT_EQ(Examctl(dir, "bank build again.gift -o again.dan").status, 0);
+  EXPECT_EQ(dir.Read("again.dan"), dir.Read("work1.dan"));
+  const auto listing = Examctl(dir, "bank show broken.dan");
+  EXPECT_EQ(listing.status, 1);
+  EXPECT_NE(listing.out.find("Question 8, weight 1"), std::string::npos);
+
+  dir.Write("student.rez", Cp("ИВАНОВ") + std::string(15, ' ') + "EL-12-99    4.5   " +
+                               Cp("(К/р N 3)") + " 09-01-2026\r\nbroken\r\n");
+  const auto table = Examctl(dir, "results");
+  EXPECT_EQ(table.status, 0);
+  EXPECT_NE(table.out.find("ИВАНОВ   EL-12-99   4.5     3  2026-09-01"), std::string::npos)
+      << table.out;
+  EXPECT_EQ(table.err,
+            "student.rez:2: warning: not a result record, skipped: too short for a "
+            "record\n");
+  const auto csv = Examctl(dir, "results student.rez --csv --delimiter ';' --test 3");
+  EXPECT_NE(csv.out.find("ИВАНОВ;EL-12-99;4,5;3;2026-09-01\r\n"), std::string::npos) << csv.out;
+  EXPECT_EQ(Examctl(dir, "results none.rez").status, 2);
+}
+
+TEST(ExamctlCliTest, CodesFromStdin) {
+  TempDir dir;
+  const auto set = Examctl(dir, "codes set .", "abc\nabc\ndef\ndef\nghi\nghi\n");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "station.conf"));
+  EXPECT_EQ(Examctl(dir, "codes set", "abc\nabd\n").status, 1);
+}
+
+}  // namespace
+}  // namespace exam::admin

@@ -1,0 +1,158 @@
+#include "admin/gift_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "admin/admin_test_support.h"
+
+namespace exam::admin {
+namespace {
+
+using testing::AllText;
+
+SourceBank Parse(const std::string& text, Diagnostics& d) { return ParseGift(text, "s.gift", d); }
+
+TEST(GiftParserTest, TitleTextAnswersAndPercentages) {
+  Diagnostics d;
+  const auto bank = Parse(
+      "// a comment\n"
+      "::Байт:: Сколько бит\n"
+      "  в байте? {\n"
+      "  =8 # верно\n"
+      "  ~4\n"
+      "  ~%50%16\n"
+      "  ~%-25%  1\n"
+      "  ~%33.5%два\n"
+      "}\n",
+      d);
+  EXPECT_EQ(d.All().size(), 0u) << AllText(d);
+  ASSERT_EQ(bank.questions.size(), 1u);
+  const auto& q = bank.questions[0];
+  EXPECT_EQ(q.text, "Сколько бит   в байте?");
+  EXPECT_EQ(q.line, 2);
+  EXPECT_EQ(q.weight, 1);
+  ASSERT_EQ(q.answers.size(), 5u);
+  const std::string texts[] = {"8", "4", "16", "1", "два"};
+  const double percents[] = {100, 0, 50, -25, 33.5};
+  const int lines[] = {4, 5, 6, 7, 8};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(q.answers[k].text, texts[k]);
+    EXPECT_EQ(q.answers[k].percent, percents[k]);
+    EXPECT_EQ(q.answers[k].line, lines[k]);
+  }
+}
+
+TEST(GiftParserTest, EscapesLineBreaksAndAnswersOnOneLine) {
+  Diagnostics d;
+  const auto bank = Parse("a \\{b\\} c\\: d\\=e\\~f\\#g\\\\h\\n2 {=x\\=y ~z\\~w #fb ~ }\n", d);
+  ASSERT_EQ(bank.questions.size(), 1u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].text, "a {b} c: d=e~f#g\\h\n2");
+  ASSERT_EQ(bank.questions[0].answers.size(), 3u);
+  EXPECT_EQ(bank.questions[0].answers[0].text, "x=y");
+  EXPECT_EQ(bank.questions[0].answers[1].text, "z~w");
+  EXPECT_EQ(bank.questions[0].answers[2].text, "");
+}
+
+TEST(GiftParserTest, WeightCommentBelongsToTheNextQuestion) {
+  Diagnostics d;
+  const auto bank = Parse(
+      "// weight: 2.5\n"
+      "Q1 {=a ~b}\n"
+      "\n"
+      "Q2 {=a ~b}\n"
+      "\n"
+      "//WEIGHT : -1\n"
+      "Q3 {=a ~b}\n",
+      d);
+  ASSERT_EQ(bank.questions.size(), 3u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].weight, 2.5);
+  EXPECT_EQ(bank.questions[0].weightLine, 1);
+  EXPECT_EQ(bank.questions[1].weight, 1);
+  EXPECT_EQ(bank.questions[1].weightLine, 0);
+  EXPECT_EQ(bank.questions[2].weight, -1);
+}
+
+TEST(GiftParserTest, TextAfterTheBlockJoinsTheQuestionAfterABlank) {
+  Diagnostics d;
+  const auto bank = Parse("Москва - {=столица ~город} России.\n", d);
+  ASSERT_EQ(bank.questions.size(), 1u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].text, "Москва - _____ России.");
+}
+
+TEST(GiftParserTest, OtherQuestionKindsAreSkippedWithAWarning) {
+  struct Case {
+    std::string source;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {"Земля круглая. {T}", "true/false"},
+      {"Земля плоская. {FALSE#нет}", "true/false"},
+      {"Два плюс два? {#4}", "numerical"},
+      {"Столица? {=Москва =москва}", "short-answer"},
+      {"Пары {=a -> 1 =b -> 2 =c -> 3}", "matching"},
+      {"Эссе {}", "essay"},
+  };
+  for (const auto& c : cases) {
+    Diagnostics d;
+    const auto bank = Parse("// weight: 3\n" + c.source + "\n\nQ {=a ~b}\n", d);
+    ASSERT_EQ(bank.questions.size(), 1u) << c.source;
+    EXPECT_EQ(bank.questions[0].weight, 1) << "the skipped question takes its weight along";
+    ASSERT_EQ(d.All().size(), 1u) << AllText(d);
+    EXPECT_EQ(d.All()[0].severity, Severity::Warning);
+    EXPECT_EQ(d.All()[0].line, 2);
+    EXPECT_NE(d.All()[0].message.find(c.kind), std::string::npos) << d.All()[0].message;
+  }
+}
+
+TEST(GiftParserTest, MoodleFormatMarkers) {
+  Diagnostics d;
+  const auto bank = Parse("[html]<p>Сколько <b>бит</b>?</p> {=8 ~4}\n\n[plain] Текст {=a ~b}\n", d);
+  ASSERT_EQ(bank.questions.size(), 2u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].text, "Сколько бит?");
+  EXPECT_EQ(bank.questions[1].text, "Текст");
+}
+
+TEST(GiftParserTest, ArrowInAMultipleChoiceAnswerIsText) {
+  Diagnostics d;
+  const auto bank = Parse("Стрелка? {=a -> b ~c}\n", d);
+  ASSERT_EQ(bank.questions.size(), 1u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].answers[0].text, "a -> b");
+}
+
+TEST(GiftParserTest, MistakesAreErrorsWithTheirLines) {
+  struct Case {
+    std::string source;
+    int line;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"Q1 {=a ~b}\n\nТекст без ответов\n\nQ3 {=a ~b}\n", 3, "no answer block"},
+      {"Q1 {=a\n~b\n", 1, "never closed"},
+      {"Q1 {=a ~%x%b}\n", 1, "not a percentage"},
+      {"Q1 {=a ~%50b}\n", 1, "no closing '%'"},
+      {"Q1 {a ~b}\n", 1, "must begin with '='"},
+      {"Q1 {=a ~b}\nQ2 {=c ~d}\n", 2, "blank line"},
+      {"// weight: 1\n// weight: 2\nQ1 {=a ~b}\n", 2, "second weight"},
+      {"// weight: два\nQ1 {=a ~b}\n", 1, "must be a number"},
+  };
+  for (const auto& c : cases) {
+    Diagnostics d;
+    Parse(c.source, d);
+    ASSERT_TRUE(d.HasErrors()) << c.source;
+    const auto& first = d.All()[0];
+    EXPECT_EQ(first.line, c.line) << c.source << AllText(d);
+    EXPECT_NE(first.message.find(c.words), std::string::npos) << AllText(d);
+  }
+}
+
+TEST(GiftParserTest, CategoriesCrLfAndAWeightAtTheEnd) {
+  Diagnostics d;
+  const auto bank = Parse("$CATEGORY: $course$/Тест\r\n\r\nQ1 {=a ~b}\r\n\r\n// weight: 2\r\n", d);
+  ASSERT_EQ(bank.questions.size(), 1u);
+  EXPECT_EQ(bank.questions[0].answers[1].text, "b");
+  ASSERT_EQ(d.All().size(), 1u);
+  EXPECT_EQ(d.All()[0].severity, Severity::Warning);
+  EXPECT_EQ(d.All()[0].line, 5);
+}
+
+}  // namespace
+}  // namespace exam::admin
