@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "console/file_bytes.h"
+
 namespace exam::admin {
 namespace {
 
@@ -29,31 +31,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason(path, errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    error = Reason(path, S_ISDIR(st.st_mode) ? EISDIR : errno);
-    close(fd);
-    return std::nullopt;
-  }
   std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Reason(path, errno);
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
+  if (const int failure = ReadFileBytes(path, bytes); failure != 0) {
+    error = Reason(path, failure);
+    return std::nullopt;
   }
-  close(fd);
   return bytes;
 }
 

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/file_bytes.h"
+
 namespace exam {
 namespace {
 
@@ -82,36 +84,13 @@ std::string_view Trim(std::string_view text) {
 
 // The whole file; nothing when it does not exist at all (a dangling link
 // does exist and is reported).
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, int& error) {
-  error = 0;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    struct stat st {};
-    if (error == ENOENT && lstat(path.c_str(), &st) != 0 && errno == ENOENT) error = 0;
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    return std::nullopt;
-  }
+std::optional<std::string> ReadSettingsBytes(const std::filesystem::path& path, int& error) {
   std::string bytes;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return bytes;
+  error = ReadFileBytes(path, bytes, /*regularOnly=*/true);
+  if (error == 0) return bytes;
+  struct stat st {};
+  if (error == ENOENT && lstat(path.c_str(), &st) != 0 && errno == ENOENT) error = 0;
+  return std::nullopt;
 }
 
 std::string ReadErrorText(int error) {
@@ -146,7 +125,7 @@ std::variant<LockCodes, SettingsError> ReadStationSettings(const std::filesystem
   const std::filesystem::path path = (dir / kStationSettingsFile).lexically_normal();
   const std::string file = path.string();
   int error = 0;
-  const auto bytes = ReadFileBytes(path, error);
+  const auto bytes = ReadSettingsBytes(path, error);
   if (!bytes) {
     if (error == 0) return DefaultLockCodes();
     return SettingsError{file, 0, "файл не читается (" + ReadErrorText(error) + ")"};

@@ -1,0 +1,37 @@
+#include "console/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace exam {
+
+int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, bool regularOnly) {
+  bytes.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+  } else if (regularOnly && !S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  }
+  char chunk[65536];
+  while (error == 0) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  if (error != 0) bytes.clear();
+  return error;
+}
+
+}  // namespace exam
