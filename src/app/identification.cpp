@@ -7,33 +7,48 @@
 #include "ui/window_effects.h"
 
 namespace exam {
+namespace {
+
+// A window with a prompt and a field, in the colours it is drawn in.
+struct FieldWindow {
+  float frameFg, frameBg, itemFg, itemBg;
+  float top, left, bottom, right;  // as passed to OpenWindow
+  float promptRow, promptColumn;
+  const char* prompt;  // UTF-8 in the source, CP866 on the screen
+  float fieldColumn, fieldWidth;
+};
+
+constexpr FieldWindow kSurnameWindow = {
+    15, 2, 14, 1, 8, 16, 10, 61, 9, 19, "Укажите свою фамилию:", 41, 20};
+// The group's field covers the prompt's closing colon.
+constexpr FieldWindow kGroupWindow = {
+    15, 7, 15, 1, 13, 14, 15, 63, 14, 17, "Укажите свою учебную группу (el-12-99):", 55, 8};
+
+// Opens the window, asks for the text and returns it with its Latin letters
+// in capitals; empty after Esc or Enter on an empty field. The window stays.
+std::string AskInWindow(TextConsole& console, DrawingSettings& settings, const FieldWindow& w,
+                        const std::string& text) {
+  settings.FrameFg = w.frameFg;
+  settings.FrameBg = w.frameBg;
+  settings.ItemFg = w.itemFg;
+  settings.ItemBg = w.itemBg;
+  OpenWindow(console, settings, w.top, w.left, w.bottom, w.right);
+  console.MoveCursor(w.promptRow, w.promptColumn);
+  console.WriteLine(Cp(w.prompt));
+  return UpperText(EditLine(console, settings, w.promptRow, w.fieldColumn, w.fieldWidth, text));
+}
+
+}  // namespace
 
 bool IdentifyStudent(TextConsole& console, DrawingSettings& settings, Examination& run) {
   run.Surname.clear();
   run.StudyGroup.clear();
 
-  settings.FrameFg = 15;
-  settings.FrameBg = 2;
-  settings.ItemFg = 14;
-  settings.ItemBg = 1;
-  OpenWindow(console, settings, 8, 16, 10, 61);
-  console.MoveCursor(9, 19);
-  console.WriteLine(Cp("Укажите свою фамилию:"));
-  run.Surname = EditLine(console, settings, 9, 41, 20, run.Surname);
+  run.Surname = AskInWindow(console, settings, kSurnameWindow, run.Surname);
   if (run.Surname.empty()) return false;
-  run.Surname = UpperText(run.Surname);
-
-  settings.FrameFg = 15;
-  settings.FrameBg = 7;
-  settings.ItemFg = 15;
-  settings.ItemBg = 1;
-  OpenWindow(console, settings, 13, 14, 15, 63);
-  console.MoveCursor(14, 17);
-  console.WriteLine(Cp("Укажите свою учебную группу (el-12-99):"));
-  // The field covers the prompt's closing colon.
-  run.StudyGroup = EditLine(console, settings, 14, 55, 8, run.StudyGroup);
+  // The surname window stays on the screen while the group is typed.
+  run.StudyGroup = AskInWindow(console, settings, kGroupWindow, run.StudyGroup);
   if (run.StudyGroup.empty()) return false;
-  run.StudyGroup = UpperText(run.StudyGroup);
 
   ClearArea(console, settings, 5, 5, 20, 75);
   return true;

@@ -1,36 +1,55 @@
 #include "app/instructions.h"
 
+#include <span>
+
 #include "console/cp866.h"
 #include "ui/window_effects.h"
 
 namespace exam {
+namespace {
+
+// One line of a screen, written with MoveCursor and WriteLine.
+struct ScreenLine {
+  int row;
+  int column;
+  const char* text;  // UTF-8 in the source, CP866 on the screen
+};
+
+constexpr ScreenLine kRules[] = {
+    {8, 15, "Вы должны ответить на 5 вопросов, по каждому из которых"},
+    {9, 12, "предлагается от трех до пяти ответов. Установите курсор на"},
+    {10, 12, "выбранный Вами ответ и нажмите <Enter>."},
+};
+
+constexpr ScreenLine kNotice[] = {
+    {11, 12, "┌────────────────────────────────────────────────────────┐"},
+    {12, 12, "│  На принятие решения Вам дается 40 секунд, после чего  │"},
+    {13, 12, "│               ответ не засчитывается.                  │"},
+    {14, 12, "└────────────────────────────────────────────────────────┘"},
+};
+
+constexpr ScreenLine kPrompt = {16, 17, "<   Для начала работы нажмите любую клавишу   >"};
+
+void WriteLines(TextConsole& console, std::span<const ScreenLine> lines) {
+  for (const ScreenLine& line : lines) {
+    console.MoveCursor(line.row, line.column);
+    console.WriteLine(Cp(line.text));
+  }
+}
+
+}  // namespace
 
 std::string ShowInstructions(TextConsole& console, DrawingSettings& settings) {
   settings.FrameFg = 14;
   settings.FrameBg = 4;
   OpenWindow(console, settings, 7, 9, 17, 71);
 
-  console.SetColor(15, 4);
-  console.MoveCursor(8, 15);
-  console.WriteLine(Cp("Вы должны ответить на 5 вопросов, по каждому из которых"));
-  console.MoveCursor(9, 12);
-  console.WriteLine(Cp("предлагается от трех до пяти ответов. Установите курсор на"));
-  console.MoveCursor(10, 12);
-  console.WriteLine(Cp("выбранный Вами ответ и нажмите <Enter>."));
-
-  console.SetColor(14, 4);
-  console.MoveCursor(11, 12);
-  console.WriteLine(Cp("┌────────────────────────────────────────────────────────┐"));
-  console.MoveCursor(12, 12);
-  console.WriteLine(Cp("│  На принятие решения Вам дается 40 секунд, после чего  │"));
-  console.MoveCursor(13, 12);
-  console.WriteLine(Cp("│               ответ не засчитывается.                  │"));
-  console.MoveCursor(14, 12);
-  console.WriteLine(Cp("└────────────────────────────────────────────────────────┘"));
-
-  console.SetColor(15, 0);
-  console.MoveCursor(16, 17);
-  console.WriteLine(Cp("<   Для начала работы нажмите любую клавишу   >"));
+  console.SetColor(15, 4);  // white on red
+  WriteLines(console, kRules);
+  console.SetColor(14, 4);  // yellow on red
+  WriteLines(console, kNotice);
+  console.SetColor(15, 0);  // white on black
+  WriteLines(console, std::span(&kPrompt, 1));
 
   std::string startKey = console.WaitKey();
   CloseWindow(console, settings, 7, 9, 17, 71);
