@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "bench_bank.h"
@@ -16,8 +14,9 @@
 #include "probes.h"
 #include "proc_sample.h"
 #include "pty_session.h"
-#include "scratch_directory.h"
 #include "station_screens.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace exam::bench {
 
@@ -26,6 +25,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::PtyKey;
 using e2e::PtySession;
+using testing::ReadFileBytes;
+using testing::TempDir;
 
 constexpr Milliseconds kStageTimeout{120'000};  // generous: 200 stations share the machine
 constexpr char kGroup[] = "el-12-99";
@@ -147,13 +148,6 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
   }
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -248,7 +242,7 @@ RecordCheck CheckRecords(const std::string& bytes, int stations) {
 LabFigures RunLab(const LabOptions& options) {
   LabFigures figures;
   figures.stations = options.stations;
-  ScratchDirectory directory;
+  TempDir directory("station-bench");
   WriteBenchBanks(directory.Path());
 
   // The stations are started one after another from this thread: a fork

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "bench_bank.h"
-#include "scratch_directory.h"
 #include "station_screens.h"
+#include "support/temp_dir.h"
 
 namespace exam::bench {
 
@@ -15,6 +15,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::PtyKey;
 using e2e::PtySession;
+using testing::TempDir;
 
 constexpr Milliseconds kQuiet{300};    // output has settled after this long without any
 constexpr Milliseconds kKeyQuiet{60};  // the same after a key
@@ -41,7 +42,7 @@ void RecordPeak(const PtySession& session, ProgramFigures& figures) {
 
 // One whole run of the station: every stage is measured on the way.
 void StationRun(const RunOptions& options, ProgramFigures& figures) {
-  ScratchDirectory directory;
+  TempDir directory("station-bench");
   WriteBenchBanks(directory.Path());
   e2e::PtyOptions start(options.station.string());
   start.workingDirectory = directory.Path();

@@ -10,8 +10,8 @@
 namespace exam::admin {
 namespace {
 
+using exam::testing::TempDir;
 using testing::GiftQuestions;
-using testing::TempDir;
 
 struct Outcome {
   int status = -1;

@@ -9,8 +9,8 @@
 namespace exam::admin {
 namespace {
 
-using testing::InDirectory;
-using testing::TempDir;
+using exam::testing::InDirectory;
+using exam::testing::TempDir;
 
 struct Written {
   std::string surname;  // UTF-8

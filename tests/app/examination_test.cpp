@@ -4,43 +4,52 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/station_settings.h"
+#include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/program_end.h"
 #include "console/scripted_backend.h"
-#include "station_dir_support.h"
+#include "support/bank_fixture.h"
+#include "support/file_bytes.h"
 #include "support/screen_golden.h"
+#include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
+using testing::BankBytes;
 using testing::ExpectGoldenScreen;
+using testing::FixtureQuestion;
 using testing::kTestDay;
 using testing::kTestDayText;
-using testing::ReadBytes;
-using testing::StationDir;
+using testing::ReadFileBytes;
+using testing::TempWorkingDir;
 using testing::Text;
-using testing::WriteBytes;
+using testing::ValueField;
+using testing::WriteFileBytes;
 
 // A bank of `questions` questions. Every question has the same answer key,
 // so the mark does not depend on which questions are drawn: answer 1 is
-// worth 1, answer 2 0.75, the others 0, and each question weighs 1. A value
-// v is stored as the hex byte v * 32 + 64: "60" is 1, "58" 0.75, "40" 0.
+// worth 1, answer 2 0.75, the others 0, and each question weighs 1.
 std::string MakeBank(int questions) {
-  std::string bank;
+  std::vector<FixtureQuestion> bank;
   for (int q = 1; q <= questions; ++q) {
+    FixtureQuestion f;
     const std::string n = std::to_string(q);
-    bank += Cp("Вопрос ") + n + "\r\n";
-    bank += Cp("вторая строка вопроса ") + n + "\r\n";
-    bank += "\r\n";
+    f.line[1] = Cp("Вопрос ") + n;
+    f.line[2] = Cp("вторая строка вопроса ") + n;
     for (int line = 1; line <= 10; ++line) {
-      bank += Cp("ответ ") + std::to_string((line + 1) / 2) + (line % 2 ? "" : Cp(", окончание")) +
-              "\r\n";
+      f.answer[line] =
+          Cp("ответ ") + std::to_string((line + 1) / 2) + (line % 2 ? "" : Cp(", окончание"));
     }
-    bank += "60,58,40,40,40,60\r\n";
+    static const float kValue[] = {0, 1, 0.75f, 0, 0, 0};  // answers 1..5
+    for (int k = 1; k <= 5; ++k) f.value[k] = ValueField(kValue[k]);
+    f.weight = ValueField(1);
+    bank.push_back(f);
   }
-  return bank;
+  return BankBytes(bank);
 }
 
 // One station run on the scripted console.
@@ -97,18 +106,18 @@ std::string Record(std::string_view surname, std::string_view group, std::string
 
 class ExaminationTest : public ::testing::Test {
  protected:
-  StationDir dir;
+  TempWorkingDir dir;
 };
 
 TEST_F(ExaminationTest, AWholeRun) {
-  WriteBytes("work1.dan", MakeBank(7));
+  WriteFileBytes("work1.dan", MakeBank(7));
   StationRun run;
   UpToInstructions(run).Type("x");
   for (int k = 0; k < 5; ++k) run.Press(keys::Down).Press(keys::Enter);
   run.Type("qzm");
   ASSERT_TRUE(run.Go());
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(ReadBytes("student.rez"), Record("IVANOV", "EL-12-99", " 3.75 ", 1));
+  EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 3.75 ", 1));
   ExpectGoldenScreen(run.Screen(), "app_farewell");
   EXPECT_TRUE(run.AllKeysTaken());
 }
@@ -155,12 +164,12 @@ TEST_F(ExaminationTest, TheInstructions) {
 }
 
 TEST_F(ExaminationTest, TheResultsWindowAfterATest) {
-  WriteBytes("work1.dan", MakeBank(7));
+  WriteFileBytes("work1.dan", MakeBank(7));
   StationRun run;
   UpToInstructions(run).Type("x").Press(keys::Enter, 5);
   ASSERT_FALSE(run.Go());
   ExpectGoldenScreen(run.Screen(), "app_results_after_test");
-  EXPECT_EQ(ReadBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1))
+  EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1))
       << "the record is written before the lock";
 }
 
@@ -178,15 +187,15 @@ TEST_F(ExaminationTest, EachEntryOpensItsOwnBank) {
       {9, keys::Down, 8}, {10, keys::Down, 9}, {12, keys::Up, 1},
   };
   for (const auto& c : cases) {
-    StationDir entryDir;
+    TempWorkingDir entryDir;
     const std::string bank = "work" + std::to_string(c.entry) + ".dan";
-    WriteBytes(bank, MakeBank(7));
+    WriteFileBytes(bank, MakeBank(7));
     StationRun run;
     run.Press(c.key, c.presses);
     run.Press(keys::Enter).Type("a").Press(keys::Enter).Type("b").Press(keys::Enter);
     run.Type("x").Press(keys::Enter, 5).Type("VNB");
     ASSERT_TRUE(run.Go()) << bank;
-    EXPECT_EQ(ReadBytes("student.rez"), Record("A", "B", " 5 ", c.entry)) << bank;
+    EXPECT_EQ(ReadFileBytes("student.rez"), Record("A", "B", " 5 ", c.entry)) << bank;
   }
 }
 
@@ -202,22 +211,22 @@ TEST_F(ExaminationTest, OnlyLatinLettersAreUpperCased) {
       {"abcdefghijklmnopqrst", "abcdefgh", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGH"},
   };
   for (const auto& c : cases) {
-    StationDir caseDir;
-    WriteBytes("work1.dan", MakeBank(7));
+    TempWorkingDir caseDir;
+    WriteFileBytes("work1.dan", MakeBank(7));
     StationRun run;
     UpToInstructions(run, c.surname, c.group).Type("x").Press(keys::Enter, 5).Type("WXP");
     ASSERT_TRUE(run.Go()) << Cp866ToUtf8(c.surname);
-    EXPECT_EQ(Cp866ToUtf8(ReadBytes("student.rez")),
+    EXPECT_EQ(Cp866ToUtf8(ReadFileBytes("student.rez")),
               Cp866ToUtf8(Record(c.storedSurname, c.storedGroup, " 5 ", 1)));
   }
 }
 
 TEST_F(ExaminationTest, AnArrowAsTheStartKeyStartsTheTest) {
-  WriteBytes("work1.dan", MakeBank(7));
+  WriteFileBytes("work1.dan", MakeBank(7));
   StationRun run;
   UpToInstructions(run).Press(keys::Left).Press(keys::Enter, 5).Type("QZM");
   ASSERT_TRUE(run.Go());
-  EXPECT_EQ(ReadBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1));
+  EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1));
 }
 
 TEST_F(ExaminationTest, TheFourEarlyExitsWriteNothing) {
@@ -247,7 +256,7 @@ TEST_F(ExaminationTest, TheFourEarlyExitsWriteNothing) {
       {"Esc on the instructions", [](StationRun& r) { UpToInstructions(r).Press(keys::Esc); },
        "app_farewell"},
   };
-  WriteBytes("work1.dan", MakeBank(7));
+  WriteFileBytes("work1.dan", MakeBank(7));
   for (const auto& exit : exits) {
     StationRun run;
     exit.keys(run);
@@ -269,7 +278,7 @@ TEST_F(ExaminationTest, AMissingBankEndsTheRunWithoutARecord) {
 }
 
 TEST_F(ExaminationTest, AResultsFileThatCannotBeWrittenKeepsTheMarkOnTheScreen) {
-  WriteBytes("work1.dan", MakeBank(7));
+  WriteFileBytes("work1.dan", MakeBank(7));
   std::filesystem::create_directory("student.rez");
   const auto answerAll = [](StationRun& run) {
     UpToInstructions(run).Type("x");
@@ -292,9 +301,9 @@ TEST_F(ExaminationTest, AResultsFileThatCannotBeWrittenKeepsTheMarkOnTheScreen) 
 }
 
 TEST_F(ExaminationTest, LockCodesComeFromTheStationSettings) {
-  WriteBytes("work1.dan", MakeBank(7));
-  WriteBytes("station.conf",
-             FormatStationSettings({HashCode("ABC"), HashCode("DEF"), HashCode("GHI")}));
+  WriteFileBytes("work1.dan", MakeBank(7));
+  WriteFileBytes("station.conf",
+                 FormatStationSettings({HashCode("ABC"), HashCode("DEF"), HashCode("GHI")}));
   StationRun run;
   // The default codes no longer open the lock: every key up to "def" is
   // taken by it.
@@ -305,7 +314,7 @@ TEST_F(ExaminationTest, LockCodesComeFromTheStationSettings) {
 }
 
 TEST_F(ExaminationTest, ABadSettingsFileStopsTheStationBeforeTheMenu) {
-  WriteBytes("station.conf", "# lab 214\nrelease = VNB\n");
+  WriteFileBytes("station.conf", "# lab 214\nrelease = VNB\n");
   StationRun run;
   ASSERT_TRUE(run.Go());
   EXPECT_EQ(run.status, 0);

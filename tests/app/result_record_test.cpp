@@ -15,19 +15,21 @@
 #include <vector>
 
 #include "app/result_window.h"
+#include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/scripted_backend.h"
-#include "station_dir_support.h"
+#include "support/file_bytes.h"
 #include "support/screen_golden.h"
+#include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
 using testing::kTestDay;
 using testing::kTestDayText;
-using testing::ReadBytes;
-using testing::StationDir;
-using testing::WriteBytes;
+using testing::ReadFileBytes;
+using testing::TempWorkingDir;
+using testing::WriteFileBytes;
 
 struct Station {
   ScriptedBackend backend{kTestDay};
@@ -76,13 +78,13 @@ TEST(ResultRecordTest, EveryRowOfTheTableOfMarks) {
       {-1.5f, "-1.5 ", true, "%-1.50"},
   };
   for (const auto& c : cases) {
-    StationDir dir;
+    TempWorkingDir dir;
     ASSERT_TRUE(Append(3, c.mark)) << c.field;
     const std::string tail = Cp("(К/р N 3) ") + kDate + "\r\n";
     const std::string expected =
         c.oneLine ? kRecordStart + c.field + std::string(7 - c.field.size(), ' ') + tail
                   : kRecordStart + c.field + "\r\n" + std::string(39, ' ') + tail;
-    const std::string record = ReadBytes("student.rez");
+    const std::string record = ReadFileBytes("student.rez");
     EXPECT_EQ(Cp866ToUtf8(record), Cp866ToUtf8(expected)) << c.field;
     if (c.oneLine) {
       EXPECT_EQ(record.size(), 59u + 2) << c.field;
@@ -93,9 +95,9 @@ TEST(ResultRecordTest, EveryRowOfTheTableOfMarks) {
 }
 
 TEST(ResultRecordTest, TheExampleRecordColumnByColumn) {
-  StationDir dir;
+  TempWorkingDir dir;
   ASSERT_TRUE(Append(3, 4.5f, Cp("Студент")));
-  const std::string line = ReadBytes("student.rez");
+  const std::string line = ReadFileBytes("student.rez");
   ASSERT_EQ(line.size(), 61u);
   const auto columns = [&](int from, int to) {
     return Cp866ToUtf8(
@@ -115,37 +117,37 @@ TEST(ResultRecordTest, TheExampleRecordColumnByColumn) {
 
 TEST(ResultRecordTest, TestNumbersOneToTwelve) {
   for (int test = 1; test <= 12; ++test) {
-    StationDir dir;
+    TempWorkingDir dir;
     ASSERT_TRUE(Append(static_cast<float>(test), 5));
     const std::string number = std::to_string(test);
     // Tests 10 to 12 fill columns 40 to 49: the date follows with no space.
     const std::string expected = kRecordStart + " 5     " + Cp("(К/р N ") + number + ")" +
                                  (test < 10 ? " " : "") + kDate + "\r\n";
-    EXPECT_EQ(ReadBytes("student.rez"), expected) << test;
-    EXPECT_EQ(ReadBytes("student.rez").size(), 61u) << test;
+    EXPECT_EQ(ReadFileBytes("student.rez"), expected) << test;
+    EXPECT_EQ(ReadFileBytes("student.rez").size(), 61u) << test;
   }
 }
 
 TEST(ResultRecordTest, LongestSurnameAndGroup) {
-  StationDir dir;
+  TempWorkingDir dir;
   ASSERT_TRUE(Append(1, 5, "ABCDEFGHIJKLMNOPQRST", "GROUP-08"));
-  EXPECT_EQ(ReadBytes("student.rez"),
+  EXPECT_EQ(ReadFileBytes("student.rez"),
             "ABCDEFGHIJKLMNOPQRST GROUP-08    5     " + Cp("(К/р N 1) ") + kDate + "\r\n");
 }
 
 TEST(ResultRecordTest, ANewFileIsCreatedAndAnOldOneContinued) {
-  StationDir dir;
+  TempWorkingDir dir;
   ASSERT_FALSE(std::filesystem::exists("student.rez"));
   ASSERT_TRUE(Append(1, 5, "FIRST"));
   ASSERT_TRUE(Append(2, 4, "SECOND"));
-  const std::string text = ReadBytes("student.rez");
+  const std::string text = ReadFileBytes("student.rez");
   ASSERT_EQ(text.size(), 2 * 61u);
   EXPECT_TRUE(text.starts_with("FIRST "));
   EXPECT_EQ(text.substr(61, 7), "SECOND ");
 }
 
 TEST(ResultRecordTest, ACtrlZAmongTheLast128BytesIsOverwritten) {
-  StationDir dir;
+  TempWorkingDir dir;
   Station s;
   const std::string tail(100, 'Q');
   struct CtrlZCase {
@@ -165,10 +167,10 @@ TEST(ResultRecordTest, ACtrlZAmongTheLast128BytesIsOverwritten) {
        std::string(67, 'Q')},
   };
   for (const auto& c : cases) {
-    WriteBytes("student.rez", c.before);
+    WriteFileBytes("student.rez", c.before);
     ASSERT_TRUE(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 5)) << c.name;
     const std::string record = kRecordStart + " 5     " + Cp("(К/р N 3) ") + kDate + "\r\n";
-    EXPECT_EQ(ReadBytes("student.rez"), c.kept + record + c.keptBehind) << c.name;
+    EXPECT_EQ(ReadFileBytes("student.rez"), c.kept + record + c.keptBehind) << c.name;
   }
 }
 
@@ -187,7 +189,7 @@ bool AppendFailing(Station& s) {
 }
 
 TEST(ResultRecordFailureTest, ADirectoryOfThatName) {
-  StationDir dir;
+  TempWorkingDir dir;
   std::filesystem::create_directory("student.rez");
   Station s;
   const ScreenModel before = s.console.Screen();
@@ -197,7 +199,7 @@ TEST(ResultRecordFailureTest, ADirectoryOfThatName) {
 }
 
 TEST(ResultRecordFailureTest, AFullDisk) {
-  StationDir dir;
+  TempWorkingDir dir;
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   std::filesystem::create_symlink("/dev/full", "student.rez");
   Station s;
@@ -228,22 +230,22 @@ class Immutable {
 };
 
 TEST(ResultRecordFailureTest, AFileThatRefusesWriting) {
-  StationDir dir;
+  TempWorkingDir dir;
   const std::string before = "EARLIER\r\n";
-  WriteBytes("student.rez", before);
+  WriteFileBytes("student.rez", before);
   Immutable guard("student.rez");
   if (!guard.Set()) GTEST_SKIP() << "the file system or this user cannot make files immutable";
   Station s;
   EXPECT_FALSE(AppendFailing(s));
-  EXPECT_EQ(ReadBytes("student.rez"), before);
+  EXPECT_EQ(ReadFileBytes("student.rez"), before);
 }
 
 // A write that stops half-way (here at a file size limit) leaves no part of
 // the record: the file is cut back and the overwritten Ctrl-Z tail restored.
 TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
-  StationDir dir;
+  TempWorkingDir dir;
   const std::string before = "EARLIER\r\n\x1a" + std::string(20, 'Q');
-  WriteBytes("student.rez", before);
+  WriteFileBytes("student.rez", before);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -257,7 +259,7 @@ TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
-  EXPECT_EQ(ReadBytes("student.rez"), before);
+  EXPECT_EQ(ReadFileBytes("student.rez"), before);
 }
 
 // ------------------------------------------------------------ concurrency
@@ -265,7 +267,7 @@ TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
 // Many stations append to one results file at once: every record arrives
 // whole, on its own line, none missing.
 TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
-  StationDir dir;
+  TempWorkingDir dir;
   constexpr int kStations = 50;
   constexpr int kRecords = 20;
   std::vector<pid_t> children;
@@ -302,7 +304,7 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
       expected.insert(line + kDate);
     }
   }
-  const std::string text = ReadBytes("student.rez");
+  const std::string text = ReadFileBytes("student.rez");
   std::set<std::string> found;
   std::size_t lines = 0;
   for (std::size_t pos = 0; pos < text.size();) {

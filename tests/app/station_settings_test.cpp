@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "station_dir_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::StationDir;
-using testing::WriteBytes;
+using testing::TempWorkingDir;
+using testing::WriteFileBytes;
 
 // Which of the three stored codes a typed code matches, as "s1 s2 r".
 std::string Matches(const LockCodes& codes, std::string_view typed) {
@@ -38,7 +39,7 @@ TEST(StationSettingsTest, DefaultsAreTheDocumentedCodesHeldAsHashes) {
 }
 
 TEST(StationSettingsTest, WithoutAFileTheDefaultsApply) {
-  StationDir dir;
+  TempWorkingDir dir;
   const auto result = ReadStationSettings(dir.Path());
   ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
   EXPECT_EQ(Matches(std::get<LockCodes>(result), "WXP"), "-2-");
@@ -77,13 +78,13 @@ TEST(StationSettingsTest, IsValidLockCode) {
 }
 
 TEST(StationSettingsTest, FormattedSettingsReadBackWithoutAnyCodeInTheClear) {
-  StationDir dir;
+  TempWorkingDir dir;
   const LockCodes codes{HashCode("ABC"), HashCode("DEF"), HashCode("GHI")};
   const std::string text = FormatStationSettings(codes);
   for (const char* code : {"ABC", "DEF", "GHI"}) {
     EXPECT_EQ(text.find(code), std::string::npos) << code;
   }
-  WriteBytes(dir.Path() / "station.conf", text);
+  WriteFileBytes(dir.Path() / "station.conf", text);
   const auto result = ReadStationSettings(dir.Path());
   ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
   const LockCodes& read = std::get<LockCodes>(result);
@@ -94,12 +95,12 @@ TEST(StationSettingsTest, FormattedSettingsReadBackWithoutAnyCodeInTheClear) {
 }
 
 TEST(StationSettingsTest, CommentsBlankLinesSpacesAndCrLfAreAccepted) {
-  StationDir dir;
+  TempWorkingDir dir;
   const LockCodes codes{HashCode("ABC"), HashCode("DEF"), HashCode("GHI")};
-  WriteBytes(dir.Path() / "station.conf",
-             "# lab 214\r\n\r\n   \r\n\trelease\t=  " + codes.releaseHash +
-                 "  \r\n  # supervisors\r\nsupervisor2=" + codes.supervisor2Hash +
-                 "\r\nsupervisor1 = " + codes.supervisor1Hash);
+  WriteFileBytes(dir.Path() / "station.conf",
+                 "# lab 214\r\n\r\n   \r\n\trelease\t=  " + codes.releaseHash +
+                     "  \r\n  # supervisors\r\nsupervisor2=" + codes.supervisor2Hash +
+                     "\r\nsupervisor1 = " + codes.supervisor1Hash);
   const auto result = ReadStationSettings(dir.Path());
   ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
   EXPECT_EQ(Matches(std::get<LockCodes>(result), "GHI"), "--r");
@@ -114,7 +115,7 @@ struct BadSettings {
 };
 
 TEST(StationSettingsTest, AMalformedFileIsReportedWithItsLine) {
-  StationDir dir;
+  TempWorkingDir dir;
   const std::string h1 = HashCode("ABC");
   const std::string h2 = HashCode("DEF");
   const std::string h3 = HashCode("GHI");
@@ -154,7 +155,7 @@ TEST(StationSettingsTest, AMalformedFileIsReportedWithItsLine) {
   for (const auto& c : cases) {
     std::string text;
     for (const auto& line : c.lines) text += line + "\n";
-    WriteBytes(dir.Path() / "station.conf", text);
+    WriteFileBytes(dir.Path() / "station.conf", text);
     const auto result = ReadStationSettings(dir.Path());
     ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << c.name;
     const SettingsError& error = std::get<SettingsError>(result);
@@ -166,15 +167,15 @@ TEST(StationSettingsTest, AMalformedFileIsReportedWithItsLine) {
 }
 
 TEST(StationSettingsTest, TheFileNameIsGivenAsTheStationSeesIt) {
-  StationDir dir;
-  WriteBytes("station.conf", "oops\n");
+  TempWorkingDir dir;
+  WriteFileBytes("station.conf", "oops\n");
   const auto result = ReadStationSettings(".");
   ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
   EXPECT_EQ(std::get<SettingsError>(result).file, "station.conf");
 }
 
 TEST(StationSettingsTest, AnUnreadableFileIsAnError) {
-  StationDir dir;
+  TempWorkingDir dir;
   std::filesystem::create_directory(dir.Path() / "station.conf");
   auto result = ReadStationSettings(dir.Path());
   ASSERT_TRUE(std::holds_alternative<SettingsError>(result));

@@ -6,18 +6,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "console/program_end.h"
+#include "support/file_bytes.h"
 #include "support/screen_golden.h"
+#include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
+using testing::ReadFileBytes;
 using testing::RunToEnd;
 using testing::ScriptedConsole;
+using testing::TempDir;
+using testing::WriteFileBytes;
 
 // Reads with `read` until the file ends, collecting every result.
 std::vector<std::string> ReadAll(std::string bytes, bool fields) {
@@ -92,26 +95,11 @@ TEST(ReadPastTheEndTest, IsAFailureForBothReads) {
 
 class TextFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("exam-textfile-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    path = (dir / "student.rez").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Contents() { return ReadFileBytes(path); }
+  void Put(const std::string& bytes) { WriteFileBytes(path, bytes); }
 
-  std::string Contents() {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void Put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-  std::filesystem::path dir;
-  std::string path;
+  TempDir dir;
+  std::string path = (dir / "student.rez").string();
   ScriptedConsole s;
 };
 

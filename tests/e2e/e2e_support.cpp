@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
+#include <vector>
 
 #include "console/cp866.h"
+#include "support/bank_fixture.h"
+#include "support/file_bytes.h"
 
 namespace exam::e2e {
 
@@ -53,38 +53,13 @@ std::optional<std::filesystem::path> FindBuiltProgram(std::string_view name) {
   return std::nullopt;
 }
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "exam-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 void ExpectGoldenDump(PtySession& session, std::string_view name) {
   const std::filesystem::path path = std::filesystem::path(EXAM_SOURCE_DIR) / "tests" / "e2e" /
                                      "golden" / (std::string(name) + ".txt");
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());
-    WriteFileBytes(path, session.Dump());
+    testing::WriteFileBytes(path, session.Dump());
     return;
   }
   std::ifstream in(path, std::ios::binary);
@@ -97,44 +72,23 @@ void ExpectGoldenDump(PtySession& session, std::string_view name) {
   EXPECT_EQ(expected, session.Dump()) << "golden screen " << path;
 }
 
-std::string EncodeBankValue(float value) {
-  const long code = std::lround(value * 32 + 64);
-  if (code < 0 || code > 255) throw std::invalid_argument("bank value out of range");
-  char field[3];
-  std::snprintf(field, sizeof field, "%02lX", code);
-  return field;
-}
-
-std::string BankFileBytes(const std::vector<BankQuestion>& questions) {
-  std::string out;
-  for (const BankQuestion& q : questions) {
-    if (q.lines.size() != 3 || q.answers.size() != 10 || q.values.size() != 5) {
-      throw std::invalid_argument("a bank question needs 3 lines, 10 answer lines, 5 values");
-    }
-    for (const std::string& line : q.lines) out += Utf8ToCp866(line) + "\r\n";
-    for (const std::string& line : q.answers) out += Utf8ToCp866(line) + "\r\n";
-    for (float v : q.values) out += EncodeBankValue(v) + ",";
-    out += EncodeBankValue(q.weight) + "\r\n";
-  }
-  return out;
-}
-
-std::vector<BankQuestion> UniformBank(int count, const std::vector<float>& values, float weight) {
-  std::vector<BankQuestion> bank;
+std::string UniformBankBytes(int count, const std::array<float, 5>& values, float weight) {
+  std::vector<testing::FixtureQuestion> bank;
   for (int n = 1; n <= count; ++n) {
-    BankQuestion q;
+    testing::FixtureQuestion q;
     const std::string number = std::to_string(n);
-    q.lines = {"Вопрос " + number + ": первая строка", "вторая строка вопроса " + number,
-               "третья строка"};
+    q.line[1] = Cp("Вопрос " + number + ": первая строка");
+    q.line[2] = Cp("вторая строка вопроса " + number);
+    q.line[3] = Cp("третья строка");
     for (int a = 1; a <= 5; ++a) {
-      q.answers.push_back("Ответ " + std::to_string(a) + " на вопрос " + number);
-      q.answers.push_back("  его вторая строка");
+      q.answer[2 * a - 1] = Cp("Ответ " + std::to_string(a) + " на вопрос " + number);
+      q.answer[2 * a] = Cp("  его вторая строка");
+      q.value[a] = testing::ValueField(values[a - 1]);
     }
-    q.values = values;
-    q.weight = weight;
+    q.weight = testing::ValueField(weight);
     bank.push_back(q);
   }
-  return bank;
+  return testing::BankBytes(bank);
 }
 
 }  // namespace exam::e2e

@@ -12,11 +12,16 @@
 #include "console/cp866.h"
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
 
 const std::string kFarewell = "Желаю Вам Счастья !  ПЭВМ ";
 
@@ -79,7 +84,7 @@ class ExamStationTest : public ::testing::Test {
 
   bool ResultsFileExists() const { return std::filesystem::exists(dir / "student.rez"); }
 
-  ScratchDirectory dir;
+  TempDir dir;
   std::unique_ptr<PtySession> session;
 
  private:
@@ -95,7 +100,7 @@ TEST_F(ExamStationTest, StartsWithTheDeskAndTheTestMenu) {
 TEST_F(ExamStationTest, AWholeTestIsRecordedAndTheFarewellStaysOnTheTerminal) {
   // Answer 1 is worth 1 and every question weighs 0.5: five answers 1 make
   // the mark 2.5, whichever questions are drawn.
-  WriteFileBytes(dir / "work1.dan", BankFileBytes(UniformBank(8, {1, 0, 0, 0, 0}, 0.5f)));
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
   const std::string dayBefore = TodayText();
   Start();
   ChooseTestOneAs("Иванов", "el-12-99");

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/cp866.h"
+
 namespace exam::e2e {
 
 namespace {
@@ -31,26 +33,6 @@ struct StartFailure {
 };
 
 std::string ErrorText(int error) { return std::strerror(error); }
-
-std::string EncodeUtf8(std::uint32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x110000) {
-    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
-  return out;
-}
 
 std::string FindVariable(const std::vector<std::string>& environment, std::string_view name) {
   for (const std::string& entry : environment) {
@@ -555,7 +537,8 @@ PtyCell PtySession::CellAt(int row, int column) const {
     out.text = " ";
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-      out.text += EncodeUtf8(cell.chars[i]);
+      // A value past the last code point has no UTF-8 form: it shows nothing.
+      if (cell.chars[i] < 0x110000) out.text += EncodeUtf8(static_cast<char32_t>(cell.chars[i]));
     }
   }
   VTermState* state = vterm_obtain_state(vterm_);

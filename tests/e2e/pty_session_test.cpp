@@ -11,11 +11,13 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::TempDir;
 
 const std::string kEsc = "\x1b";
 
@@ -180,7 +182,7 @@ TEST(PtySessionTest, CountsTheBytesReceived) {
 }
 
 TEST(PtySessionTest, RunsInTheGivenDirectoryWithTheTerminalsEnvironment) {
-  ScratchDirectory dir;
+  TempDir dir;
   PtyOptions options =
       Shell("printf '%s|%s|%s|%s' \"$TERM\" \"${LANG-unset}\" \"${LC_ALL-unset}\" \"$(pwd -P)\"");
   options.workingDirectory = dir.Path();

@@ -11,10 +11,11 @@
 namespace exam {
 namespace {
 
-using testing::AllCellsAre;
+using testing::AllCells;
 using testing::BankBytes;
 using testing::ExamConsole;
 using testing::ExpectGoldenScreen;
+using testing::kReadError;
 using testing::MakeQuestions;
 using testing::RunToEnd;
 using testing::SameColours;
@@ -22,7 +23,6 @@ using testing::TempDir;
 using testing::Text;
 
 const std::string kNameError = "Не правильно указан входной параметр - имя файла вопросника.";
-const std::string kReadError = "Ошибка считывания данных из файла вопросника.";
 const std::string kTooFew = "МАЛО ВОПРОСОВ!  ДАЛЬНЕЙШЕЕ ВЫПОЛНЕНИЕ ПРОГРАММЫ НЕ ЦЕЛЕСООБРАЗНО!";
 
 bool Halted(const ScreenModel& screen) {
@@ -49,12 +49,13 @@ TEST(LoadQuestionBankTest, MissingFileGivesTheNameErrorWithoutTheLoadingWindow) 
   ExamConsole t;
   t.backend.RecordEffectFrames(true);
   t.backend.Press(keys::Enter, 1);
-  ASSERT_TRUE(RunToEnd([&] { LoadQuestionBank(t.console, t.settings, dir.PathOf("work5.dan")); }));
+  ASSERT_TRUE(
+      RunToEnd([&] { LoadQuestionBank(t.console, t.settings, (dir / "work5.dan").string()); }));
 
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 1, 1, 60), kNameError);
   EXPECT_TRUE(SameColours(screen, 1, 1, 60, 15, 0));
-  EXPECT_TRUE(AllCellsAre(screen, 1, 61, 3, 80, Cell{' ', 15, 0}));
+  EXPECT_TRUE(AllCells(screen, 1, 61, 3, 80, Cell{' ', 15, 0}));
   EXPECT_TRUE(Halted(screen));
   EXPECT_TRUE(t.backend.EffectFrames().empty());
   ExpectGoldenScreen(screen, "exam_bank_name_error");
@@ -93,7 +94,7 @@ TEST(LoadQuestionBankTest, Stops) {
     EXPECT_FALSE(l.t.backend.EffectFrames().empty()) << c.name;
     EXPECT_EQ(Text(l.Screen(), 12).find("Загрузка"), std::string::npos) << c.name;
     if (!c.halted) {
-      EXPECT_TRUE(AllCellsAre(l.Screen(), 2, 1, 25, 80, Cell{' ', 7, 0})) << c.name;
+      EXPECT_TRUE(AllCells(l.Screen(), 2, 1, 25, 80, Cell{' ', 7, 0})) << c.name;
     }
   }
 }

@@ -14,19 +14,19 @@
 namespace exam {
 namespace {
 
-using testing::AllCellsAre;
+using testing::AllCells;
 using testing::BankBytes;
 using testing::ExamConsole;
 using testing::ExpectGoldenScreen;
 using testing::FixtureQuestion;
-using testing::kDesk;
+using testing::kDeskCell;
+using testing::kReadError;
 using testing::MakeQuestions;
 using testing::RunToEnd;
 using testing::SameColours;
 using testing::TempDir;
 using testing::Text;
 
-const std::string kReadError = "Ошибка считывания данных из файла вопросника.";
 const std::string kNotCounted = "Ответ НЕ ЗАСЧИТАН!";
 
 // A test of a bank written into a directory of its own, on the console as
@@ -133,8 +133,8 @@ TEST(RunTestTest, UnansweredQuestionShowsTheRedWindow) {
   ASSERT_NE(red, nullptr);
   // The question windows are gone and row 1 is blank; the window is white
   // on red over rows 10 to 12 and columns 18 to 65, shadowed.
-  EXPECT_TRUE(AllCellsAre(*red, 1, 1, 1, 30, Cell{' ', 0, 0}));
-  EXPECT_TRUE(AllCellsAre(*red, 3, 1, 9, 80, kDesk));
+  EXPECT_TRUE(AllCells(*red, 1, 1, 1, 30, Cell{' ', 0, 0}));
+  EXPECT_TRUE(AllCells(*red, 3, 1, 9, 80, kDeskCell));
   EXPECT_TRUE(SameColours(*red, 11, 19, 64, 15, 4));
   EXPECT_EQ(Text(*red, 10, 18, 18), "╔");
   EXPECT_EQ(Text(*red, 10, 65, 65), "╗");
@@ -203,9 +203,9 @@ TEST(RunTestTest, ScreenAndSettingsOnReturn) {
   RunTest(t.console, t.settings, t.places, t.path, bankFile);
 
   const ScreenModel& screen = t.console.Screen();
-  EXPECT_TRUE(AllCellsAre(screen, 1, 1, 1, 30, Cell{' ', 0, 0}));
-  EXPECT_TRUE(AllCellsAre(screen, 2, 1, 24, 80, kDesk));
-  EXPECT_TRUE(AllCellsAre(screen, 25, 1, 25, 80, Cell{' ', 0, 0}));
+  EXPECT_TRUE(AllCells(screen, 1, 1, 1, 30, Cell{' ', 0, 0}));
+  EXPECT_TRUE(AllCells(screen, 2, 1, 24, 80, kDeskCell));
+  EXPECT_TRUE(AllCells(screen, 25, 1, 25, 80, Cell{' ', 0, 0}));
   DrawingSettings defaults;
   SetDefaultColors(defaults);
   EXPECT_EQ(t.settings.FrameFg, defaults.FrameFg);

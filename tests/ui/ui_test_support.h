@@ -1,14 +1,14 @@
 // Small helpers shared by the toolkit tests: a console on a cyan desk and
-// questions about the cells of a screen.
+// questions about the cells of a screen (more in support/desk_screen.h).
 #pragma once
 
 #include <ostream>
 #include <string>
 
 #include "console/screen_model.h"
+#include "support/desk_screen.h"
 #include "support/screen_golden.h"
 #include "ui/drawing_settings.h"
-#include "ui/frame.h"
 
 namespace exam::testing {
 
@@ -16,24 +16,8 @@ namespace exam::testing {
 // the default colours set.
 struct DeskConsole : ScriptedConsole {
   DrawingSettings settings;
-  DeskConsole() {
-    SetDefaultColors(settings);
-    ClearArea(console, settings, 1, 1, 25, 80);
-  }
+  DeskConsole() { ShowDesk(console, settings); }
 };
-
-inline const Cell kDeskCell{' ', 1, 3};
-
-// True when every cell of the rectangle equals cell.
-inline bool AllCells(const ScreenModel& screen, int top, int left, int bottom, int right,
-                     const Cell& cell) {
-  for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      if (!(screen.At(r, c) == cell)) return false;
-    }
-  }
-  return true;
-}
 
 // The first and last column of the row that differ from cell; {0, 0} if none.
 struct Span {
