@@ -14,8 +14,14 @@ fuzz_seconds=${FUZZ_SECONDS:-45}
 
 step() { printf '\n==== %s\n' "$*"; }
 
+step "formatting"
+if command -v clang-format >/dev/null; then
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+  echo "every source file follows .clang-format"
+fi
+
 step "build (warnings are errors)"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXAM_WERROR=ON >/dev/null
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXAM_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
 step "tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
@@ -23,8 +29,8 @@ ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
 [ "${QUICK:-0}" = 1 ] && exit 0
 
 step "build with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEXAM_WERROR=ON -DEXAM_SANITIZE=ON \
-  -DEXAM_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DEXAM_WERROR=ON -DEXAM_SANITIZE=ON -DEXAM_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 step "tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
