@@ -60,7 +60,8 @@ TEST_F(ConsoleDemoTest, ShowsCyrillicAndBoxDrawingGlyphs) {
   EXPECT_TRUE(session->TextAt(14, 1, "║ ЭКЗАМЕН № 42: ЁЖ, ёж, Ўў Єє Її  ° ∙ · √ ¤ ■"));
   EXPECT_TRUE(
       session->TextAt(16, 1, "║ ░▒▓█ ▄▌▐▀     │ ┌┬┐ ╒╤╕ ╓╥╖ │ ├┼┤ ╞╪╡ ╟╫╢ │ └┴┘ ╘╧╛ ╙╨╜ ╚╩╝  ║"));
-  EXPECT_TRUE(session->TextAt(17, 1, "╚═══════════════╧═════════════╧═════════════╧══════════════════╝"));
+  EXPECT_TRUE(
+      session->TextAt(17, 1, "╚═══════════════╧═════════════╧═════════════╧══════════════════╝"));
   for (int row = 12; row <= 17; ++row) {
     EXPECT_EQ(session->FgAt(row, 1), 14) << "row " << row;  // yellow on blue
     EXPECT_EQ(session->BgAt(row, 1), 1) << "row " << row;
