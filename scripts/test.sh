@@ -21,7 +21,9 @@ if command -v clang-format >/dev/null; then
 fi
 
 step "build (warnings are errors)"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXAM_WERROR=ON >/dev/null
+# -O2: gcc 12 gives false string warnings at -O3.
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DEXAM_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
 step "tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
