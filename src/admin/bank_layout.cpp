@@ -36,18 +36,22 @@ std::optional<LayoutProblem> Misfit(const std::vector<std::string>& lines, std::
   return std::nullopt;
 }
 
+// The non-empty lines joined by single spaces.
+template <std::size_t N>
+std::string Words(const std::array<std::string, N>& lines) {
+  std::string words;
+  for (const auto& line : lines) {
+    if (line.empty()) continue;
+    if (!words.empty()) words += ' ';
+    words += line;
+  }
+  return words;
+}
+
 template <std::size_t N>
 std::string JoinedSource(const std::array<std::string, N>& lines,
                          const std::array<std::string, N>& rewrapped) {
-  if (rewrapped == lines) {
-    std::string words;
-    for (const auto& line : lines) {
-      if (line.empty()) continue;
-      if (!words.empty()) words += ' ';
-      words += line;
-    }
-    return words;
-  }
+  if (rewrapped == lines) return Words(lines);
   std::size_t used = N;
   while (used > 0 && lines[used - 1].empty()) --used;
   std::string text;
@@ -58,16 +62,6 @@ std::string JoinedSource(const std::array<std::string, N>& lines,
   // A break must stay in the text, or it would be wrapped again.
   if (used < 2) text += '\n';
   return text;
-}
-
-std::string Words(const QuestionLines& lines) {
-  std::string words;
-  for (const auto& line : lines) {
-    if (line.empty()) continue;
-    if (!words.empty()) words += ' ';
-    words += line;
-  }
-  return words;
 }
 
 }  // namespace
