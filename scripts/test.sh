@@ -12,7 +12,7 @@ exam_install_deps
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-45}
 
-step() { printf '\n==== %s\n' "$*"; }
+step() { printf '\n==== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 step "formatting"
 if command -v clang-format >/dev/null; then
