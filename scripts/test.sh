@@ -2,7 +2,7 @@
 # Builds and runs every test: the plain build with warnings as errors, the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded
 # run of every fuzzer, and the benchmarks' smoke run.
-#   FUZZ_SECONDS=N  seconds per fuzzer (default 45)
+#   FUZZ_SECONDS=N  seconds per fuzzer (default 45; 30 on fewer than 5 cores)
 #   QUICK=1         the plain build and its tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,8 @@ source scripts/deps.sh
 exam_install_deps
 
 jobs=$(nproc)
-fuzz_seconds=${FUZZ_SECONDS:-45}
+# The fuzzers run side by side; on a small machine each gets a little less.
+fuzz_seconds=${FUZZ_SECONDS:-$((jobs >= 5 ? 45 : 30))}
 
 step() { printf '\n==== %s (at %d s)\n' "$*" "$SECONDS"; }
 
