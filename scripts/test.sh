@@ -32,8 +32,9 @@ ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
 [ "${QUICK:-0}" = 1 ] && exit 0
 
 step "build with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEXAM_WERROR=ON -DEXAM_SANITIZE=ON \
-  -DEXAM_BENCH=OFF >/dev/null
+# -g1: line tables are enough for the reports and compile faster.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DEXAM_WERROR=ON -DEXAM_SANITIZE=ON -DEXAM_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 step "tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
