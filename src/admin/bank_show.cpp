@@ -29,23 +29,12 @@ std::string Padded(std::string text, std::size_t width) {
 std::string GiftEscaped(std::string_view utf8) {
   std::string out;
   for (char c : utf8) {
-    switch (c) {
-      case '~':
-      case '=':
-      case '#':
-      case '{':
-      case '}':
-      case ':':
-      case '\\':
-        out.push_back('\\');
-        out.push_back(c);
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out.push_back(c);
+    if (c == '\n') {
+      out += "\\n";
+      continue;
     }
+    if (kGiftSpecialCharacters.find(c) != std::string_view::npos) out.push_back('\\');
+    out.push_back(c);
   }
   return out;
 }

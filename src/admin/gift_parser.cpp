@@ -128,24 +128,13 @@ void GiftParser::Line(std::string_view line, int number) {
     Token t{line[i], false, number};
     if (line[i] == '\\' && i + 1 < line.size()) {
       const char next = line[i + 1];
-      switch (next) {
-        case '~':
-        case '=':
-        case '#':
-        case '{':
-        case '}':
-        case ':':
-        case '\\':
-          t = Token{next, true, number};
-          ++i;
-          break;
-        case 'n':
-          t = Token{'\n', true, number};
-          ++i;
-          break;
-        default:
-          break;  // any other backslash stands for itself
-      }
+      if (kGiftSpecialCharacters.find(next) != std::string_view::npos) {
+        t = Token{next, true, number};
+        ++i;
+      } else if (next == 'n') {
+        t = Token{'\n', true, number};
+        ++i;
+      }  // any other backslash stands for itself
     }
     Feed(t);
   }

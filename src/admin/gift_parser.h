@@ -27,6 +27,10 @@
 
 namespace exam::admin {
 
+// The characters GIFT gives a meaning of their own; a backslash before one
+// makes it literal.
+inline constexpr std::string_view kGiftSpecialCharacters = "~=#{}:\\";
+
 SourceBank ParseGift(std::string_view utf8, const std::string& fileName, Diagnostics& diagnostics);
 
 }  // namespace exam::admin
