@@ -1,22 +1,42 @@
 #include "admin/codes_command.h"
 
 #include "admin/exit_status.h"
+#include "admin/file_mode_text.h"
 #include "admin/lock_codes_setup.h"
+#include "admin/station_conf_access.h"
+#include "admin/system_groups.h"
 #include "app/station_settings.h"
 
 namespace exam::admin {
 
 int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostream& out,
-                std::ostream& err) {
-  const auto codes = AskLockCodes(input, err);
-  if (!codes) return kExitRefused;
+                std::ostream& err, const std::optional<std::string>& group) {
+  std::optional<gid_t> groupId;
+  if (group) {
+    groupId = GroupIdNamed(*group);
+    if (!groupId) {
+      err << "examctl: error: no group named " << *group << "\n";
+      return kExitRefused;
+    }
+  }
   std::string error;
-  if (!StoreLockCodes(dir, *codes, error)) {
+  const auto access = StationConfAccess(dir, groupId, error);
+  if (!access) {
     err << "examctl: error: " << error << "\n";
     return kExitFileFailed;
   }
-  out << "The lock codes are stored in " << (dir / kStationSettingsFile).string()
-      << "; the station reads them when it starts.\n";
+  const auto codes = AskLockCodes(input, err);
+  if (!codes) return kExitRefused;
+  if (!StoreLockCodes(dir, *codes, *access, error)) {
+    err << "examctl: error: " << error << "\n";
+    return kExitFileFailed;
+  }
+  const std::filesystem::path file = dir / kStationSettingsFile;
+  out << "The lock codes are stored in " << file.string() << " (mode " << FileModeText(access->mode)
+      << ", group " << GroupNameOf(access->group) << "); the station reads them when it starts.\n";
+  if (const auto warning = GroupReadWarning(file, access->mode, access->group)) {
+    err << "examctl: warning: " << *warning << "\n";
+  }
   return kExitSuccess;
 }
 

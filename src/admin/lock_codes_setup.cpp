@@ -53,7 +53,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
 }
 
 bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
-                    std::string& error) {
+                    const FileAccess& access, std::string& error) {
   std::string text;
   try {
     text = FormatStationSettings(
@@ -62,7 +62,7 @@ bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& code
     error = std::string("cannot hash the codes: ") + e.what();
     return false;
   }
-  return WriteFileAtomically(dir / kStationSettingsFile, text, 0600, error);
+  return WriteFileAtomically(dir / kStationSettingsFile, text, access, error);
 }
 
 }  // namespace exam::admin

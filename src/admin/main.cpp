@@ -8,6 +8,7 @@
 #include "admin/bank_commands.h"
 #include "admin/codes_command.h"
 #include "admin/exit_status.h"
+#include "admin/lab_init.h"
 #include "admin/results_command.h"
 
 namespace {
@@ -18,10 +19,23 @@ constexpr const char* kExitStatuses =
     "Exit status: 0 done, 1 errors in the input (or input refused), 2 a file cannot be read or "
     "written, 64 a wrong command line.";
 
+// Codes are typed unseen at a terminal and read as lines otherwise.
+template <typename Use>
+void WithSecretInput(Use use) {
+  if (isatty(STDIN_FILENO)) {
+    TerminalSecretInput input(STDIN_FILENO, std::cerr);
+    use(input);
+  } else {
+    StreamSecretInput input(std::cin, std::cerr);
+    use(input);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"examctl - question banks, results and lock codes of the exam station"};
+  CLI::App app{
+      "examctl - question banks, results, lock codes and lab directories of the exam station"};
   app.footer(kExitStatuses);
   app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION);
   app.require_subcommand(1);
@@ -93,19 +107,47 @@ int main(int argc, char** argv) {
   CLI::App* codes = app.add_subcommand("codes", "The console lock's codes");
   codes->require_subcommand(1);
   std::string codesDir = ".";
+  std::string codesGroup;
   CLI::App* setCommand = codes->add_subcommand(
       "set",
-      "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
+      "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf, mode "
+      "0640 with the directory's group (a file it replaces keeps its owner, group and mode); "
       "reads lines from stdin when it is not a terminal");
   setCommand->add_option("DIR", codesDir, "Station directory")->capture_default_str();
+  auto* codesGroupOption =
+      setCommand->add_option("--group", codesGroup, "Group of station.conf (the kiosk account's)");
   setCommand->callback([&] {
-    if (isatty(STDIN_FILENO)) {
-      TerminalSecretInput input(STDIN_FILENO, std::cerr);
-      status = RunCodesSet(codesDir, input, std::cout, std::cerr);
-    } else {
-      StreamSecretInput input(std::cin, std::cerr);
-      status = RunCodesSet(codesDir, input, std::cout, std::cerr);
-    }
+    std::optional<std::string> group;
+    if (codesGroupOption->count() > 0) group = codesGroup;
+    WithSecretInput([&](SecretInput& input) {
+      status = RunCodesSet(codesDir, input, std::cout, std::cerr, group);
+    });
+  });
+
+  CLI::App* lab = app.add_subcommand("lab", "A lab's shared station directory");
+  lab->require_subcommand(1);
+  LabInitRequest labInit;
+  std::string labGroup;
+  std::string labBanks;
+  CLI::App* initCommand = lab->add_subcommand(
+      "init",
+      "Make DIR a station directory: the banks, an empty student.rez the group can append to, "
+      "station.conf from codes asked as codes set asks, and modes that let the group change "
+      "nothing else; prints the kiosk account's /etc/passwd and autologin lines");
+  initCommand->add_option("DIR", labInit.dir, "Lab directory (made when missing)")->required();
+  auto* labGroupOption = initCommand->add_option("--group", labGroup, "The kiosk account's group");
+  auto* labBanksOption = initCommand->add_option(
+      "--banks", labBanks, "Directory of work1.dan ... work12.dan (default: the demo banks)");
+  initCommand->add_flag("--default-codes", labInit.defaultCodes,
+                        "Write no station.conf: the default codes apply");
+  initCommand->add_flag("--force", labInit.force,
+                        "Set up a directory that has a station's files (student.rez keeps its "
+                        "lines)");
+  initCommand->callback([&] {
+    if (labGroupOption->count() > 0) labInit.group = labGroup;
+    if (labBanksOption->count() > 0) labInit.banks = labBanks;
+    WithSecretInput(
+        [&](SecretInput& input) { status = RunLabInit(labInit, input, std::cout, std::cerr); });
   });
 
   try {

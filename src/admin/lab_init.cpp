@@ -1,0 +1,189 @@
+#include "admin/lab_init.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "admin/atomic_file.h"
+#include "admin/exit_status.h"
+#include "admin/file_mode_text.h"
+#include "admin/installed_files.h"
+#include "admin/kiosk_account.h"
+#include "admin/lock_codes_setup.h"
+#include "admin/station_conf_access.h"
+#include "admin/system_groups.h"
+#include "app/station_settings.h"
+
+namespace exam::admin {
+namespace {
+
+constexpr mode_t kLabDirMode = 0750;   // the group enters and reads, never writes
+constexpr mode_t kBankMode = 0644;     // questions are no secret, but stay unchanged
+constexpr mode_t kResultsMode = 0660;  // the stations append under a lock
+constexpr int kHighestTest = 12;
+constexpr const char* kResultsFile = "student.rez";
+constexpr const char* kDefaultAccount = "exam";
+
+std::string Reason(const std::filesystem::path& path) {
+  return path.string() + ": " + std::strerror(errno);
+}
+
+// work1.dan to work12.dan, those that dir holds.
+std::vector<std::string> BanksIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= kHighestTest; ++n) {
+    const std::string name = "work" + std::to_string(n) + ".dan";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(dir / name, ignored)) names.push_back(name);
+  }
+  return names;
+}
+
+// The station's files already in dir.
+std::vector<std::string> StationFilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const std::string_view name : {std::string_view(kResultsFile), kStationSettingsFile}) {
+    if (std::filesystem::exists(dir / name, ignored)) names.emplace_back(name);
+  }
+  for (const auto& bank : BanksIn(dir)) names.push_back(bank);
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+bool SetAccess(const std::filesystem::path& path, mode_t mode, gid_t group, std::string& error) {
+  if (chown(path.c_str(), static_cast<uid_t>(-1), group) != 0 || chmod(path.c_str(), mode) != 0) {
+    error = Reason(path);
+    return false;
+  }
+  return true;
+}
+
+// An empty results file, or the one there with its lines kept.
+bool PrepareResultsFile(const std::filesystem::path& path, gid_t group, std::string& error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kResultsMode);
+  if (fd < 0) {
+    error = Reason(path);
+    return false;
+  }
+  const bool done = fchown(fd, static_cast<uid_t>(-1), group) == 0 && fchmod(fd, kResultsMode) == 0;
+  if (!done) error = Reason(path);
+  close(fd);
+  return done;
+}
+
+bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
+               const std::filesystem::path& to, gid_t group, std::string& error) {
+  for (const auto& name : banks) {
+    const auto bytes = ReadWholeFile(from / name, error);
+    if (!bytes) return false;
+    if (!WriteFileAtomically(to / name, *bytes,
+                             FileAccess{kBankMode, static_cast<uid_t>(-1), group}, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& out,
+               std::ostream& err) {
+  auto fail = [&](int status, const std::string& message) {
+    err << "examctl: error: " << message << "\n";
+    return status;
+  };
+  const std::filesystem::path dir = std::filesystem::absolute(request.dir).lexically_normal();
+
+  std::optional<gid_t> group;
+  if (request.group) {
+    group = GroupIdNamed(*request.group);
+    if (!group) return fail(kExitRefused, "no group named " + *request.group);
+  }
+  const std::filesystem::path source =
+      std::filesystem::absolute(request.banks.value_or(InstalledBanksDir())).lexically_normal();
+  const auto banks = BanksIn(source);
+  if (banks.empty()) {
+    return fail(kExitFileFailed,
+                "no question banks (work1.dan ... work12.dan) in " + source.string());
+  }
+  std::error_code error;
+  if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
+    return fail(kExitRefused, dir.string() + " is not a directory");
+  }
+  if (const auto present = StationFilesIn(dir); !present.empty() && !request.force) {
+    return fail(kExitRefused, dir.string() + " already holds " + Joined(present) +
+                                  "; --force sets it up again (student.rez keeps its lines)");
+  }
+
+  // The codes come first, so that nothing is changed when they are not given.
+  std::optional<TypedLockCodes> codes;
+  if (!request.defaultCodes) {
+    codes = AskLockCodes(input, err);
+    if (!codes) return kExitRefused;
+  }
+
+  std::string reason;
+  std::filesystem::create_directories(dir, error);
+  if (error) return fail(kExitFileFailed, dir.string() + ": " + error.message());
+  if (!group) {
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0) return fail(kExitFileFailed, Reason(dir));
+    group = st.st_gid;
+  }
+  if (!SetAccess(dir, kLabDirMode, *group, reason) ||
+      !CopyBanks(source, banks, dir, *group, reason) ||
+      !PrepareResultsFile(dir / kResultsFile, *group, reason)) {
+    return fail(kExitFileFailed, reason);
+  }
+  bool removedSettings = false;
+  if (codes) {
+    const FileAccess settings{kStationConfMode, static_cast<uid_t>(-1), *group};
+    if (!StoreLockCodes(dir, *codes, settings, reason)) return fail(kExitFileFailed, reason);
+  } else if (std::filesystem::remove(dir / kStationSettingsFile, error)) {
+    removedSettings = true;
+  } else if (error) {
+    return fail(kExitFileFailed, (dir / kStationSettingsFile).string() + ": " + error.message());
+  }
+
+  const std::string groupName = GroupNameOf(*group);
+  out << "The lab directory " << dir.string() << " is ready, for the group " << groupName << ":\n"
+      << "  " << Joined(banks) << ": mode " << FileModeText(kBankMode) << ", from "
+      << source.string() << "\n"
+      << "  " << kResultsFile << ": mode " << FileModeText(kResultsMode)
+      << ", the stations append to it\n";
+  if (codes) {
+    out << "  " << kStationSettingsFile << ": mode " << FileModeText(kStationConfMode)
+        << ", the lock codes as hashes\n";
+  } else {
+    out << "  no " << kStationSettingsFile << (removedSettings ? " (removed)" : "")
+        << ": the default lock codes QZM, WXP and VNB apply\n";
+  }
+  out << "  the directory: mode " << FileModeText(kLabDirMode)
+      << ", so the group can neither replace nor add files\n";
+  if (*group == 0) {
+    out << "note: the group is root's; give --group with the kiosk account's group\n";
+  }
+
+  // The account is named after the group given for it, as useradd would.
+  const bool namedGroup = request.group && groupName != std::to_string(*group);
+  const KioskAccount account = KioskAccountNamed(namedGroup ? groupName : kDefaultAccount);
+  out << "\nA kiosk account for /etc/passwd (it "
+      << (account.exists ? "exists already" : "is not there yet; choose another uid if needed")
+      << "), with the station as its shell:\n"
+      << "  " << PasswdLine(account, *group, dir, StationProgramPath()) << "\n"
+      << "Automatic login on a console, with `systemctl edit getty@tty1`:\n"
+      << "  [Service]\n  ExecStart=\n  " << AutologinLine(account) << "\n";
+  return kExitSuccess;
+}
+
+}  // namespace exam::admin
