@@ -42,6 +42,8 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
   EXPECT_EQ(Examctl(dir, "").status, 64);
   EXPECT_EQ(Examctl(dir, "bank frobnicate").status, 64);
   EXPECT_EQ(Examctl(dir, "results --delimiter ';'").status, 64) << "--delimiter needs --csv";
+  EXPECT_EQ(Examctl(dir, "lab init").status, 64) << "lab init needs a directory";
+  EXPECT_EQ(Examctl(dir, "lab init lab --default-codes --banks nowhere").status, 2);
 }
 
 TEST(ExamctlCliTest, BuildCheckShowAndResults) {

@@ -1,0 +1,131 @@
+// `examctl lab init`: a lab directory with the banks, an empty results file
+// the group appends to, the codes the group reads, and nothing the group can
+// replace.
+#include "admin/lab_init.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "admin/admin_test_support.h"
+#include "app/station_settings.h"
+#include "support/file_bytes.h"
+
+namespace exam::admin {
+namespace {
+
+using exam::testing::ReadFileBytes;
+using exam::testing::TempDir;
+using exam::testing::WriteFileBytes;
+
+struct LabInit {
+  int status = -1;
+  std::string out, err;
+};
+
+class LabInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    banks.Write("work1.dan", "bank one\r\n");
+    banks.Write("work3.dan", "bank three\r\n");
+    banks.Write("work13.dan", "not a bank of the menu\r\n");
+    banks.Write("notes.txt", "not a bank\n");
+  }
+
+  LabInit Init(const std::string& typed, bool defaultCodes = false, bool force = false) {
+    LabInitRequest request;
+    request.dir = lab;
+    request.banks = banks.Path();
+    request.defaultCodes = defaultCodes;
+    request.force = force;
+    std::istringstream in(typed);
+    std::ostringstream prompts, out, err;
+    StreamSecretInput input(in, prompts);
+    LabInit result;
+    result.status = RunLabInit(request, input, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+  }
+
+  mode_t ModeOf(const std::string& name) const {
+    struct stat st {};
+    EXPECT_EQ(stat((lab / name).c_str(), &st), 0) << name;
+    return st.st_mode & 07777;
+  }
+
+  TempDir banks;
+  TempDir parent;
+  std::filesystem::path lab = parent / "lab";
+};
+
+TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
+  const auto init = Init("abc\nabc\ndef\ndef\nghi\nghi\n");
+  ASSERT_EQ(init.status, 0) << init.err;
+
+  EXPECT_EQ(ModeOf("."), 0750u);
+  EXPECT_EQ(ModeOf("work1.dan"), 0644u);
+  EXPECT_EQ(ModeOf("work3.dan"), 0644u);
+  EXPECT_EQ(ModeOf("student.rez"), 0660u);
+  EXPECT_EQ(ModeOf("station.conf"), 0640u);
+  EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), "bank three\r\n");
+  EXPECT_EQ(ReadFileBytes(lab / "student.rez"), "");
+  EXPECT_FALSE(std::filesystem::exists(lab / "work13.dan"));
+  EXPECT_FALSE(std::filesystem::exists(lab / "notes.txt"));
+
+  const auto read = ReadStationSettings(lab);
+  ASSERT_TRUE(std::holds_alternative<LockCodes>(read));
+  EXPECT_TRUE(CodeMatches("DEF", std::get<LockCodes>(read).supervisor2Hash));
+
+  const std::string passwdEnd = ":Exam station:" + lab.string() + ":";
+  EXPECT_NE(init.out.find(passwdEnd), std::string::npos) << init.out;
+  EXPECT_NE(init.out.find("ExecStart=-/sbin/agetty --autologin "), std::string::npos) << init.out;
+}
+
+TEST_F(LabInitTest, ADirectoryWithAStationsFilesNeedsForceAndKeepsItsResults) {
+  std::filesystem::create_directories(lab);
+  const std::string results = "IVANOV               EL-12-99    4.5   \r\n";
+  WriteFileBytes(lab / "student.rez", results);
+  ASSERT_EQ(chmod((lab / "student.rez").c_str(), 0600), 0);
+
+  const auto refused = Init("", true);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("already holds student.rez; --force"), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(lab / "work1.dan"));
+
+  const auto forced = Init("", true, true);
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(ReadFileBytes(lab / "student.rez"), results);
+  EXPECT_EQ(ModeOf("student.rez"), 0660u);
+  EXPECT_TRUE(std::filesystem::exists(lab / "work1.dan"));
+}
+
+TEST_F(LabInitTest, DefaultCodesLeaveNoStationConf) {
+  const auto first = Init("abc\nabc\ndef\ndef\nghi\nghi\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const auto again = Init("", true, true);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(std::filesystem::exists(lab / "station.conf"));
+  EXPECT_NE(again.out.find("the default lock codes QZM, WXP and VNB apply"), std::string::npos)
+      << again.out;
+}
+
+TEST_F(LabInitTest, NothingIsMadeWhenTheCodesOrTheBanksAreMissing) {
+  const auto noCodes = Init("abc\nabc\n");
+  EXPECT_EQ(noCodes.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(lab));
+
+  std::filesystem::remove(banks / "work1.dan");
+  std::filesystem::remove(banks / "work3.dan");
+  const auto noBanks = Init("", true);
+  EXPECT_EQ(noBanks.status, 2);
+  EXPECT_NE(noBanks.err.find("no question banks (work1.dan ... work12.dan) in "), std::string::npos)
+      << noBanks.err;
+  EXPECT_FALSE(std::filesystem::exists(lab));
+}
+
+}  // namespace
+}  // namespace exam::admin
