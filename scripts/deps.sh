@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# Sourced by run.sh and test.sh.
+# The Debian packages the project needs, in two lists, and their installer.
+# Sourced by run.sh (the first list) and test.sh (both).
 
-EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-  libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libclang-rt-14-dev clang-format dialog)
+# Building and running the station and examctl.
+EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-dev libpugixml-dev
+  libcli11-dev scdoc)
 
+# Testing only: the test and benchmark libraries, the fuzzers' compiler and
+# runtime, the programs the tests compare with or run, and what builds,
+# checks and installs the Debian package and its manual pages.
+EXAM_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format libgtest-dev libgmock-dev
+  libbenchmark-dev libvterm-dev dialog mandoc man-db lintian dpkg-dev file)
+
+# Installs those of the given packages that are missing.
 exam_install_deps() {
   local missing=()
   local pkg
-  for pkg in "${EXAM_PACKAGES[@]}"; do
+  for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$pkg")
   done

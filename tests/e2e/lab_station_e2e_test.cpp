@@ -43,14 +43,15 @@ std::vector<std::string> BanksArguments(const std::filesystem::path& examctl) {
   return {"--banks", (std::filesystem::path(EXAM_BINARY_DIR) / "banks").string()};
 }
 
-// Runs examctl with the arguments and the input; its output goes to the
-// test's log.
+// Runs examctl with the arguments and the input; what it writes is left in
+// the scratch directory as examctl-output.
 int RunExamctl(const std::filesystem::path& examctl, const std::vector<std::string>& arguments,
                const std::string& input, const TempDir& scratch) {
   scratch.Write("examctl-input", input);
   std::string command = Quoted(examctl.string());
   for (const auto& argument : arguments) command += " " + Quoted(argument);
-  command += " <" + Quoted((scratch / "examctl-input").string()) + " 2>&1";
+  command += " <" + Quoted((scratch / "examctl-input").string()) + " >" +
+             Quoted((scratch / "examctl-output").string()) + " 2>&1";
   const int raw = std::system(command.c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -120,7 +121,7 @@ class LabStationTest : public ::testing::Test {
 };
 
 TEST_F(LabStationTest, AWholeTestWithTheDemoBanksInADirectoryMadeByLabInit) {
-  ASSERT_EQ(LabInit({"--default-codes"}), 0);
+  ASSERT_EQ(LabInit({"--default-codes"}), 0) << scratch.Read("examctl-output");
   PtyOptions options(station_->string());
   options.workingDirectory = lab;
   PtySession session(options);
@@ -172,7 +173,8 @@ TEST_F(LabStationTest, AKioskAccountReadsTheCodesAndAppendsItsRecordButChangesNo
   std::filesystem::copy_file(*station_, program);
   ASSERT_EQ(chmod(program.c_str(), 0755), 0);
 
-  ASSERT_EQ(LabInit({"--group", kiosk.GroupName()}, "abc\nabc\ndef\ndef\nghi\nghi\n"), 0);
+  ASSERT_EQ(LabInit({"--group", kiosk.GroupName()}, "abc\nabc\ndef\ndef\nghi\nghi\n"), 0)
+      << scratch.Read("examctl-output");
   EXPECT_EQ(RightsOf(kiosk, lab), kReadSettings | kAppendResults);
 
   PtyOptions options("/usr/bin/setpriv", {"--reuid=" + std::to_string(kiosk.Id()),
