@@ -81,6 +81,8 @@ bool PrepareResultsFile(const std::filesystem::path& path, gid_t group, std::str
   return done;
 }
 
+// Copies the banks; banks the directory had before and the source lacks
+// stay, with the same access as the copies.
 bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
                const std::filesystem::path& to, gid_t group, std::string& error) {
   for (const auto& name : banks) {
@@ -91,7 +93,48 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
       return false;
     }
   }
+  for (const auto& name : BanksIn(to)) {
+    if (!SetAccess(to / name, kBankMode, group, error)) return false;
+  }
   return true;
+}
+
+void PrintLabSummary(const std::filesystem::path& dir, gid_t group,
+                     const std::vector<std::string>& banks, const std::filesystem::path& source,
+                     bool wroteSettings, bool removedSettings, std::ostream& out) {
+  out << "The lab directory " << dir.string() << " is ready, for the group " << GroupNameOf(group)
+      << ":\n"
+      << "  " << Joined(banks) << ": mode " << FileModeText(kBankMode) << ", from "
+      << source.string() << "\n"
+      << "  " << kResultsFile << ": mode " << FileModeText(kResultsMode)
+      << ", the stations append to it\n";
+  if (wroteSettings) {
+    out << "  " << kStationSettingsFile << ": mode " << FileModeText(kStationConfMode)
+        << ", the lock codes as hashes\n";
+  } else {
+    out << "  no " << kStationSettingsFile << (removedSettings ? " (removed)" : "")
+        << ": the default lock codes QZM, WXP and VNB apply\n";
+  }
+  out << "  the directory: mode " << FileModeText(kLabDirMode)
+      << ", so the group can neither replace nor add files\n";
+  if (group == 0) {
+    out << "note: the group is root's; give --group with the kiosk account's group\n";
+  }
+}
+
+// The account is named after the group given for it, as useradd would name
+// a user's own group.
+void PrintKioskAccount(const std::filesystem::path& dir, gid_t group, bool groupGiven,
+                       std::ostream& out) {
+  const std::string groupName = GroupNameOf(group);
+  const bool named = groupGiven && groupName != std::to_string(group);
+  const KioskAccount account = KioskAccountNamed(named ? groupName : kDefaultAccount);
+  out << "\nA kiosk account for /etc/passwd (it "
+      << (account.exists ? "exists already" : "is not there yet; choose another uid if needed")
+      << "), with the station as its shell:\n"
+      << "  " << PasswdLine(account, group, dir, StationProgramPath()) << "\n"
+      << "Automatic login on a console, with `systemctl edit getty@tty1`:\n"
+      << "  [Service]\n  ExecStart=\n  " << AutologinLine(account) << "\n";
 }
 
 }  // namespace
@@ -155,34 +198,8 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
     return fail(kExitFileFailed, (dir / kStationSettingsFile).string() + ": " + error.message());
   }
 
-  const std::string groupName = GroupNameOf(*group);
-  out << "The lab directory " << dir.string() << " is ready, for the group " << groupName << ":\n"
-      << "  " << Joined(banks) << ": mode " << FileModeText(kBankMode) << ", from "
-      << source.string() << "\n"
-      << "  " << kResultsFile << ": mode " << FileModeText(kResultsMode)
-      << ", the stations append to it\n";
-  if (codes) {
-    out << "  " << kStationSettingsFile << ": mode " << FileModeText(kStationConfMode)
-        << ", the lock codes as hashes\n";
-  } else {
-    out << "  no " << kStationSettingsFile << (removedSettings ? " (removed)" : "")
-        << ": the default lock codes QZM, WXP and VNB apply\n";
-  }
-  out << "  the directory: mode " << FileModeText(kLabDirMode)
-      << ", so the group can neither replace nor add files\n";
-  if (*group == 0) {
-    out << "note: the group is root's; give --group with the kiosk account's group\n";
-  }
-
-  // The account is named after the group given for it, as useradd would.
-  const bool namedGroup = request.group && groupName != std::to_string(*group);
-  const KioskAccount account = KioskAccountNamed(namedGroup ? groupName : kDefaultAccount);
-  out << "\nA kiosk account for /etc/passwd (it "
-      << (account.exists ? "exists already" : "is not there yet; choose another uid if needed")
-      << "), with the station as its shell:\n"
-      << "  " << PasswdLine(account, *group, dir, StationProgramPath()) << "\n"
-      << "Automatic login on a console, with `systemctl edit getty@tty1`:\n"
-      << "  [Service]\n  ExecStart=\n  " << AutologinLine(account) << "\n";
+  PrintLabSummary(dir, *group, banks, source, codes.has_value(), removedSettings, out);
+  PrintKioskAccount(dir, *group, request.group.has_value(), out);
   return kExitSuccess;
 }
 

@@ -89,10 +89,13 @@ TEST_F(LabInitTest, ADirectoryWithAStationsFilesNeedsForceAndKeepsItsResults) {
   const std::string results = "IVANOV               EL-12-99    4.5   \r\n";
   WriteFileBytes(lab / "student.rez", results);
   ASSERT_EQ(chmod((lab / "student.rez").c_str(), 0600), 0);
+  // A bank of the lab's own, which the demo banks lack: it stays, unwritable.
+  WriteFileBytes(lab / "work9.dan", "own bank\r\n");
+  ASSERT_EQ(chmod((lab / "work9.dan").c_str(), 0666), 0);
 
   const auto refused = Init("", true);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("already holds student.rez; --force"), std::string::npos)
+  EXPECT_NE(refused.err.find("already holds student.rez, work9.dan; --force"), std::string::npos)
       << refused.err;
   EXPECT_FALSE(std::filesystem::exists(lab / "work1.dan"));
 
@@ -101,6 +104,8 @@ TEST_F(LabInitTest, ADirectoryWithAStationsFilesNeedsForceAndKeepsItsResults) {
   EXPECT_EQ(ReadFileBytes(lab / "student.rez"), results);
   EXPECT_EQ(ModeOf("student.rez"), 0660u);
   EXPECT_TRUE(std::filesystem::exists(lab / "work1.dan"));
+  EXPECT_EQ(ReadFileBytes(lab / "work9.dan"), "own bank\r\n");
+  EXPECT_EQ(ModeOf("work9.dan"), 0644u);
 }
 
 TEST_F(LabInitTest, DefaultCodesLeaveNoStationConf) {
