@@ -53,8 +53,13 @@ lint_pages "${pages[@]}"
 version=$(dpkg-query -W -f='${Version}' exam-station)
 [ "$(examctl --version)" = "examctl $version" ] ||
   { echo "examctl --version says '$(examctl --version)', the package $version" >&2; exit 1; }
-bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null || true
-  source /usr/share/bash-completion/completions/examctl && complete -p examctl' >/dev/null
+# The completion offers lab init's options.
+completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
+  source /usr/share/bash-completion/completions/examctl
+  COMP_WORDS=(examctl lab init --); COMP_CWORD=3; COMP_LINE="examctl lab init --"
+  COMP_POINT=${#COMP_LINE}; _examctl examctl -- init; echo "${COMPREPLY[*]}"')
+[[ " $completion " == *" --default-codes "* ]] ||
+  { echo "bash completion of 'examctl lab init --' gave: $completion" >&2; exit 1; }
 
 E2E_EXAM_STATION_PATH=/usr/bin/exam-station E2E_EXAMCTL_PATH=/usr/bin/examctl \
   "$build/tests/e2e/e2e_tests" --gtest_filter='LabStationTest.*' --gtest_brief=1
