@@ -16,6 +16,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package" >"$build/cp
 deb=$(ls "$build"/package/exam-station_*.deb)
 echo "package: $deb"
 dpkg-deb --field "$deb" Version Depends
+[ -n "$(dpkg-deb --field "$deb" Depends)" ] || { echo "the package has no Depends" >&2; exit 1; }
 
 # Fails on any lintian error or warning. (Its note that it runs as root goes
 # to stderr and is dropped.)
