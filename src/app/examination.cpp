@@ -3,17 +3,17 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/bank_menu.h"
 #include "app/farewell.h"
 #include "app/identification.h"
 #include "app/instructions.h"
-#include "app/result_record.h"
+#include "app/record_append.h"
 #include "app/result_window.h"
 #include "app/settings_stop.h"
 #include "app/start_screen.h"
-#include "app/station_settings.h"
-#include "app/test_menu.h"
+#include "exam/administration.h"
 #include "exam/answer_chooser.h"
-#include "exam/test_run.h"
+#include "records/station_settings.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "app/result_record.h"
+#include "app/record_append.h"
 #include "console/cp866.h"
 
 namespace exam::admin {

@@ -1,4 +1,4 @@
-#include "app/test_menu.h"
+#include "app/bank_menu.h"
 
 #include <string_view>
 

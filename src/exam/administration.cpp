@@ -1,4 +1,4 @@
-#include "exam/test_run.h"
+#include "exam/administration.h"
 
 #include <array>
 #include <span>

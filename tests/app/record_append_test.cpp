@@ -1,4 +1,4 @@
-#include "app/result_record.h"
+#include "app/record_append.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
