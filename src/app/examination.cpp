@@ -47,7 +47,10 @@ void RunExamination(TextConsole& console) {
   if (run.TestNumber == 0) SayFarewell(console);
   run.BankFileName = BankFileNameOf(run.TestNumber);
 
-  if (!IdentifyStudent(console, settings, run)) SayFarewell(console);
+  const auto student = IdentifyStudent(console, settings);
+  if (!student) SayFarewell(console);
+  run.Surname = student->surname;
+  run.StudyGroup = student->studyGroup;
 
   run.StartKey = ShowInstructions(console, settings);
   if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);

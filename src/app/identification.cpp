@@ -40,18 +40,16 @@ std::string AskInWindow(TextConsole& console, DrawingSettings& settings, const F
 
 }  // namespace
 
-bool IdentifyStudent(TextConsole& console, DrawingSettings& settings, Examination& run) {
-  run.Surname.clear();
-  run.StudyGroup.clear();
-
-  run.Surname = AskInWindow(console, settings, kSurnameWindow, run.Surname);
-  if (run.Surname.empty()) return false;
+std::optional<Student> IdentifyStudent(TextConsole& console, DrawingSettings& settings) {
+  Student student;
+  student.surname = AskInWindow(console, settings, kSurnameWindow, "");
+  if (student.surname.empty()) return std::nullopt;
   // The surname window stays on the screen while the group is typed.
-  run.StudyGroup = AskInWindow(console, settings, kGroupWindow, run.StudyGroup);
-  if (run.StudyGroup.empty()) return false;
+  student.studyGroup = AskInWindow(console, settings, kGroupWindow, "");
+  if (student.studyGroup.empty()) return std::nullopt;
 
   ClearArea(console, settings, 5, 5, 20, 75);
-  return true;
+  return student;
 }
 
 }  // namespace exam
