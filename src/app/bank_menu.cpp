@@ -30,7 +30,7 @@ std::string Repeated(std::string_view utf8, int times) {
 }
 
 void DrawMenuBox(TextConsole& console) {
-  console.SetColor(15, 5);
+  console.SetColor(PcColor::White, PcColor::Magenta);
   console.MoveCursor(8, 19);
   console.Write(Cp("┌"));
   console.Write(Repeated("─", kBoxWidth));
@@ -54,17 +54,14 @@ void FillTestMenu(MenuEntries& items) {
 }
 
 float ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {
-  settings.FrameFg = 15;
-  settings.FrameBg = 5;
+  settings.Frame = {PcColor::White, PcColor::Magenta};
   OpenWindow(console, settings, 5, 17, 20, 62);
-  console.SetColor(14, 5);
+  console.SetColor(PcColor::Yellow, PcColor::Magenta);
   console.MoveCursor(7, 24);
   console.WriteLine(Cp("Выберите номер Теста :"));
   DrawMenuBox(console);
-  settings.ItemFg = 15;
-  settings.ItemBg = 5;
-  settings.MarkFg = 10;
-  settings.MarkBg = 0;
+  settings.Item = {PcColor::White, PcColor::Magenta};
+  settings.Mark = {PcColor::LightGreen, PcColor::Black};
   // Entries 11 and 12 fall on the bottom borders; being empty they leave
   // them as they are.
   float testNumber = kMenuEntries;

@@ -5,10 +5,9 @@
 namespace exam {
 
 void DrawDesk(TextConsole& console, DrawingSettings& settings) {
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
-  settings.FrameFg = 14;
-  settings.FrameBg = 3;
+  settings.Frame = {PcColor::Yellow, PcColor::Cyan};
   // Negative top: no shadow; negative right: a single-line border.
   DrawFrame(console, settings, -2, 1, 24, -80);
   SetDefaultColors(settings);

@@ -30,12 +30,12 @@ int NearestInt(float x) { return static_cast<int>(std::nearbyint(x)); }
 
 TextConsole::TextConsole(ConsoleBackend& backend) : backend_(backend) {}
 
-void TextConsole::SetColor(float fg, float bg) {
-  fg_ = static_cast<std::uint8_t>(NearestInt(fg) & 15);
-  bg_ = static_cast<std::uint8_t>(NearestInt(bg) & 15);
+void TextConsole::SetColor(PcColor fg, PcColor bg) {
+  fg_ = static_cast<std::uint8_t>(fg);
+  bg_ = static_cast<std::uint8_t>(bg);
 }
 
-void TextConsole::SetColor(float fg) { fg_ = static_cast<std::uint8_t>(NearestInt(fg) & 15); }
+void TextConsole::SetColor(PcColor fg) { fg_ = static_cast<std::uint8_t>(fg); }
 
 void TextConsole::MoveCursor(float row, float column) {
   const int r = NearestInt(row);

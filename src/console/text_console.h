@@ -13,6 +13,7 @@
 #include "console/console_backend.h"
 #include "console/failure_sink.h"
 #include "console/key.h"
+#include "console/pc_color.h"
 #include "console/screen_model.h"
 
 namespace exam {
@@ -31,8 +32,9 @@ class TextConsole : public FailureSink {
   TextConsole& operator=(const TextConsole&) = delete;
 
   // Screen.
-  void SetColor(float fg, float bg);
-  void SetColor(float fg);
+  void SetColor(PcColor fg, PcColor bg);
+  void SetColor(ColorPair colors) { SetColor(colors.fg, colors.bg); }
+  void SetColor(PcColor fg);  // the background stays
   void MoveCursor(float row, float column);
   void MoveCursor(float row, float column, float visible);
   void ClearScreen();

@@ -10,17 +10,16 @@
 namespace exam {
 namespace {
 
-constexpr double kTimeLimit = 40;   // seconds for one question
-constexpr float kCountdownFg = 12;  // light red on black
-constexpr float kCountdownBg = 0;
+constexpr double kTimeLimit = 40;  // seconds for one question
+constexpr ColorPair kCountdownColors{PcColor::LightRed, PcColor::Black};
 
 void DrawItems(TextConsole& console, const DrawingSettings& settings, const AnswerPlaces& places,
                float n, float selection, std::span<const std::string> items) {
   for (float k = 1; k <= n; k += 1) {
     if (k == selection) {
-      console.SetColor(settings.MarkFg, settings.MarkBg);
+      console.SetColor(settings.Mark);
     } else {
-      console.SetColor(settings.ItemFg, settings.ItemBg);
+      console.SetColor(settings.Item);
     }
     const auto i = static_cast<std::size_t>(k);
     console.MoveCursor(places.AnswerRow[i] + 2 * k - 2, places.AnswerCol[i], 0);
@@ -32,7 +31,7 @@ void DrawItems(TextConsole& console, const DrawingSettings& settings, const Answ
 
 void DrawCountdown(TextConsole& console, float shown) {
   console.MoveCursor(1, 1);
-  console.SetColor(kCountdownFg, kCountdownBg);
+  console.SetColor(kCountdownColors);
   console.WriteLine(Cp("Осталось") + NumberText(shown) + Cp(" секунд ... "));
 }
 

@@ -16,7 +16,7 @@ struct BorderSet {
 constexpr BorderSet kDoubleLine{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};  // ╔ ╗ ╚ ╝ ║ ═
 constexpr BorderSet kSingleLine{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};  // ┌ ┐ └ ┘ │ ─
 constexpr char kShadowBlock = '\xDB';                                             // █
-constexpr float kShadowFg = 0;                                                    // black
+constexpr PcColor kShadowFg = PcColor::Black;
 
 // Column where a text of the given length starts when centred on left..right.
 float CenteredColumn(float left, float right, std::size_t length) {
@@ -30,14 +30,13 @@ void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float
   const BorderSet& border = right >= 0 ? kDoubleLine : kSingleLine;
   const bool titlesAllowed = bottom >= 0;
   const bool shadow = top > 0;
-  const float fg = settings.FrameFg;
-  const float bg = settings.FrameBg;
+  const ColorPair colors = settings.Frame;
   const float t = std::fabs(top);
   const float l = std::fabs(left);
   const float b = std::fabs(bottom);
   const float r = std::fabs(right);
 
-  console.SetColor(fg, bg);
+  console.SetColor(colors);
   const float inside = r - l - 1;
   const std::string run = RepeatChar(border.horizontal, inside);
   const std::string middle = border.vertical + RepeatChar(' ', inside) + border.vertical;
@@ -53,7 +52,7 @@ void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float
       // background, and the frame colours come back for the next row.
       console.SetColor(kShadowFg);
       WriteLineInRow(console, block);
-      console.SetColor(fg, bg);
+      console.SetColor(colors);
     }
   }
   console.MoveCursor(b, l);
@@ -63,7 +62,7 @@ void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float
     WriteLineInRow(console, block);
     console.MoveCursor(b + 1, l + 2);
     WriteLineInRow(console, RepeatChar(kShadowBlock, r - l));
-    console.SetColor(fg, bg);
+    console.SetColor(colors);
   }
 
   // A suppressed title stays pending for the next frame that allows one.
@@ -76,7 +75,7 @@ void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float
 
 void ClearArea(TextConsole& console, const DrawingSettings& settings, float top, float left,
                float bottom, float right) {
-  console.SetColor(settings.FillFg, settings.FillBg);
+  console.SetColor(settings.Fill);
   const std::string blank = RepeatChar(' ', right - left + 1);
   for (float row = top; row <= bottom; row += 1) {
     console.MoveCursor(row, left, 0);

@@ -14,7 +14,7 @@ namespace exam {
 void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float left, float bottom,
                float right);
 
-// Blanks the rectangle in FillFg/FillBg and hides the cursor.
+// Blanks the rectangle in the Fill colours and hides the cursor.
 void ClearArea(TextConsole& console, const DrawingSettings& settings, float top, float left,
                float bottom, float right);
 

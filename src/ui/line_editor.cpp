@@ -18,7 +18,7 @@ constexpr unsigned char kLastAccepted = 241;
 
 std::string EditLine(TextConsole& console, const DrawingSettings& settings, float row, float column,
                      float width, std::string text) {
-  console.SetColor(settings.ItemFg, settings.ItemBg);
+  console.SetColor(settings.Item);
   const std::string blankField = RepeatChar(' ', width);
   bool blankFirst = true;
   for (;;) {

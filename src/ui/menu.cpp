@@ -24,14 +24,14 @@ int ChooseFromMenu(TextConsole& console, const DrawingSettings& settings, float 
     const float n = count;
     for (float k = 1; k <= n; k += 1) {
       if (k == selection) {
-        console.SetColor(settings.MarkFg, settings.MarkBg);
+        console.SetColor(settings.Mark);
       } else {
-        console.SetColor(settings.ItemFg, settings.ItemBg);
+        console.SetColor(settings.Item);
       }
       console.MoveCursor(top + k - 1, column);
       WriteLineInRow(console, EntryText(entries, k));
     }
-    console.SetColor(settings.ItemFg, settings.ItemBg);
+    console.SetColor(settings.Item);
     console.MoveCursor(top + selection - 1, column, 1);
 
     const KeyText key = NextKey(console);

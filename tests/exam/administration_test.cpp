@@ -208,10 +208,10 @@ TEST(RunTestTest, ScreenAndSettingsOnReturn) {
   EXPECT_TRUE(AllCells(screen, 25, 1, 25, 80, Cell{' ', 0, 0}));
   DrawingSettings defaults;
   SetDefaultColors(defaults);
-  EXPECT_EQ(t.settings.FrameFg, defaults.FrameFg);
-  EXPECT_EQ(t.settings.FrameBg, defaults.FrameBg);
-  EXPECT_EQ(t.settings.MarkFg, defaults.MarkFg);
-  EXPECT_EQ(t.settings.MarkBg, defaults.MarkBg);
+  EXPECT_EQ(t.settings.Frame.fg, defaults.Frame.fg);
+  EXPECT_EQ(t.settings.Frame.bg, defaults.Frame.bg);
+  EXPECT_EQ(t.settings.Mark.fg, defaults.Mark.fg);
+  EXPECT_EQ(t.settings.Mark.bg, defaults.Mark.bg);
   EXPECT_TRUE(t.settings.WindowTitle.empty());
   EXPECT_EQ(t.places.AnswerRow[1], 12);
   EXPECT_EQ(t.places.AnswerCol[1], 6);

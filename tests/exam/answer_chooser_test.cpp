@@ -32,8 +32,7 @@ std::array<std::string, 11> Items() {
 struct Chooser : ExamConsole {
   std::array<std::string, 11> items = Items();
   explicit Chooser(WallTime start = {2026, 9, 1, 10, 0, 0, 0}) : ExamConsole(start) {
-    settings.MarkFg = 14;
-    settings.MarkBg = 3;
+    settings.Mark = {PcColor::Yellow, PcColor::Cyan};
     places.AnswerRow[1] = 12;
     places.AnswerCol[1] = 6;
   }

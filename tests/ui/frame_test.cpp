@@ -23,10 +23,9 @@ using testing::Text;
 TEST(DrawFrame, DeskFrameFillsRowsTwoToTwentyFourWithoutScrolling) {
   ScriptedConsole t;
   DrawingSettings s;
-  t.console.SetColor(15, 0);
+  t.console.SetColor(PcColor::White, PcColor::Black);
   t.console.ClearScreen();
-  s.FrameFg = 14;
-  s.FrameBg = 3;
+  s.Frame = {PcColor::Yellow, PcColor::Cyan};
   DrawFrame(t.console, s, -2, 1, 24, -80);
 
   const ScreenModel& screen = t.console.Screen();
@@ -46,8 +45,7 @@ TEST(DrawFrame, ShadowedDoubleFrameWithTitle) {
   // from column 6; the cells right of row 10 and below columns 4 and 5 keep
   // the desk. The title starts at column 34.5 rounded down.
   DeskConsole t;
-  t.settings.FrameFg = 15;
-  t.settings.FrameBg = 1;
+  t.settings.Frame = {PcColor::White, PcColor::Blue};
   t.settings.WindowTitle = Cp("╡ ОТВЕТЫ ╞");
   DrawFrame(t.console, t.settings, 10, 4, 22, 75);
 
@@ -68,8 +66,7 @@ TEST(DrawFrame, ShadowedDoubleFrameWithTitle) {
 
 TEST(DrawFrame, ShadowIsBlackOnTheFrameBackgroundAndFrameColoursComeBack) {
   DeskConsole t;
-  t.settings.FrameFg = 14;
-  t.settings.FrameBg = 4;
+  t.settings.Frame = {PcColor::Yellow, PcColor::Red};
   DrawFrame(t.console, t.settings, 3, 5, 7, 20);
 
   const ScreenModel& screen = t.console.Screen();
@@ -161,9 +158,8 @@ TEST(DrawFrame, ShadowBelowTheLastRowIsAConsoleFailure) {
 TEST(ClearArea, BlanksTheRectangleInFillColoursAndHidesTheCursor) {
   ScriptedConsole t;
   DrawingSettings s;
-  s.FillFg = 1;
-  s.FillBg = 3;
-  t.console.SetColor(15, 5);
+  s.Fill = {PcColor::Blue, PcColor::Cyan};
+  t.console.SetColor(PcColor::White, PcColor::Magenta);
   t.console.ClearScreen();
   ClearArea(t.console, s, 5, 16, 21, 70);
   const ScreenModel& screen = t.console.Screen();
@@ -180,8 +176,7 @@ TEST(ClearArea, BlanksTheRectangleInFillColoursAndHidesTheCursor) {
 TEST(ClearArea, BottomAboveTopWritesNothingButSetsTheColours) {
   ScriptedConsole t;
   DrawingSettings s;
-  s.FillFg = 2;
-  s.FillBg = 6;
+  s.Fill = {PcColor::Green, PcColor::Brown};
   const ScreenModel before = t.console.Screen();
   ClearArea(t.console, s, 10, 5, 9, 20);
   EXPECT_EQ(t.console.Screen().cells, before.cells);
@@ -216,7 +211,7 @@ TEST(CenterText, StartsAtTheRoundedDownColumn) {
   for (const CenterCase& c : cases) {
     SCOPED_TRACE(c.utf8);
     ScriptedConsole t;
-    t.console.SetColor(11, 4);
+    t.console.SetColor(PcColor::LightCyan, PcColor::Red);
     const std::string text = Cp(c.utf8);
     CenterText(t.console, c.left, c.right, c.row, text);
     const ScreenModel& screen = t.console.Screen();

@@ -111,8 +111,7 @@ TEST(EditLine, KeyRules) {
   for (const EditCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     DeskConsole t;
-    t.settings.ItemFg = 15;
-    t.settings.ItemBg = 1;
+    t.settings.Item = {PcColor::White, PcColor::Blue};
     for (const Step& s : c.script) {
       if (s.utf8 != nullptr) {
         t.backend.Type(Cp(s.utf8));
@@ -154,10 +153,8 @@ TEST(EditLine, WaitsThroughPausesBetweenKeys) {
 
 TEST(EditLine, SurnameFieldAfterEsc) {
   DeskConsole t;
-  t.settings.FrameFg = 15;
-  t.settings.FrameBg = 2;
-  t.settings.ItemFg = 14;
-  t.settings.ItemBg = 1;
+  t.settings.Frame = {PcColor::White, PcColor::Green};
+  t.settings.Item = {PcColor::Yellow, PcColor::Blue};
   OpenWindow(t.console, t.settings, 8, 16, 10, 61);
   t.console.MoveCursor(9, 19);
   t.console.WriteLine(Cp("Укажите свою фамилию:"));

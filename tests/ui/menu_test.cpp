@@ -31,12 +31,9 @@ const std::array<std::string, 6>& Entries() {
 // station: items white on magenta, the bar light green on black.
 struct MenuConsole : DeskConsole {
   MenuConsole() {
-    settings.ItemFg = 15;
-    settings.ItemBg = 5;
-    settings.MarkFg = 10;
-    settings.MarkBg = 0;
-    settings.FillFg = 15;
-    settings.FillBg = 5;
+    settings.Item = {PcColor::White, PcColor::Magenta};
+    settings.Mark = {PcColor::LightGreen, PcColor::Black};
+    settings.Fill = {PcColor::White, PcColor::Magenta};
     ClearArea(console, settings, 8, 18, 15, 63);
   }
   int Choose(float count) {

@@ -53,7 +53,7 @@ void ExpectLoneFrame(const ScreenModel& screen, int top, int bottom, Span span) 
 struct WindowCase {
   const char* name;
   float top, left, bottom, right;
-  float frameFg, frameBg;
+  int frameFg, frameBg;
   int finalRight;
   int frames;
   bool closeWithClearArea;  // else CloseWindow
@@ -75,8 +75,7 @@ TEST(OpenWindow, StationWindowsGrowToTheirFinalColumnsAndCloseToTheDesk) {
   for (const WindowCase& w : kWindows) {
     SCOPED_TRACE(w.name);
     DeskConsole t;
-    t.settings.FrameFg = w.frameFg;
-    t.settings.FrameBg = w.frameBg;
+    t.settings.Frame = {static_cast<PcColor>(w.frameFg), static_cast<PcColor>(w.frameBg)};
     t.backend.RecordEffectFrames(true);
     OpenWindow(t.console, t.settings, w.top, w.left, w.bottom, w.right);
 
@@ -132,8 +131,7 @@ TEST(OpenWindow, MenuWindowFramesFollowTheCentreOutwards) {
 
 TEST(OpenWindow, TitleAppearsOnlyOnTheLastFrame) {
   DeskConsole t;
-  t.settings.FrameFg = 11;
-  t.settings.FrameBg = 4;
+  t.settings.Frame = {PcColor::LightCyan, PcColor::Red};
   t.settings.WindowTitle = Cp("╡ РЕЗУЛЬТАТЫ ╞");
   t.backend.RecordEffectFrames(true);
   OpenWindow(t.console, t.settings, 9, 5, 14, 75);
@@ -167,8 +165,7 @@ TEST(OpenWindow, NarrowWindowDrawsTheFirstAndTheLastFrameOnly) {
 // one four at the first step and two after; what each step clears is desk.
 TEST(CloseWindow, InstructionsWindowNarrowsStepByStep) {
   DeskConsole t;
-  t.settings.FrameFg = 14;
-  t.settings.FrameBg = 4;
+  t.settings.Frame = {PcColor::Yellow, PcColor::Red};
   OpenWindow(t.console, t.settings, 7, 9, 17, 71);
   t.backend.RecordEffectFrames(true);
   t.settings.WindowTitle = "pending";
@@ -206,7 +203,7 @@ TEST(CloseWindow, InstructionsWindowNarrowsStepByStep) {
 
 TEST(CloseWindow, NotCountedNoticeFirstStepLeavesAnOlderStripForOneStep) {
   DeskConsole t;
-  t.settings.FrameBg = 4;
+  t.settings.Frame.bg = PcColor::Red;
   OpenWindow(t.console, t.settings, 10, 18, 12, 62);
   t.backend.RecordEffectFrames(true);
   CloseWindow(t.console, t.settings, 10, 18, 12, 64);
@@ -226,8 +223,7 @@ TEST(CloseWindow, NotCountedNoticeFirstStepLeavesAnOlderStripForOneStep) {
 
 TEST(CloseWindow, LoadingNoticeTakesFourStepsDownToAFrameWithoutInterior) {
   DeskConsole t;
-  t.settings.FrameFg = 15;
-  t.settings.FrameBg = 5;
+  t.settings.Frame = {PcColor::White, PcColor::Magenta};
   OpenWindow(t.console, t.settings, 10, 30, 14, 49);
   t.backend.RecordEffectFrames(true);
   CloseWindow(t.console, t.settings, 10, 30, 14, 49);
@@ -246,7 +242,7 @@ TEST(CloseWindow, LoadingNoticeTakesFourStepsDownToAFrameWithoutInterior) {
 
 TEST(CloseWindow, NarrowWindowIsOnlyCleared) {
   DeskConsole t;
-  t.console.SetColor(7, 0);
+  t.console.SetColor(PcColor::LightGray, PcColor::Black);
   t.console.ClearScreen();
   t.backend.RecordEffectFrames(true);
   CloseWindow(t.console, t.settings, 5, 10, 8, 15);  // right - left = 5
