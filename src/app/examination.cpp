@@ -12,7 +12,6 @@
 #include "app/settings_stop.h"
 #include "app/start_screen.h"
 #include "exam/administration.h"
-#include "exam/answer_chooser.h"
 #include "records/station_settings.h"
 #include "ui/drawing_settings.h"
 
@@ -37,7 +36,6 @@ void RunExamination(TextConsole& console) {
   const LockCodes codes = ReadLockCodes(console);
   Examination run;
   DrawingSettings settings;
-  AnswerPlaces places;
   MenuEntries menuItems;
 
   DrawDesk(console, settings);
@@ -55,7 +53,7 @@ void RunExamination(TextConsole& console) {
   run.StartKey = ShowInstructions(console, settings);
   if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);
 
-  run.Mark = RunTest(console, settings, places, run.BankFileName, run.BankFile);
+  run.Mark = RunTest(console, settings, run.BankFileName, run.BankFile);
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.

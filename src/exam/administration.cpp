@@ -6,6 +6,7 @@
 
 #include "console/cp866.h"
 #include "console/number_text.h"
+#include "exam/answer_chooser.h"
 #include "exam/question_bank.h"
 #include "exam/question_draw.h"
 #include "ui/frame.h"
@@ -13,6 +14,9 @@
 
 namespace exam {
 namespace {
+
+// Where the answers of every question go.
+constexpr AnswerPlace kAnswerPlace{.row = 12, .column = 6};
 
 void ShowNotice(TextConsole& console) {
   console.SetColor(PcColor::LightMagenta, PcColor::Black);
@@ -52,14 +56,13 @@ void ShowNotCounted(TextConsole& console, DrawingSettings& settings) {
 
 }  // namespace
 
-float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& places,
-              std::string_view fileName) {
+float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName) {
   std::unique_ptr<InputFile> bankFile;
-  return RunTest(console, settings, places, fileName, bankFile);
+  return RunTest(console, settings, fileName, bankFile);
 }
 
-float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& places,
-              std::string_view fileName, std::unique_ptr<InputFile>& bankFile) {
+float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName,
+              std::unique_ptr<InputFile>& bankFile) {
   float mark = 0;
   std::unique_ptr<QuestionBank> bank = LoadQuestionBank(console, settings, fileName);
   std::array<int, kTestQuestions + 1> drawn{};
@@ -77,10 +80,8 @@ float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& pla
     drawn[position] = r;
     ShowQuestion(console, settings, *bank, position, r);
 
-    places.AnswerCol[1] = 6;
     for (int l = 1; l <= 10; ++l) items[l] = bank->AnswerText[r][l];
-    places.AnswerRow[1] = 12;
-    const int choice = ChooseAnswer(console, settings, places, kAnswersPerQuestion, items);
+    const int choice = ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items);
     ClearCountdown(console);
     if (choice != 0) {
       // Product and sum are each rounded to single precision, never fused.
