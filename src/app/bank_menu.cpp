@@ -53,7 +53,7 @@ void FillTestMenu(MenuEntries& items) {
   for (std::size_t i = 0; i < std::size(kTestLabels); ++i) items[i + 1] = Cp(kTestLabels[i]);
 }
 
-float ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {
+int ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {
   settings.Frame = {PcColor::White, PcColor::Magenta};
   OpenWindow(console, settings, 5, 17, 20, 62);
   console.SetColor(PcColor::Yellow, PcColor::Magenta);
@@ -64,14 +64,11 @@ float ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntr
   settings.Mark = {PcColor::LightGreen, PcColor::Black};
   // Entries 11 and 12 fall on the bottom borders; being empty they leave
   // them as they are.
-  float testNumber = kMenuEntries;
-  testNumber = static_cast<float>(ChooseFromMenu(console, settings, 9, 20, testNumber, items));
+  const int testNumber = ChooseFromMenu(console, settings, 9, 20, kMenuEntries, items);
   ClearArea(console, settings, 5, 16, 21, 70);
   return testNumber;
 }
 
-std::string BankFileNameOf(float testNumber) {
-  return "work" + std::to_string(NearestInt(testNumber)) + ".dan";
-}
+std::string BankFileNameOf(int testNumber) { return "work" + std::to_string(testNumber) + ".dan"; }
 
 }  // namespace exam

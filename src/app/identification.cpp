@@ -11,10 +11,10 @@ namespace {
 
 // A window with a prompt and a field, in the colours it is drawn in.
 struct FieldWindow {
-  float top, left, bottom, right;  // as passed to OpenWindow
-  float promptRow, promptColumn;
+  int top, left, bottom, right;  // as passed to OpenWindow
+  int promptRow, promptColumn;
   const char* prompt;  // UTF-8 in the source, CP866 on the screen
-  float fieldColumn, fieldWidth;
+  int fieldColumn, fieldWidth;
   ColorPair frame, item;
 };
 

@@ -26,7 +26,7 @@ class HandlerRestorer {
 }  // namespace
 
 bool AppendResultRecord(TextConsole& console, std::string_view surname, std::string_view group,
-                        float testNumber, float mark) {
+                        int testNumber, float mark) {
   HandlerRestorer restorer(console);
   console.SetFailureHandler([](TextConsole&) { throw RecordNotWritten{}; });
   try {

@@ -13,6 +13,6 @@ namespace exam {
 // Returns false when the record could not be written; the file is then as
 // it was before.
 bool AppendResultRecord(TextConsole& console, std::string_view surname, std::string_view group,
-                        float testNumber, float mark);
+                        int testNumber, float mark);
 
 }  // namespace exam

@@ -8,8 +8,7 @@ void DrawDesk(TextConsole& console, DrawingSettings& settings) {
   console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   settings.Frame = {PcColor::Yellow, PcColor::Cyan};
-  // Negative top: no shadow; negative right: a single-line border.
-  DrawFrame(console, settings, -2, 1, 24, -80);
+  DrawFrame(console, settings, 2, 1, 24, 80, FrameOptions{.shadow = false, .singleLine = true});
   SetDefaultColors(settings);
 }
 

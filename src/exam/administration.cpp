@@ -30,7 +30,7 @@ void ShowQuestion(TextConsole& console, DrawingSettings& settings, const Questio
   settings.Frame = {PcColor::White, PcColor::Magenta};
   DrawFrame(console, settings, 3, 5, 7, 75);
   for (int l = 1; l <= 3; ++l) {
-    CenterText(console, 5, 76, static_cast<float>(l + 3), bank.QuestionText[number][l]);
+    CenterText(console, 5, 76, l + 3, bank.QuestionText[number][l]);
   }
   settings.WindowTitle = Cp("╡ ОТВЕТЫ ╞");
   settings.Frame = {PcColor::White, PcColor::Blue};

@@ -149,7 +149,7 @@ ParsedRecord Combine(Head head, const Tail& tail, std::size_t lines) {
 
 }  // namespace
 
-std::string FormatResultRecord(std::string_view surname, std::string_view group, float testNumber,
+std::string FormatResultRecord(std::string_view surname, std::string_view group, int testNumber,
                                float mark, std::string_view date) {
   ColumnWriter out;
   out.Write(surname);
@@ -159,7 +159,7 @@ std::string FormatResultRecord(std::string_view surname, std::string_view group,
   out.Write(NumberText(mark) + " ");
   out.Tab(kTestColumn);
   out.Write(Cp("(К/р N"));
-  out.Write(NumberText(testNumber));
+  out.Write(NumberText(static_cast<float>(testNumber)));
   out.Write(")");
   out.Tab(kDateColumn);
   out.Write(date);

@@ -22,7 +22,7 @@ inline constexpr int kTestColumn = 40;
 inline constexpr int kDateColumn = 50;
 
 // The bytes of one record, CP866, ending in CR LF; date is "mm-dd-yyyy".
-std::string FormatResultRecord(std::string_view surname, std::string_view group, float testNumber,
+std::string FormatResultRecord(std::string_view surname, std::string_view group, int testNumber,
                                float mark, std::string_view date);
 
 struct ResultRecord {

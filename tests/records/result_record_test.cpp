@@ -44,8 +44,8 @@ TEST(ResultRecordTest, WhatIsFormattedParsesBackTheSame) {
       {"T", "Z", 7, -3.4525f, 2},
   };
   for (const auto& c : cases) {
-    const std::string bytes = FormatResultRecord(Cp(c.surname), Cp(c.group),
-                                                 static_cast<float>(c.test), c.mark, "09-01-2026");
+    const std::string bytes =
+        FormatResultRecord(Cp(c.surname), Cp(c.group), c.test, c.mark, "09-01-2026");
     ASSERT_TRUE(bytes.ends_with("\r\n")) << c.surname;
     const std::vector<std::string_view> lines = Lines(bytes);
     ASSERT_EQ(lines.size(), c.lines) << c.surname;

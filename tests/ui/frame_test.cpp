@@ -26,7 +26,7 @@ TEST(DrawFrame, DeskFrameFillsRowsTwoToTwentyFourWithoutScrolling) {
   t.console.SetColor(PcColor::White, PcColor::Black);
   t.console.ClearScreen();
   s.Frame = {PcColor::Yellow, PcColor::Cyan};
-  DrawFrame(t.console, s, -2, 1, 24, -80);
+  DrawFrame(t.console, s, 2, 1, 24, 80, FrameOptions{.shadow = false, .singleLine = true});
 
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 2), "┌" + Repeat("─", 78) + "┐");
@@ -81,7 +81,8 @@ TEST(DrawFrame, ShadowIsBlackOnTheFrameBackgroundAndFrameColoursComeBack) {
 TEST(DrawFrame, SingleLineFrameWithoutShadowOrTitle) {
   DeskConsole t;
   t.settings.WindowTitle = Cp("╡ ВОПРОС 1 ╞");
-  DrawFrame(t.console, t.settings, -3, 5, -7, -30);
+  DrawFrame(t.console, t.settings, 3, 5, 7, 30,
+            FrameOptions{.shadow = false, .title = false, .singleLine = true});
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 3, 5, 30), "┌" + Text(screen, 3, 6, 29) + "┐");
   EXPECT_EQ(Text(screen, 7, 5, 5), "└");
@@ -96,7 +97,7 @@ TEST(DrawFrame, SuppressedTitleStaysPendingForTheNextTitledFrame) {
   DeskConsole t;
   const std::string title = Cp("╡ ВОПРОС 2 ╞");
   t.settings.WindowTitle = title;
-  DrawFrame(t.console, t.settings, 3, 5, -7, 75);
+  DrawFrame(t.console, t.settings, 3, 5, 7, 75, FrameOptions{.title = false});
   EXPECT_EQ(Text(t.console.Screen(), 3, 6, 74), Repeat("═", 69));
   EXPECT_EQ(t.settings.WindowTitle, title);
 
@@ -110,14 +111,16 @@ TEST(DrawFrame, EmptyTitleWritesNothingOverTheTopBorder) {
   DeskConsole a;
   DeskConsole b;
   DrawFrame(a.console, a.settings, 3, 5, 7, 75);
-  DrawFrame(b.console, b.settings, 3, 5, -7, 75);
+  DrawFrame(b.console, b.settings, 3, 5, 7, 75, FrameOptions{.title = false});
   EXPECT_EQ(a.console.Screen().cells, b.console.Screen().cells);
 }
 
 TEST(DrawFrame, FramesWithoutInteriorOrMiddleRows) {
   DeskConsole t;
-  DrawFrame(t.console, t.settings, -3, 10, 6, 11);     // right = left + 1
-  DrawFrame(t.console, t.settings, -10, 20, 11, -30);  // bottom = top + 1
+  DrawFrame(t.console, t.settings, 3, 10, 6, 11,
+            FrameOptions{.shadow = false});  // right = left + 1
+  DrawFrame(t.console, t.settings, 10, 20, 11, 30,
+            FrameOptions{.shadow = false, .singleLine = true});  // bottom = top + 1
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 3, 10, 11), "╔╗");
   EXPECT_EQ(Text(screen, 4, 10, 11), "║║");
@@ -152,7 +155,7 @@ TEST(DrawFrame, ShadowBelowTheLastRowIsAConsoleFailure) {
   struct Failed {};
   t.console.SetFailureHandler([](TextConsole&) { throw Failed{}; });
   EXPECT_THROW(DrawFrame(t.console, t.settings, 22, 5, 25, 30), Failed);
-  EXPECT_NO_THROW(DrawFrame(t.console, t.settings, -22, 5, 25, 30));
+  EXPECT_NO_THROW(DrawFrame(t.console, t.settings, 22, 5, 25, 30, FrameOptions{.shadow = false}));
 }
 
 TEST(ClearArea, BlanksTheRectangleInFillColoursAndHidesTheCursor) {
@@ -195,7 +198,7 @@ TEST(ClearArea, StopsAtColumnEighty) {
 }
 
 struct CenterCase {
-  float left, right, row;
+  int left, right, row;
   const char* utf8;
   int column;
 };
@@ -215,7 +218,7 @@ TEST(CenterText, StartsAtTheRoundedDownColumn) {
     const std::string text = Cp(c.utf8);
     CenterText(t.console, c.left, c.right, c.row, text);
     const ScreenModel& screen = t.console.Screen();
-    const int row = static_cast<int>(c.row);
+    const int row = c.row;
     EXPECT_EQ(testing::SpanOnRow(screen, row, Cell{}),
               (testing::Span{c.column, c.column + static_cast<int>(text.size()) - 1}));
     EXPECT_EQ(screen.At(row, c.column), (Cell{static_cast<std::uint8_t>(text[0]), 11, 4}));

@@ -16,8 +16,8 @@ namespace {
 using testing::DeskConsole;
 using testing::ExpectGoldenScreen;
 
-constexpr float kRow = 14;
-constexpr float kColumn = 55;
+constexpr int kRow = 14;
+constexpr int kColumn = 55;
 
 // A script step: a key, or a text typed key by key.
 struct Step {
@@ -30,7 +30,7 @@ Step C(int code) { return Step{Key::Char(static_cast<std::uint8_t>(code)), nullp
 
 struct EditCase {
   const char* name;
-  float width;
+  int width;
   const char* initial;
   std::vector<Step> script;
   std::string result;  // CP866
@@ -125,7 +125,7 @@ TEST(EditLine, KeyRules) {
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
 
     const ScreenModel& screen = t.console.Screen();
-    const int width = static_cast<int>(c.width);
+    const int width = c.width;
     const std::string& shown = c.shown;
     EXPECT_EQ(RowBytes(screen, 14, 55, 55 + width - 1),
               shown + std::string(width - shown.size(), ' '));

@@ -52,12 +52,12 @@ void ExpectLoneFrame(const ScreenModel& screen, int top, int bottom, Span span) 
 
 struct WindowCase {
   const char* name;
-  float top, left, bottom, right;
+  int top, left, bottom, right;
   int frameFg, frameBg;
   int finalRight;
   int frames;
   bool closeWithClearArea;  // else CloseWindow
-  float closeTop, closeLeft, closeBottom, closeRight;
+  int closeTop, closeLeft, closeBottom, closeRight;
 };
 
 // The windows of the station, in their own colours, and how each goes away.
@@ -81,8 +81,8 @@ TEST(OpenWindow, StationWindowsGrowToTheirFinalColumnsAndCloseToTheDesk) {
 
     const auto& frames = t.backend.EffectFrames();
     ASSERT_EQ(static_cast<int>(frames.size()), w.frames);
-    const int top = static_cast<int>(w.top);
-    const int bottom = static_cast<int>(w.bottom);
+    const int top = w.top;
+    const int bottom = w.bottom;
     // Every frame stands alone on the desk: each one, with its shadow, lies
     // inside the next, so nothing of an earlier one shows. The first is
     // three columns wide.
@@ -98,9 +98,9 @@ TEST(OpenWindow, StationWindowsGrowToTheirFinalColumnsAndCloseToTheDesk) {
       }
       previous = span;
     }
-    EXPECT_EQ(previous, (Span{static_cast<int>(w.left), w.finalRight}));
+    EXPECT_EQ(previous, (Span{w.left, w.finalRight}));
     EXPECT_TRUE(AllCells(
-        t.console.Screen(), top + 1, static_cast<int>(w.left) + 1, bottom - 1, w.finalRight - 1,
+        t.console.Screen(), top + 1, w.left + 1, bottom - 1, w.finalRight - 1,
         Cell{' ', static_cast<std::uint8_t>(w.frameFg), static_cast<std::uint8_t>(w.frameBg)}));
     EXPECT_EQ(t.console.CurrentFg(), w.frameFg);
     EXPECT_EQ(t.console.CurrentBg(), w.frameBg);
