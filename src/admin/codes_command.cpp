@@ -5,7 +5,7 @@
 #include "admin/lock_codes_setup.h"
 #include "admin/station_conf_access.h"
 #include "admin/system_groups.h"
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 

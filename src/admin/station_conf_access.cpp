@@ -7,7 +7,7 @@
 
 #include "admin/file_mode_text.h"
 #include "admin/system_groups.h"
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 

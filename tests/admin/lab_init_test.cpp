@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "admin/admin_test_support.h"
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 #include "support/file_bytes.h"
 
 namespace exam::admin {
