@@ -46,8 +46,11 @@ fi
 
 was_installed=0
 dpkg-query -W -f='${Status}' exam-station 2>/dev/null | grep -q "install ok installed" && was_installed=1
-dpkg -i "$deb" >/dev/null
-[ "$was_installed" = 1 ] || trap 'dpkg -r exam-station >/dev/null' EXIT
+# apt-get, as a lab installs it: what Depends names must be in the archive,
+# and it waits while another program holds dpkg's lock.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=900 "$@"; }
+apt_get install -y --reinstall "$(realpath "$deb")" 2> >(grep -v "^debconf: delaying" >&2) >/dev/null
+[ "$was_installed" = 1 ] || trap 'apt_get remove -y exam-station >/dev/null' EXIT
 
 mapfile -t pages < <(dpkg -L exam-station | grep '^/usr/share/man/man./')
 lint_pages "${pages[@]}"

@@ -38,7 +38,10 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Exit status: 0 done, 1 errors"), std::string::npos) << help.out;
   EXPECT_EQ(Examctl(dir, "bank build --help").status, 0);
-  EXPECT_NE(Examctl(dir, "--version").out.find("examctl "), std::string::npos);
+  // The version is the build's project version, the one the package carries.
+  const auto version = Examctl(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "examctl " EXAM_PROJECT_VERSION "\n");
   EXPECT_EQ(Examctl(dir, "").status, 64);
   EXPECT_EQ(Examctl(dir, "bank frobnicate").status, 64);
   EXPECT_EQ(Examctl(dir, "results --delimiter ';'").status, 64) << "--delimiter needs --csv";

@@ -108,6 +108,36 @@ TEST_F(LabInitTest, ADirectoryWithAStationsFilesNeedsForceAndKeepsItsResults) {
   EXPECT_EQ(ModeOf("work9.dan"), 0644u);
 }
 
+TEST_F(LabInitTest, AnyOneOfAStationsFilesIsEnoughToRefuseAndAFileIsNoDirectory) {
+  struct Case {
+    const char* present;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"station.conf", "already holds station.conf; --force"},
+      {"student.rez", "already holds student.rez; --force"},
+      {"work12.dan", "already holds work12.dan; --force"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.present);
+    std::filesystem::remove_all(lab);
+    std::filesystem::create_directories(lab);
+    WriteFileBytes(lab / c.present, "kept\r\n");
+    const auto refused = Init("", true);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFileBytes(lab / c.present), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(lab / "work1.dan"));
+  }
+
+  std::filesystem::remove_all(lab);
+  WriteFileBytes(lab, "a file\n");
+  const auto notDirectory = Init("", true, true);
+  EXPECT_EQ(notDirectory.status, 1);
+  EXPECT_NE(notDirectory.err.find(lab.string() + " is not a directory"), std::string::npos)
+      << notDirectory.err;
+}
+
 TEST_F(LabInitTest, DefaultCodesLeaveNoStationConf) {
   const auto first = Init("abc\nabc\ndef\ndef\nghi\nghi\n");
   ASSERT_EQ(first.status, 0) << first.err;
