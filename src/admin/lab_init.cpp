@@ -99,6 +99,23 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
   return true;
 }
 
+// The lab's files that a member of the group owns: their owner can change
+// their modes and, for the directory, replace what it holds, whatever lab
+// init set. Typically a directory made as the kiosk account's home.
+std::vector<std::string> OwnedByTheGroup(const std::filesystem::path& dir, gid_t group) {
+  std::vector<std::string> names;
+  std::vector<std::string> candidates = {".", std::string(kStationSettingsFile)};
+  for (const auto& bank : BanksIn(dir)) candidates.push_back(bank);
+  for (const auto& name : candidates) {
+    struct stat st {};
+    if (lstat((dir / name).c_str(), &st) != 0 || st.st_uid == geteuid()) continue;
+    if (UserInGroup(st.st_uid, group)) {
+      names.push_back((name == "." ? dir.string() : name) + " (" + UserNameOf(st.st_uid) + ")");
+    }
+  }
+  return names;
+}
+
 void PrintLabSummary(const std::filesystem::path& dir, gid_t group,
                      const std::vector<std::string>& banks, const std::filesystem::path& source,
                      bool wroteSettings, bool removedSettings, std::ostream& out) {
@@ -199,6 +216,10 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   }
 
   PrintLabSummary(dir, *group, banks, source, codes.has_value(), removedSettings, out);
+  if (const auto owned = OwnedByTheGroup(dir, *group); !owned.empty()) {
+    err << "examctl: warning: " << Joined(owned) << " belong to a member of the group "
+        << GroupNameOf(*group) << ", who can still change them; give them to root (chown root)\n";
+  }
   PrintKioskAccount(dir, *group, request.group.has_value(), out);
   return kExitSuccess;
 }

@@ -12,12 +12,14 @@
 #include "admin/admin_test_support.h"
 #include "records/station_settings.h"
 #include "support/file_bytes.h"
+#include "support/system_account.h"
 
 namespace exam::admin {
 namespace {
 
 using exam::testing::ReadFileBytes;
 using exam::testing::TempDir;
+using exam::testing::TestUser;
 using exam::testing::WriteFileBytes;
 
 struct LabInit {
@@ -34,9 +36,11 @@ class LabInitTest : public ::testing::Test {
     banks.Write("notes.txt", "not a bank\n");
   }
 
-  LabInit Init(const std::string& typed, bool defaultCodes = false, bool force = false) {
+  LabInit Init(const std::string& typed, bool defaultCodes = false, bool force = false,
+               const std::optional<std::string>& group = std::nullopt) {
     LabInitRequest request;
     request.dir = lab;
+    request.group = group;
     request.banks = banks.Path();
     request.defaultCodes = defaultCodes;
     request.force = force;
@@ -136,6 +140,32 @@ TEST_F(LabInitTest, AnyOneOfAStationsFilesIsEnoughToRefuseAndAFileIsNoDirectory)
   EXPECT_EQ(notDirectory.status, 1);
   EXPECT_NE(notDirectory.err.find(lab.string() + " is not a directory"), std::string::npos)
       << notDirectory.err;
+}
+
+// A directory made as the kiosk account's home belongs to that account,
+// which could then replace the banks whatever their modes.
+TEST_F(LabInitTest, WarnsWhenAMemberOfTheGroupOwnsTheDirectoryOrABank) {
+  if (const auto reason = exam::testing::RootOnlyReason()) GTEST_SKIP() << *reason;
+  TestUser kiosk("exlab");
+  std::filesystem::create_directories(lab);
+  ASSERT_EQ(chown(lab.c_str(), kiosk.Id(), kiosk.GroupId()), 0);
+  WriteFileBytes(lab / "work9.dan", "own bank\r\n");
+  ASSERT_EQ(chown((lab / "work9.dan").c_str(), kiosk.Id(), kiosk.GroupId()), 0);
+
+  const auto init = Init("", true, true, kiosk.GroupName());
+  ASSERT_EQ(init.status, 0) << init.err;
+  EXPECT_NE(
+      init.err.find("examctl: warning: " + lab.string() + " (" + kiosk.Name() + "), work9.dan (" +
+                    kiosk.Name() + ") belong to a member of the group " + kiosk.GroupName()),
+      std::string::npos)
+      << init.err;
+
+  // Given to root, nothing is left to warn about.
+  ASSERT_EQ(chown(lab.c_str(), 0, kiosk.GroupId()), 0);
+  ASSERT_EQ(chown((lab / "work9.dan").c_str(), 0, kiosk.GroupId()), 0);
+  const auto again = Init("", true, true, kiosk.GroupName());
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
 }
 
 TEST_F(LabInitTest, DefaultCodesLeaveNoStationConf) {
