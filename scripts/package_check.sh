@@ -65,6 +65,11 @@ completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
 [[ " $completion " == *" --default-codes "* ]] ||
   { echo "bash completion of 'examctl lab init --' gave: $completion" >&2; exit 1; }
 
+# A test that skips (a program not found) fails the check too.
+e2e_log="$build/package/e2e.log"
 E2E_EXAM_STATION_PATH=/usr/bin/exam-station E2E_EXAMCTL_PATH=/usr/bin/examctl \
-  "$build/tests/e2e/e2e_tests" --gtest_filter='LabStationTest.*' --gtest_brief=1
+  "$build/tests/e2e/e2e_tests" --gtest_filter='LabStationTest.*' --gtest_brief=1 >"$e2e_log" 2>&1 ||
+  { cat "$e2e_log" >&2; exit 1; }
+if grep -q SKIPPED "$e2e_log"; then cat "$e2e_log" >&2; echo "a lab test was skipped" >&2; exit 1; fi
+grep -F "[  PASSED  ]" "$e2e_log"
 echo "the installed station took a whole test in a directory made by the installed examctl"
