@@ -21,6 +21,7 @@
 
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
+#include "console/reduced_palette.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
@@ -233,14 +234,16 @@ int TerminalBackend::PairOf(const Cell& cell, unsigned& attributes) const {
     case ColorMode::kSixteen:
       return 1 + (cell.fg & 15) + 16 * (cell.bg & 7);
     case ColorMode::kEight: {
-      const TerminalColor fg = ForegroundOnTerminal(cell.fg, 8);
-      if (fg.bold) attributes |= A_BOLD;
-      return fg.color + 8 * BackgroundOnTerminal(cell.bg);
+      const EightColorLook look = LookInEightColors(cell.fg, cell.bg);
+      if (look.bold) attributes |= A_BOLD;
+      return look.fg + 8 * look.bg;
     }
-    case ColorMode::kNone:
-      if ((cell.bg & 7) != 0) attributes |= A_REVERSE;
-      if ((cell.fg & 15) >= 8) attributes |= A_BOLD;
+    case ColorMode::kNone: {
+      const MonochromeLook look = LookWithoutColor(cell.fg, cell.bg);
+      if (look.reverse) attributes |= A_REVERSE;
+      if (look.bold) attributes |= A_BOLD;
       return 0;
+    }
   }
   return 0;
 }
@@ -293,7 +296,9 @@ void TerminalBackend::Draw() {
       const Cell& cell = model_.cells[r][c];
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
-      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(cell.ch)), L'\0'};
+      const std::uint8_t ch =
+          colorMode_ == ColorMode::kNone ? CharWithoutColor(cell.ch, cell.fg, cell.bg) : cell.ch;
+      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(ch)), L'\0'};
       if (kEightColorBlackOnBlackAsBlank && colorMode_ == ColorMode::kEight && pair == 0) {
         pair = 7;
         if (attributes & A_BOLD) {
