@@ -15,6 +15,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
 #include "console/reduced_palette.h"
+#include "console/size_notice.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
@@ -37,12 +39,6 @@ namespace {
 // The pause after each frame of a window effect: the widest, 19 frames,
 // opens in about 0.2 s.
 constexpr double kEffectPause = 0.010;
-
-// Shown instead of the station's screen while the window is too small.
-constexpr std::array<std::string_view, 2> kNotice = {
-    "Окно терминала меньше 80 × 25.",
-    "Увеличьте его, чтобы продолжить.",
-};
 
 // 8-colour terminals have 64 colour pairs, of which pair 0 is fixed to the
 // terminal's own default colours: black on black has no pair of its own.
@@ -142,6 +138,8 @@ TerminalBackend::TerminalBackend() {
       in.st_rdev != out.st_rdev) {
     throw std::runtime_error("standard input and output must be the same terminal");
   }
+  const char* tmux = std::getenv("TMUX");
+  insideTmux_ = tmux != nullptr && *tmux != '\0';
   UseUtf8();
   if (tcgetattr(inFd_, &shellMode_) != 0) Fail("tcgetattr");
   // Before ncurses starts, so that it installs no handlers of its own.
@@ -326,7 +324,7 @@ void TerminalBackend::Draw() {
 void TerminalBackend::DrawNotice() {
   werase(stdscr);
   int row = 0;
-  for (std::string_view line : kNotice) {
+  for (const std::string& line : SizeNoticeLines(COLS, LINES, insideTmux_)) {
     if (row >= LINES) break;
     mvwaddnstr(stdscr, row, 0, line.data(), static_cast<int>(line.size()));
     row = getcury(stdscr) + 1;
@@ -348,6 +346,9 @@ std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
   for (;;) {
     const double now = SteadySeconds();
     decoder_.Expire(now, keys);
+    // Keys that arrive while the window is too small to show the screen are
+    // thrown away, not kept: the student cannot see what they would do.
+    if (TooSmall()) keys.clear();
     if (!keys.empty()) return keys;
     std::optional<double> wake = deadline;
     if (const auto held = decoder_.Deadline()) wake = wake ? std::min(*wake, *held) : *held;
@@ -355,12 +356,19 @@ std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
     const int ready = poll(fds, 2, TimeoutMs(wake, now));
     if (ready < 0 && errno != EINTR) throw TerminalStop{SIGHUP};
     if (ready > 0) {
-      if (fds[1].revents & POLLIN) HandleSignals();
+      if (fds[1].revents & POLLIN) {
+        // A resize may have thrown away the input that was waiting: poll
+        // again rather than read.
+        HandleSignals();
+        continue;
+      }
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput(keys);
+      if (TooSmall()) keys.clear();
       if (!keys.empty()) return keys;
     }
     if (deadline && SteadySeconds() >= *deadline) {
       decoder_.Expire(SteadySeconds(), keys);
+      if (TooSmall()) keys.clear();
       return keys;
     }
   }
@@ -387,9 +395,16 @@ void TerminalBackend::HandleSignals() {
 }
 
 void TerminalBackend::Resize() {
+  const bool wasTooSmall = TooSmall();
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
+  }
+  if (wasTooSmall && !TooSmall()) {
+    // Keys typed while the window was small and not read yet go too, and
+    // so does the start of a key sequence begun then.
+    tcflush(inFd_, TCIFLUSH);
+    decoder_ = KeyDecoder{};
   }
   // Terminals rearrange their contents as they change size: the next frame
   // paints everything.
