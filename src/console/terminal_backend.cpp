@@ -24,6 +24,7 @@
 #include "console/cp866.h"
 #include "console/reduced_palette.h"
 #include "console/size_notice.h"
+#include "console/terminal_problem.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
@@ -131,12 +132,16 @@ int LastUsedRow(const ScreenModel& screen) {
 TerminalBackend::TerminalBackend() {
   struct stat in {};
   struct stat out {};
+  const char* term = std::getenv("TERM");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw std::runtime_error("standard input and output must be a terminal");
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kNotATerminal, term));
   }
   if (fstat(STDIN_FILENO, &in) != 0 || fstat(STDOUT_FILENO, &out) != 0 ||
       in.st_rdev != out.st_rdev) {
-    throw std::runtime_error("standard input and output must be the same terminal");
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kTwoTerminals, term));
+  }
+  if (term == nullptr || *term == '\0') {
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kTermNotSet, term));
   }
   const char* tmux = std::getenv("TMUX");
   insideTmux_ = tmux != nullptr && *tmux != '\0';
@@ -166,12 +171,14 @@ void TerminalBackend::StartCurses() {
   if (!out_) Fail("fdopen");
   screen_ = newterm(nullptr, out_, stdin);
   if (!screen_ || !IsString(tigetstr("cup"))) {
+    const TerminalProblem problem =
+        screen_ ? TerminalProblem::kCannotMoveCursor : TerminalProblem::kNoTerminfoEntry;
     if (screen_) delscreen(screen_);
     screen_ = nullptr;
     std::fclose(out_);
     out_ = nullptr;
     tcsetattr(inFd_, TCSANOW, &shellMode_);
-    throw std::runtime_error("the terminal type (TERM) is unknown or cannot place the cursor");
+    throw std::runtime_error(TerminalProblemText(problem, std::getenv("TERM")));
   }
   // newterm has queued its start-up output, the switch to the alternate
   // screen (smcup) among it. The station does not use the alternate screen:
