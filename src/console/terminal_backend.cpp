@@ -65,6 +65,17 @@ bool IsString(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 
+// What keeps the station from using the terminal TERM names, if anything.
+// Asked of terminfo before newterm, which leaves memory behind when it fails.
+std::optional<TerminalProblem> TerminfoProblem(const char* term, int fd) {
+  int error = 0;
+  if (setupterm(term, fd, &error) != OK) return TerminalProblem::kNoTerminfoEntry;
+  const bool placesCursor = IsString(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!placesCursor) return TerminalProblem::kCannotMoveCursor;
+  return std::nullopt;
+}
+
 // tputs hands its output to a plain function; this is where it goes.
 std::string* gTputsSink = nullptr;
 
@@ -169,6 +180,11 @@ void TerminalBackend::StartCurses() {
   if (outFd_ < 0) Fail("dup");
   out_ = fdopen(outFd_, "w");
   if (!out_) Fail("fdopen");
+  if (const auto problem = TerminfoProblem(std::getenv("TERM"), outFd_)) {
+    std::fclose(out_);
+    out_ = nullptr;
+    throw std::runtime_error(TerminalProblemText(*problem, std::getenv("TERM")));
+  }
   screen_ = newterm(nullptr, out_, stdin);
   if (!screen_ || !IsString(tigetstr("cup"))) {
     const TerminalProblem problem =
