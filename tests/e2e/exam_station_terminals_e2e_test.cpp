@@ -269,8 +269,8 @@ const TermCase kUnusableTerms[] = {
      "unknown terminal type TERM=no-such-terminal: terminfo has no entry for it"},
     {"without cursor addressing", "dumb", "терминал TERM=dumb не годится",
      "terminal TERM=dumb will not do: its terminfo entry cannot place the cursor"},
-    {"with control characters", "x\x1b[2Jy", "неизвестный тип терминала TERM=x?[2Jy:",
-     "unknown terminal type TERM=x?[2Jy"},
+    {"with control characters", "x\x1b[2Jy",
+     "неизвестный тип терминала TERM=x?[2Jy:", "unknown terminal type TERM=x?[2Jy"},
 };
 
 TEST_F(StationTerminalTest, AnUnusableTermIsNamedWithWhatToSet) {
