@@ -1,4 +1,4 @@
-#include "app/menu_labels.h"
+#include "records/menu_labels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,16 @@ namespace {
 
 // The built-in labels put 8 spaces before their words.
 constexpr std::size_t kLabelIndent = 8;
+
+// Each label is 42 characters, exactly the inside of the menu's box. The
+// chapters are those of the course book, which is why entries 7 and 8 name
+// chapters 10 and 12.
+constexpr std::string_view kBuiltInLabels[] = {
+    "        Тест к главе 1                    ", "        Тест к главе 2                    ",
+    "        Тест к главе 3                    ", "        Тест к главе 4                    ",
+    "        Тест к главе 5                    ", "        Тест к главе 6                    ",
+    "        Тест к главе 10                   ", "        Тест к главе 12                   ",
+};
 
 std::string CodePointText(char32_t ch) {
   char text[16];
@@ -77,6 +87,16 @@ std::string MenuEntryOfLabel(std::string_view cp866) {
   entry += cp866;
   entry.resize(std::max(entry.size(), kMenuEntryColumns), ' ');
   return entry;
+}
+
+std::string MenuEntryText(int entry, const MenuLabels& labels) {
+  if (entry >= 1 && entry < kFirstLabelledEntry) {
+    return Cp(kBuiltInLabels[static_cast<std::size_t>(entry - 1)]);
+  }
+  if (entry >= kFirstLabelledEntry && entry <= kLastLabelledEntry) {
+    return MenuEntryOfLabel(labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)]);
+  }
+  return {};
 }
 
 }  // namespace exam

@@ -1,6 +1,8 @@
-// The labels station.conf may give to menu entries 9 to 12, whose banks
+// The labels of the station's test menu: the built-in ones of entries 1 to
+// 8, and those station.conf may give to entries 9 to 12, whose banks
 // (work9.dan to work12.dan) are a teacher's own. Without one such an entry
-// stays blank.
+// stays blank. Shared by the station, which shows them, and examctl, which
+// writes and checks them.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 
 namespace exam {
 
+inline constexpr int kMenuEntryCount = 12;
 inline constexpr int kFirstLabelledEntry = 9;
 inline constexpr int kLastLabelledEntry = 12;
 // A menu entry fills the inside of the menu's box.
@@ -48,5 +51,9 @@ std::string LabelProblemText(const LabelConversion& conversion, int entry);
 // columns), then spaces up to 42 columns, so that the bar is as wide as on
 // the other entries. An empty label gives an empty entry.
 std::string MenuEntryOfLabel(std::string_view cp866);
+
+// The whole menu entry (CP866, 42 columns or empty) of entry 1 to 12: the
+// built-in label of entries 1 to 8, the given label of entries 9 to 12.
+std::string MenuEntryText(int entry, const MenuLabels& labels);
 
 }  // namespace exam

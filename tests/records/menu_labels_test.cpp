@@ -1,4 +1,4 @@
-#include "app/menu_labels.h"
+#include "records/menu_labels.h"
 
 #include <gtest/gtest.h>
 
