@@ -10,7 +10,8 @@ EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-de
 # runtime, the programs the tests compare with or run, and what builds,
 # checks and installs the Debian package and its manual pages.
 EXAM_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libgmock-dev
-  libbenchmark-dev libvterm-dev dialog mandoc man-db lintian dpkg-dev file bash-completion)
+  libbenchmark-dev libvterm-dev dialog libfaketime mandoc man-db lintian dpkg-dev file
+  bash-completion)
 
 # Installs those of the given packages that are missing.
 exam_install_deps() {

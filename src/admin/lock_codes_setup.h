@@ -23,7 +23,8 @@ using TypedLockCodes = std::array<std::string, 3>;
 std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages);
 
 // Writes dir/station.conf with the codes' hashes and the given access, in
-// one step. Returns false with the reason in error.
+// one step, keeping the menu labels it holds. Returns false with the reason
+// in error.
 bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
                     const FileAccess& access, std::string& error);
 

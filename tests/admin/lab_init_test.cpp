@@ -80,8 +80,8 @@ TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
   EXPECT_FALSE(std::filesystem::exists(lab / "notes.txt"));
 
   const auto read = ReadStationSettings(lab);
-  ASSERT_TRUE(std::holds_alternative<LockCodes>(read));
-  EXPECT_TRUE(CodeMatches("DEF", std::get<LockCodes>(read).supervisor2Hash));
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(read));
+  EXPECT_TRUE(CodeMatches("DEF", std::get<StationSettings>(read).codes.supervisor2Hash));
 
   const std::string passwdEnd = ":Exam station:" + lab.string() + ":";
   EXPECT_NE(init.out.find(passwdEnd), std::string::npos) << init.out;

@@ -1,5 +1,6 @@
-// Who can read station.conf after `codes set`: the kiosk account reads it
-// through its group, and a file that is replaced keeps what it had.
+// Who can read station.conf after `codes set` and `labels set`: the kiosk
+// account reads it through its group, and a file that is replaced keeps
+// what it had.
 #include "admin/station_conf_access.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/codes_command.h"
+#include "admin/labels_command.h"
 #include "support/system_account.h"
 
 namespace exam::admin {
@@ -97,6 +99,14 @@ TEST(StationConfAccessTest, OwnerGroupAndModeOfARootFileStayAndAGroupCanBeGiven)
   // --group replaces the group of the file it replaces; mode and owner stay.
   ASSERT_EQ(chown((dir / "station.conf").c_str(), 0, 0), 0);
   ASSERT_EQ(SetCodes(dir, exam.Name()).status, 0);
+  st = StatOf(dir / "station.conf");
+  EXPECT_EQ(st.st_gid, exam.Id());
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A label set afterwards keeps them as well.
+  std::ostringstream out, err;
+  ASSERT_EQ(RunLabelsSet(dir.Path(), 9, "Моя тема", out, err), 0) << err.str();
   st = StatOf(dir / "station.conf");
   EXPECT_EQ(st.st_gid, exam.Id());
   EXPECT_EQ(st.st_uid, 0u);
