@@ -29,7 +29,7 @@ _examctl() {
   esac
 
   case $command in
-    "") COMPREPLY=($(compgen -W "bank results codes lab --help --version" -- "$cur")) ;;
+    "") COMPREPLY=($(compgen -W "bank results codes labels lab --help --version" -- "$cur")) ;;
     bank)
       case $sub in
         "") COMPREPLY=($(compgen -W "build check show --help" -- "$cur")) ;;
@@ -52,6 +52,20 @@ _examctl() {
         "") COMPREPLY=($(compgen -W "set --help" -- "$cur")) ;;
         set)
           if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--group --help" -- "$cur"))
+          else _filedir -d; fi ;;
+      esac ;;
+    labels)
+      case $sub in
+        "") COMPREPLY=($(compgen -W "set show --help" -- "$cur")) ;;
+        set)
+          # ENTRY, then TEXT, then DIR.
+          local words_after=0
+          for ((i = 3; i < cword; i++)); do [[ ${words[i]} == -* ]] || ((words_after++)); done
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--help" -- "$cur"))
+          elif ((words_after == 0)); then COMPREPLY=($(compgen -W "9 10 11 12" -- "$cur"))
+          elif ((words_after >= 2)); then _filedir -d; fi ;;
+        show)
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--help" -- "$cur"))
           else _filedir -d; fi ;;
       esac ;;
     lab)

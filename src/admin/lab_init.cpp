@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 #include "admin/atomic_file.h"
@@ -183,6 +185,21 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   if (const auto present = StationFilesIn(dir); !present.empty() && !request.force) {
     return fail(kExitRefused, dir.string() + " already holds " + Joined(present) +
                                   "; --force sets it up again (student.rez keeps its lines)");
+  }
+
+  // --default-codes removes station.conf; the menu labels a lab gave in it
+  // would go with it. New codes keep them instead.
+  if (request.defaultCodes) {
+    const auto existing = ReadStationSettings(dir);
+    const auto* settings = std::get_if<StationSettings>(&existing);
+    if (settings != nullptr && HasStationSettingsFile(dir) &&
+        std::any_of(settings->labels.begin(), settings->labels.end(),
+                    [](const std::string& label) { return !label.empty(); })) {
+      return fail(kExitRefused, (dir / kStationSettingsFile).string() +
+                                    " holds labels of menu entries 9 to 12, which --default-codes "
+                                    "would remove with it; without --default-codes lab init asks "
+                                    "for codes and keeps the labels");
+    }
   }
 
   // The codes come first, so that nothing is changed when they are not given.

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "admin/admin_test_support.h"
+#include "admin/labels_command.h"
+#include "console/cp866.h"
 #include "records/station_settings.h"
 #include "support/file_bytes.h"
 #include "support/system_account.h"
@@ -176,6 +178,26 @@ TEST_F(LabInitTest, DefaultCodesLeaveNoStationConf) {
   EXPECT_FALSE(std::filesystem::exists(lab / "station.conf"));
   EXPECT_NE(again.out.find("the default lock codes QZM, WXP and VNB apply"), std::string::npos)
       << again.out;
+}
+
+TEST_F(LabInitTest, MenuLabelsAreNeverRemovedWithTheCodesAndNewCodesKeepThem) {
+  ASSERT_EQ(Init("abc\nabc\ndef\ndef\nghi\nghi\n").status, 0);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunLabelsSet(lab, 9, "Моя тема", out, err), 0) << err.str();
+
+  const auto refused = Init("", true, true);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("station.conf holds labels of menu entries 9 to 12"),
+            std::string::npos)
+      << refused.err;
+  ASSERT_TRUE(std::filesystem::exists(lab / "station.conf"));
+
+  ASSERT_EQ(Init("jkl\njkl\nmno\nmno\npqr\npqr\n", false, true).status, 0);
+  const auto read = ReadStationSettings(lab);
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(read));
+  const auto& settings = std::get<StationSettings>(read);
+  EXPECT_TRUE(CodeMatches("MNO", settings.codes.supervisor2Hash));
+  EXPECT_EQ(settings.labels[0], Utf8ToCp866("Моя тема"));
 }
 
 TEST_F(LabInitTest, NothingIsMadeWhenTheCodesOrTheBanksAreMissing) {
