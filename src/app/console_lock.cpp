@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/code_throttle.h"
 #include "console/number_text.h"
 
 namespace exam {
@@ -19,6 +20,7 @@ bool CodeAccepted(const std::string& code, const LockCodes& codes) {
 }  // namespace
 
 void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
+  CodeThrottle throttle;
   for (;;) {
     std::string code;
     int count = 1;
@@ -34,6 +36,7 @@ void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
       ++count;
     }
     if (CodeAccepted(code, codes)) return;
+    IgnoreKeysFor(console, throttle.PauseAfterWrongCode(console.SteadySeconds()));
   }
 }
 
