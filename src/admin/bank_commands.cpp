@@ -9,6 +9,7 @@
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/station_read.h"
+#include "console/file_mode.h"
 
 namespace exam::admin {
 
@@ -52,6 +53,11 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, file, diagnostics);
+    if (IsWritableByOthers(file)) {
+      diagnostics.Warning(file, 0,
+                          "any user can change this bank (a student could rewrite its answers); "
+                          "take the right away with chmod o-w");
+    }
     PrintDiagnostics(diagnostics, out);
     errors = errors || diagnostics.HasErrors();
   }

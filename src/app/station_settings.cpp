@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "console/file_bytes.h"
+#include "console/file_mode.h"
 
 namespace exam {
 namespace {
@@ -129,6 +130,11 @@ std::variant<LockCodes, SettingsError> ReadStationSettings(const std::filesystem
   if (!bytes) {
     if (error == 0) return DefaultLockCodes();
     return SettingsError{file, 0, "файл не читается (" + ReadErrorText(error) + ")"};
+  }
+  // Whoever can write the file can set their own codes: refused, as ssh
+  // refuses a key file that others can write.
+  if (IsWritableByOthers(path)) {
+    return SettingsError{file, 0, "файл могут изменить все пользователи (исправьте: chmod o-w)"};
   }
   return ParseStationSettings(*bytes, file);
 }

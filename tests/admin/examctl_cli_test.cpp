@@ -77,6 +77,15 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
       << broken.out;
   EXPECT_EQ(Examctl(dir, "bank check work1.dan missing.dan").status, 2);
 
+  std::filesystem::permissions(dir.Path() / "work3.dan", std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  const auto writable = Examctl(dir, "bank check work1.dan work3.dan");
+  EXPECT_EQ(writable.status, 0) << "a warning only";
+  EXPECT_NE(writable.out.find("work3.dan: warning: any user can change this bank"),
+            std::string::npos)
+      << writable.out;
+  EXPECT_EQ(writable.out.find("work1.dan: warning"), std::string::npos) << writable.out;
+
   const auto gift = Examctl(dir, "bank show work1.dan --format gift");
   EXPECT_EQ(gift.status, 0) << gift.err;
   EXPECT_EQ(gift.err, "");

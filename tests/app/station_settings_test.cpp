@@ -189,5 +189,39 @@ TEST(StationSettingsTest, AnUnreadableFileIsAnError) {
   EXPECT_EQ(std::get<SettingsError>(result).line, 0);
 }
 
+TEST(StationSettingsTest, AFileOthersCanWriteIsRefused) {
+  // Whoever can write the file could put in hashes of codes of their own.
+  using std::filesystem::perms;
+  TempWorkingDir dir;
+  const auto conf = dir.Path() / "station.conf";
+  WriteFileBytes(conf, FormatStationSettings({HashCode("ABC"), HashCode("DEF"), HashCode("GHI")}));
+  const std::string refused = "файл могут изменить все пользователи (исправьте: chmod o-w)";
+  struct Mode {
+    perms mode;
+    bool accepted;
+  };
+  for (const Mode& m : {Mode{perms::owner_read | perms::owner_write, true},
+                        Mode{perms::owner_read | perms::group_read | perms::group_write, true},
+                        Mode{perms::owner_read | perms::others_read | perms::others_write, false},
+                        Mode{perms::all, false}}) {
+    std::filesystem::permissions(conf, m.mode);
+    const auto result = ReadStationSettings(dir.Path());
+    const auto mode = static_cast<unsigned>(m.mode);
+    if (m.accepted) {
+      EXPECT_TRUE(std::holds_alternative<LockCodes>(result)) << std::oct << mode;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << std::oct << mode;
+    EXPECT_EQ(std::get<SettingsError>(result).line, 0);
+    EXPECT_EQ(std::get<SettingsError>(result).message, refused);
+  }
+  // Through a link the file it leads to counts.
+  std::filesystem::rename(conf, dir.Path() / "codes.conf");
+  std::filesystem::create_symlink("codes.conf", conf);
+  const auto linked = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(linked));
+  EXPECT_EQ(std::get<SettingsError>(linked).message, refused);
+}
+
 }  // namespace
 }  // namespace exam
