@@ -18,6 +18,13 @@ std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
+// Why a file could not be read; ReadFileBytes refuses what is not a
+// regular file with EINVAL.
+std::string ReadReason(const std::filesystem::path& path, int error) {
+  if (error == EINVAL) return path.string() + ": not a regular file";
+  return Reason(path, error);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -33,7 +40,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
   std::string bytes;
   if (const int failure = ReadFileBytes(path, bytes); failure != 0) {
-    error = Reason(path, failure);
+    error = ReadReason(path, failure);
     return std::nullopt;
   }
   return bytes;

@@ -87,7 +87,7 @@ std::string_view Trim(std::string_view text) {
 // does exist and is reported).
 std::optional<std::string> ReadSettingsBytes(const std::filesystem::path& path, int& error) {
   std::string bytes;
-  error = ReadFileBytes(path, bytes, /*regularOnly=*/true);
+  error = ReadFileBytes(path, bytes);
   if (error == 0) return bytes;
   struct stat st {};
   if (error == ENOENT && lstat(path.c_str(), &st) != 0 && errno == ENOENT) error = 0;

@@ -8,9 +8,10 @@
 
 namespace exam {
 
-int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, bool regularOnly) {
+int ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO with no writer returns at once.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   int error = 0;
   struct stat st {};
@@ -18,7 +19,7 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, bool re
     error = errno;
   } else if (S_ISDIR(st.st_mode)) {
     error = EISDIR;
-  } else if (regularOnly && !S_ISREG(st.st_mode)) {
+  } else if (!S_ISREG(st.st_mode)) {
     error = EINVAL;
   }
   char chunk[65536];

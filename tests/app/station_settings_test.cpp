@@ -1,6 +1,7 @@
 #include "app/station_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -181,6 +182,20 @@ TEST(StationSettingsTest, AnUnreadableFileIsAnError) {
   ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
   EXPECT_EQ(std::get<SettingsError>(result).line, 0);
   EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это каталог)");
+
+  // A FIFO is refused at once instead of holding the station at a blank
+  // screen until something writes to it; a device is refused before it is
+  // read, not read forever.
+  std::filesystem::remove(dir.Path() / "station.conf");
+  ASSERT_EQ(mkfifo((dir.Path() / "station.conf").c_str(), 0600), 0);
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это не обычный файл)");
+  std::filesystem::remove(dir.Path() / "station.conf");
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "station.conf");
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это не обычный файл)");
 
   std::filesystem::remove(dir.Path() / "station.conf");
   std::filesystem::create_symlink(dir.Path() / "nowhere", dir.Path() / "station.conf");
