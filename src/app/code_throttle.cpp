@@ -12,14 +12,4 @@ double CodeThrottle::PauseAfterWrongCode(double now) {
   return std::min(pause, kLongestPause);
 }
 
-void IgnoreKeysFor(TextConsole& console, double seconds) {
-  const double until = console.SteadySeconds() + seconds;
-  for (;;) {
-    while (!console.PollKey().empty()) {
-    }
-    if (console.SteadySeconds() >= until) return;
-    console.AwaitKey(until);
-  }
-}
-
 }  // namespace exam

@@ -1,11 +1,8 @@
-// Slows down guessing at the console lock. A wrong code costs a pause in
-// which every key is thrown away, the keys already waiting too, so a pasted
-// list of codes is gone after its first code. Repeated wrong codes within
-// a minute make the pause longer; a supervisor who mistypes once and types
-// again a moment later never notices it.
+// How long the console lock ignores keys after a wrong code. The keys
+// already waiting go too, so a pasted list of codes is gone after its first
+// code. Repeated wrong codes within a minute make the pause longer; a
+// supervisor who mistypes once waits a second before typing again.
 #pragma once
-
-#include "console/text_console.h"
 
 namespace exam {
 
@@ -24,9 +21,5 @@ class CodeThrottle {
   int streak_ = 0;
   double lastWrongAt_ = 0;
 };
-
-// Throws away the keys waiting and every key that arrives in the next
-// `seconds` of the console's clock.
-void IgnoreKeysFor(TextConsole& console, double seconds);
 
 }  // namespace exam

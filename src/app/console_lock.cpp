@@ -4,6 +4,7 @@
 
 #include "app/code_throttle.h"
 #include "console/number_text.h"
+#include "ui/key_wait.h"
 
 namespace exam {
 namespace {
