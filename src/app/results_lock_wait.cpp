@@ -18,11 +18,10 @@ ResultsLockWait::ResultsLockWait(TextConsole& console) : console_(console) {}
 
 ResultsLockWait::~ResultsLockWait() {
   if (!covered_) return;
-  const std::uint8_t fg = console_.CurrentFg();
-  const std::uint8_t bg = console_.CurrentBg();
+  const ColorPair current{PcColor{console_.CurrentFg()}, PcColor{console_.CurrentBg()}};
   console_.MoveCursor(kNoticeRow, 1);
   for (const Cell& cell : covered_->cells) {
-    console_.SetColor(cell.fg, cell.bg);
+    console_.SetColor(PcColor{cell.fg}, PcColor{cell.bg});
     console_.Write(std::string(1, static_cast<char>(cell.ch)));
   }
   // The cursor goes back too. After the end of a row it cannot be placed,
@@ -32,10 +31,10 @@ ResultsLockWait::~ResultsLockWait() {
   console_.MoveCursor(row, column, covered_->cursorVisible ? 1 : 0);
   if (covered_->cursorColumn > kColumns) {
     const Cell last = console_.Screen().At(row, kColumns);
-    console_.SetColor(last.fg, last.bg);
+    console_.SetColor(PcColor{last.fg}, PcColor{last.bg});
     console_.Write(std::string(1, static_cast<char>(last.ch)));
   }
-  console_.SetColor(fg, bg);
+  console_.SetColor(current);
 }
 
 bool ResultsLockWait::WaitStep() {
@@ -52,14 +51,14 @@ void ResultsLockWait::ShowNotice() {
   const ScreenModel& screen = console_.Screen();
   covered_ = Covered{screen.cells[kNoticeRow - 1], screen.cursorRow, screen.cursorColumn,
                      screen.cursorVisible};
-  const std::uint8_t fg = console_.CurrentFg();
-  const std::uint8_t bg = console_.CurrentBg();
-  console_.SetColor(14, 4);  // yellow on red, as the warnings of the results window
+  const ColorPair current{PcColor{console_.CurrentFg()}, PcColor{console_.CurrentBg()}};
+  // Yellow on red, as the warnings of the results window.
+  console_.SetColor(PcColor::Yellow, PcColor::Red);
   console_.MoveCursor(kNoticeRow, 1);
   console_.Write(std::string(kColumns, ' '));
   CenterText(console_, 1, kColumns, kNoticeRow,
              Cp("Ожидание записи результата: файл student.rez занят ..."));
-  console_.SetColor(fg, bg);
+  console_.SetColor(current);
 }
 
 }  // namespace exam
