@@ -37,9 +37,12 @@ bool WriteAll(int fd, std::string_view data, off_t at) {
 
 std::unique_ptr<InputFile> OpenInputFile(FailureSink& failures, std::string_view name) {
   const std::string path(name);
-  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO must not hold the open until something writes to
+  // it. Only a regular file is read: a FIFO, or a link to a device such as
+  // /dev/zero, would never end.
+  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) close(fd);
     failures.Fail(Cp("не открывается файл ") + Quoted(name));
   }
