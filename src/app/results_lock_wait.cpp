@@ -43,7 +43,8 @@ bool ResultsLockWait::WaitStep() {
   const double waited = now - *startedAt_;
   if (waited >= kGiveUpAfter) return false;
   if (waited >= kNoticeAfter && !covered_) ShowNotice();
-  IgnoreKeysFor(console_, kRetryStep);
+  IgnoreKeysFor(console_, step_);
+  step_ = std::min(step_ * 2, kLongestRetryStep);
   return true;
 }
 

@@ -18,8 +18,10 @@ class ResultsLockWait {
   // Seconds of waiting before the line is shown, and before giving up.
   static constexpr double kNoticeAfter = 2;
   static constexpr double kGiveUpAfter = 120;
-  // Seconds between two tries of the lock.
-  static constexpr double kRetryStep = 0.05;
+  // Seconds between two tries of the lock: short at first, since another
+  // station holds it only while it appends, then longer.
+  static constexpr double kFirstRetryStep = 0.002;
+  static constexpr double kLongestRetryStep = 0.05;
 
   explicit ResultsLockWait(TextConsole& console);
   // Puts back the row the line covered.
@@ -45,6 +47,7 @@ class ResultsLockWait {
 
   TextConsole& console_;
   std::optional<double> startedAt_;
+  double step_ = kFirstRetryStep;
   std::optional<Covered> covered_;  // set while the line is shown
 };
 

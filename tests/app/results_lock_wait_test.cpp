@@ -44,7 +44,7 @@ TEST(ResultsLockWaitTest, SaysWhatItWaitsForAfterAMomentAndGivesUpAfterTheLimit)
 
     EXPECT_FALSE(WaitUntil(wait, s, ResultsLockWait::kGiveUpAfter + 10));
     EXPECT_NEAR(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter,
-                ResultsLockWait::kRetryStep * 1.01);
+                ResultsLockWait::kLongestRetryStep * 1.01);
     EXPECT_EQ(s.backend.KeysLeft(), 0u);
     EXPECT_TRUE(s.console.PollKey().empty());
   }
