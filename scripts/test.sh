@@ -33,7 +33,7 @@ cmake --build build/ci -j "$jobs"
 step "clang-tidy"
 # The checks in .clang-tidy, every finding an error; the build's compile
 # commands tell it how each file is compiled.
-if ! git ls-files 'src/*.cpp' | xargs -P "$jobs" -n 4 clang-tidy -p build/ci --quiet \
+if ! git ls-files 'src/*.cpp' | xargs -P "$jobs" -n 1 clang-tidy -p build/ci --quiet \
   >build/ci/clang-tidy.log 2>&1; then
   grep -v 'warnings\? generated\.$' build/ci/clang-tidy.log >&2
   exit 1

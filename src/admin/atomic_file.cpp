@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/file_bytes.h"
+#include "console/write_all.h"
 
 namespace exam::admin {
 namespace {
@@ -23,16 +24,6 @@ std::string Reason(const std::filesystem::path& path, int error) {
 std::string ReadReason(const std::filesystem::path& path, int error) {
   if (error == EINVAL) return path.string() + ": not a regular file";
   return Reason(path, error);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ void TextConsole::Fail(std::string_view what) {
   LineEnd();
   Write(Cp("Ошибка выполнения: ") + std::string(what));
   LineEnd();
-  HaltFromStep3();
+  EndAfterAnyKey();
 }
 
 void TextConsole::Halt() {
@@ -182,10 +182,10 @@ void TextConsole::Halt() {
   LineEnd();
   Write(Cp("Работа программы прервана."));
   LineEnd();
-  HaltFromStep3();
+  EndAfterAnyKey();
 }
 
-void TextConsole::HaltFromStep3() {
+void TextConsole::EndAfterAnyKey() {
   LineEnd();
   Write("Hit any key to return to system");
   backend_.Present(screen_);

@@ -76,7 +76,7 @@ class TextConsole : public FailureSink {
   void PutChar(std::uint8_t ch);
   void LineEnd();
   void TakeArrivedKeys(std::optional<double> deadline);
-  [[noreturn]] void HaltFromStep3();
+  [[noreturn]] void EndAfterAnyKey();
 
   ConsoleBackend& backend_;
   ScreenModel screen_;

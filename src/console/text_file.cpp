@@ -10,6 +10,7 @@
 
 #include "console/cp866.h"
 #include "console/number_text.h"
+#include "console/write_all.h"
 
 namespace exam {
 namespace {
@@ -20,17 +21,6 @@ constexpr int kLF = 10;
 constexpr off_t kCtrlZWindow = 128;
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
-bool WriteAll(int fd, std::string_view data, off_t at) {
-  while (!data.empty()) {
-    const ssize_t n = pwrite(fd, data.data(), data.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-    at += n;
-  }
-  return true;
-}
 
 }  // namespace
 

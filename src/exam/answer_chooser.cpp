@@ -18,11 +18,9 @@ void DrawItems(TextConsole& console, const DrawingSettings& settings, AnswerPlac
   for (int k = 1; k <= n; ++k) {
     console.SetColor(k == selection ? settings.Mark : settings.Item);
     const auto i = static_cast<std::size_t>(k);
-    console.MoveCursor(static_cast<float>(place.row + 2 * k - 2), static_cast<float>(place.column),
-                       0);
+    console.MoveCursor(place.row + 2 * k - 2, place.column, 0);
     console.WriteLine(items[2 * i - 1]);
-    console.MoveCursor(static_cast<float>(place.row + 2 * k - 1), static_cast<float>(place.column),
-                       0);
+    console.MoveCursor(place.row + 2 * k - 1, place.column, 0);
     console.WriteLine(items[2 * i]);
   }
 }
