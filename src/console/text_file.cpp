@@ -62,6 +62,9 @@ bool InputFile::Fill() {
   buffer_.erase(0, pos_);
   pos_ = 0;
   char chunk[4096];
+  // A regular file can still be read for very long (a huge sparse one, a
+  // slow share), so a request to end the program is looked at every chunk.
+  failures_.StopIfAsked();
   for (;;) {
     const ssize_t n = read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;

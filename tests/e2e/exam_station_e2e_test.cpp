@@ -8,9 +8,11 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "console/cp866.h"
 #include "e2e_support.h"
@@ -264,6 +266,50 @@ TEST_F(ExamStationTest, SigtermOrSighupEndTheWaitForTheResultsFileAndLeaveItUnto
     ASSERT_EQ(kill(session->Pid(), signal), 0);
     EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
     EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier) << "signal " << signal;
+  }
+}
+
+// How far the process has read the file through its descriptor of it, from
+// /proc; nothing while it has the file not open.
+std::optional<long long> ReadPosition(pid_t pid, const std::filesystem::path& file) {
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(file, error);
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) != target) continue;
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" +
+                       entry.path().filename().string());
+    std::string key;
+    long long position = 0;
+    if (info >> key >> position && key == "pos:") return position;
+  }
+  return std::nullopt;
+}
+
+// Waits until the process is busy reading the file, past `bytes` of it.
+bool WaitUntilReadPast(pid_t pid, const std::filesystem::path& file, long long bytes) {
+  const auto until = std::chrono::steady_clock::now() + kDefaultTimeout;
+  while (std::chrono::steady_clock::now() < until) {
+    if (ReadPosition(pid, file).value_or(0) > bytes) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST_F(ExamStationTest, SigtermOrSighupEndALoadThatWouldTakeForEver) {
+  // A terabyte of nothing (a sparse file: NULs, which the reader drops)
+  // reads as one endless line.
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    WriteFileBytes(dir / "work1.dan", "");
+    std::filesystem::resize_file(dir / "work1.dan", std::uintmax_t{1} << 40);
+    Start();
+    ChooseTestOneAs("Иванов", "el-12-99");
+    session->SendText("x");
+    session->WaitForText(10, 30, "╔══════════════════╗");
+    ASSERT_TRUE(WaitUntilReadPast(session->Pid(), dir / "work1.dan", 1 << 20)) << session->Dump();
+    ASSERT_EQ(kill(session->Pid(), signal), 0);
+    EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
+    EXPECT_FALSE(ResultsFileExists());
   }
 }
 
