@@ -22,6 +22,10 @@ namespace {
 constexpr char kYescryptPrefix[] = "$y$";
 // Spaces and tabs around names and values are ignored.
 constexpr std::string_view kBlanks = " \t";
+// Three lines of hashes take a few hundred bytes. A larger file is refused
+// unread: a huge (or sparse) one would hold the station before its first
+// screen, with nothing shown.
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
 // yescrypt hashes of the station's default codes.
 constexpr std::string_view kDefaultSupervisor1Hash =
@@ -83,7 +87,7 @@ bool IsYescryptHash(std::string_view value) {
 // does exist and is reported).
 std::optional<std::string> ReadSettingsBytes(const std::filesystem::path& path, int& error) {
   std::string bytes;
-  error = ReadFileBytes(path, bytes);
+  error = ReadFileBytes(path, bytes, kLargestSettingsFile);
   if (error == 0) return bytes;
   struct stat st {};
   if (error == ENOENT && lstat(path.c_str(), &st) != 0 && errno == ENOENT) error = 0;
@@ -98,6 +102,8 @@ std::string ReadErrorText(int error) {
       return "это каталог";
     case EINVAL:
       return "это не обычный файл";
+    case EFBIG:
+      return "слишком велик";
     default:
       return std::strerror(error);
   }

@@ -41,5 +41,15 @@ TEST(FileBytesTest, OnlyRegularFilesAreReadAndNothingElseWaitsOrSpins) {
   }
 }
 
+TEST(FileBytesTest, AFileLargerThanTheLimitIsRefused) {
+  TempDir dir;
+  dir.Write("small", "12345");
+  std::string bytes;
+  EXPECT_EQ(ReadFileBytes(dir / "small", bytes, 5), 0);
+  EXPECT_EQ(bytes, "12345");
+  EXPECT_EQ(ReadFileBytes(dir / "small", bytes, 4), EFBIG);
+  EXPECT_EQ(bytes, "");
+}
+
 }  // namespace
 }  // namespace exam

@@ -197,6 +197,15 @@ TEST(StationSettingsTest, AnUnreadableFileIsAnError) {
   ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
   EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это не обычный файл)");
 
+  // Nor is a huge file read (here a sparse one, all NULs): settings are a
+  // few hundred bytes.
+  std::filesystem::remove(dir.Path() / "station.conf");
+  WriteFileBytes(dir.Path() / "station.conf", "");
+  std::filesystem::resize_file(dir.Path() / "station.conf", 1 << 20);
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (слишком велик)");
+
   std::filesystem::remove(dir.Path() / "station.conf");
   std::filesystem::create_symlink(dir.Path() / "nowhere", dir.Path() / "station.conf");
   result = ReadStationSettings(dir.Path());
