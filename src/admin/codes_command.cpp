@@ -34,8 +34,8 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
   const std::filesystem::path file = dir / kStationSettingsFile;
   out << "The lock codes are stored in " << file.string() << " (mode " << FileModeText(access->mode)
       << ", group " << GroupNameOf(access->group) << "); the station reads them when it starts.\n";
-  if (const auto warning = GroupReadWarning(file, access->mode, access->group)) {
-    err << "examctl: warning: " << *warning << "\n";
+  for (const auto& warning : StationConfWarnings(file, access->mode, access->group)) {
+    err << "examctl: warning: " << warning << "\n";
   }
   return kExitSuccess;
 }

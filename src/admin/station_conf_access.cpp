@@ -16,7 +16,7 @@ std::optional<FileAccess> StationConfAccess(const std::filesystem::path& dir,
   FileAccess access;
   struct stat existing {};
   if (stat((dir / kStationSettingsFile).c_str(), &existing) == 0) {
-    access.mode = existing.st_mode & 07777;
+    access.mode = existing.st_mode & 07777 & ~static_cast<mode_t>(S_IWOTH);
     access.owner = existing.st_uid;
     access.group = existing.st_gid;
   } else {
@@ -32,12 +32,22 @@ std::optional<FileAccess> StationConfAccess(const std::filesystem::path& dir,
   return access;
 }
 
-std::optional<std::string> GroupReadWarning(const std::filesystem::path& file, mode_t mode,
-                                            gid_t group) {
-  if ((mode & S_IRGRP) != 0) return std::nullopt;
-  return file.string() + " has mode " + FileModeText(mode) + ": its group " + GroupNameOf(group) +
-         " cannot read it, so a kiosk account in that group cannot start the station "
-         "(chmod g+r gives the group read access)";
+std::vector<std::string> StationConfWarnings(const std::filesystem::path& file, mode_t mode,
+                                             gid_t group) {
+  std::vector<std::string> warnings;
+  const std::string start =
+      file.string() + " has mode " + FileModeText(mode) + ": its group " + GroupNameOf(group);
+  if ((mode & S_IRGRP) == 0) {
+    warnings.push_back(start +
+                       " cannot read it, so a kiosk account in that group cannot start the "
+                       "station (chmod g+r gives the group read access)");
+  }
+  if ((mode & S_IWGRP) != 0) {
+    warnings.push_back(start +
+                       " can write it, so a kiosk account in that group could set codes of its "
+                       "own (chmod g-w)");
+  }
+  return warnings;
 }
 
 }  // namespace exam::admin

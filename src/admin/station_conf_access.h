@@ -1,7 +1,8 @@
 // Who may read station.conf. The kiosk account only reads it, through its
 // group: a new file is 0640 with the group of the station's directory, a
-// file that is replaced keeps its owner, group and mode, and a group named
-// on the command line takes the place of either group.
+// file that is replaced keeps its owner, group and mode (less the right of
+// any user to write it, which makes the station refuse the file), and a
+// group named on the command line takes the place of either group.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "admin/atomic_file.h"
 
@@ -21,9 +23,11 @@ inline constexpr mode_t kStationConfMode = 0640;
 std::optional<FileAccess> StationConfAccess(const std::filesystem::path& dir,
                                             std::optional<gid_t> group, std::string& error);
 
-// A warning, when the file's group cannot read it (and so a kiosk account
-// in that group cannot start the station); nothing when it can.
-std::optional<std::string> GroupReadWarning(const std::filesystem::path& file, mode_t mode,
-                                            gid_t group);
+// Warnings about the access the file was written with: its group cannot
+// read it (a kiosk account in that group cannot start the station), or
+// can write it (a kiosk account could set codes of its own). None when the
+// group reads it and only the owner writes it.
+std::vector<std::string> StationConfWarnings(const std::filesystem::path& file, mode_t mode,
+                                             gid_t group);
 
 }  // namespace exam::admin

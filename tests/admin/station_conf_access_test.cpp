@@ -11,6 +11,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/codes_command.h"
+#include "admin/file_mode_text.h"
 #include "admin/labels_command.h"
 #include "support/system_account.h"
 
@@ -44,16 +45,42 @@ struct stat StatOf(const std::filesystem::path& path) {
   return st;
 }
 
-TEST(StationConfAccessTest, AReplacedFileKeepsItsModeAndSaysWhenItsGroupCannotReadIt) {
-  TempDir dir;
-  dir.Write("station.conf", "# old\n");
-  ASSERT_EQ(chmod((dir / "station.conf").c_str(), 0600), 0);
-  const auto set = SetCodes(dir);
-  ASSERT_EQ(set.status, 0) << set.err;
-  EXPECT_EQ(StatOf(dir / "station.conf").st_mode & 07777, 0600u);
-  EXPECT_NE(set.out.find("(mode 0600, group "), std::string::npos) << set.out;
-  EXPECT_NE(set.err.find("examctl: warning: "), std::string::npos) << set.err;
-  EXPECT_NE(set.err.find("has mode 0600: its group"), std::string::npos) << set.err;
+struct ReplacedModeCase {
+  mode_t before;
+  mode_t after;
+  const char* warning;  // on stderr after "examctl: warning: ...: its group <g>"; "" for none
+};
+
+TEST(StationConfAccessTest, AReplacedFileKeepsItsModeButNotAnyonesWriteAndSaysWhatItsGroupMayDo) {
+  const ReplacedModeCase cases[] = {
+      {0600, 0600, " cannot read it, so a kiosk account in that group cannot start the station"},
+      {0640, 0640, ""},
+      {0644, 0644, ""},
+      {0660, 0660, " can write it, so a kiosk account in that group could set codes of its own"},
+      // The station refuses a file anyone may write: that right goes.
+      {0666, 0664, " can write it"},
+      {0602, 0600, " cannot read it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FileModeText(c.before));
+    TempDir dir;
+    dir.Write("station.conf", "# old\n");
+    ASSERT_EQ(chmod((dir / "station.conf").c_str(), c.before), 0);
+    const auto set = SetCodes(dir);
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(StatOf(dir / "station.conf").st_mode & 07777, c.after);
+    EXPECT_NE(set.out.find("(mode " + FileModeText(c.after) + ", group "), std::string::npos)
+        << set.out;
+    if (*c.warning == '\0') {
+      EXPECT_EQ(set.err.find("warning"), std::string::npos) << set.err;
+    } else {
+      EXPECT_NE(set.err.find("examctl: warning: "), std::string::npos) << set.err;
+      EXPECT_NE(set.err.find("has mode " + FileModeText(c.after) + ": its group "),
+                std::string::npos)
+          << set.err;
+      EXPECT_NE(set.err.find(c.warning), std::string::npos) << set.err;
+    }
+  }
 }
 
 TEST(StationConfAccessTest, ANewFileReadableByItsGroupGivesNoWarning) {
