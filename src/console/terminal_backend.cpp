@@ -207,6 +207,9 @@ void TerminalBackend::StartCurses() {
 void TerminalBackend::SetUpColors() {
   colorMode_ = ColorMode::kNone;
   if (!has_colors() || start_color() != OK) return;
+  // Pair 0 is then the terminal's own colours, which ncurses leaves as they
+  // are at the end of every update instead of setting white on black.
+  use_default_colors();
   if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
     colorMode_ = ColorMode::kSixteen;
   } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
@@ -289,7 +292,15 @@ void TerminalBackend::Draw() {
   noticeRows_ = 0;
   std::array<cchar_t, kColumns> row{};
   for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
+    // Only the cells that changed since the last draw go to ncurses.
+    int first = 0;
+    int last = kColumns - 1;
+    if (drawnValid_) {
+      while (first < kColumns && model_.cells[r][first] == drawn_.cells[r][first]) ++first;
+      if (first == kColumns) continue;
+      while (model_.cells[r][last] == drawn_.cells[r][last]) --last;
+    }
+    for (int c = first; c <= last; ++c) {
       const Cell& cell = model_.cells[r][c];
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
@@ -304,14 +315,18 @@ void TerminalBackend::Draw() {
       }
       setcchar(&row[c], text, attributes, static_cast<short>(pair), nullptr);
     }
-    mvwadd_wchnstr(stdscr, r, 0, row.data(), kColumns);
+    mvwadd_wchnstr(stdscr, r, first, row.data() + first, last - first + 1);
   }
+  drawn_ = model_;
+  drawnValid_ = true;
   // Column 81, after the end of the row, shows the cursor on column 80.
   const int cursorRow = std::clamp(model_.cursorRow, 1, kRows);
   const int cursorColumn = std::clamp(model_.cursorColumn, 1, kColumns);
   wmove(stdscr, cursorRow - 1, cursorColumn - 1);
   // Hidden before the frame is drawn and shown after it, so that it never
-  // flickers across the screen.
+  // flickers across the screen. A hidden cursor stays wherever the update
+  // ends instead of being moved to its place.
+  leaveok(stdscr, model_.cursorVisible ? FALSE : TRUE);
   if (!model_.cursorVisible) ShowCursor(false);
   wnoutrefresh(stdscr);
   doupdate();
@@ -319,6 +334,7 @@ void TerminalBackend::Draw() {
 }
 
 void TerminalBackend::DrawNotice() {
+  drawnValid_ = false;
   werase(stdscr);
   int row = 0;
   for (std::string_view line : kNotice) {
@@ -389,6 +405,7 @@ void TerminalBackend::Resize() {
   // Terminals rearrange their contents as they change size: the next frame
   // paints everything.
   redrawAll_ = true;
+  drawnValid_ = false;
   signals_->ArmFatalRestore(ResetText(true));
 }
 

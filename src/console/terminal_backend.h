@@ -78,8 +78,10 @@ class TerminalBackend : public ConsoleBackend {
   ScreenModel model_;
   bool presented_ = false;  // model_ holds a screen to show
   bool redrawAll_ = true;   // the next draw repaints the whole window
-  int cursorShown_ = -1;    // -1: not yet set
-  int noticeRows_ = 0;      // rows the notice took when it was last shown
+  ScreenModel drawn_;       // what stdscr holds since the last draw
+  bool drawnValid_ = false;
+  int cursorShown_ = -1;  // -1: not yet set
+  int noticeRows_ = 0;    // rows the notice took when it was last shown
   bool restored_ = false;
 };
 
