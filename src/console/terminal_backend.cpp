@@ -21,10 +21,13 @@
 
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
+#include "console/screen_writer.h"
+#include "console/terminal_capabilities.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
-// which would clash with ordinary C++ names.
+// which would clash with ordinary C++ names. Only terminfo is used (libtinfo)
+// and ncurses' attribute bits; the screen is drawn by ScreenWriter.
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -94,15 +97,6 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[1024];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<std::size_t>(n));
-  return text;
-}
-
 // Milliseconds for poll until the steady moment `wake`; -1 for no limit.
 // Rounded up so that the wait never ends just before it is due.
 int TimeoutMs(std::optional<double> wake, double now) {
@@ -143,9 +137,8 @@ TerminalBackend::TerminalBackend() {
   }
   UseUtf8();
   if (tcgetattr(inFd_, &shellMode_) != 0) Fail("tcgetattr");
-  // Before ncurses starts, so that it installs no handlers of its own.
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO, shellMode_);
-  StartCurses();
+  StartTerminal();
   try {
     SetUpColors();
     SetRawMode();
@@ -154,65 +147,39 @@ TerminalBackend::TerminalBackend() {
     Restore();
     throw;
   }
-  // The start-up output has cleared the window already.
+  // Not the alternate screen: the station's last screen must stay in the
+  // terminal when it ends. The window is cleared instead.
+  WriteAll(outFd_, writer_->Clear());
   redrawAll_ = false;
 }
 
 TerminalBackend::~TerminalBackend() { Restore(); }
 
-void TerminalBackend::StartCurses() {
+void TerminalBackend::StartTerminal() {
   outFd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (outFd_ < 0) Fail("dup");
-  out_ = fdopen(outFd_, "w");
-  if (!out_) Fail("fdopen");
-  screen_ = newterm(nullptr, out_, stdin);
-  if (!screen_ || !IsString(tigetstr("cup"))) {
-    if (screen_) delscreen(screen_);
-    screen_ = nullptr;
-    std::fclose(out_);
-    out_ = nullptr;
+  int error = 0;
+  if (setupterm(nullptr, outFd_, &error) != OK || !IsString(tigetstr("cup"))) {
+    if (cur_term) del_curterm(cur_term);
+    close(outFd_);
+    outFd_ = -1;
     tcsetattr(inFd_, TCSANOW, &shellMode_);
     throw std::runtime_error("the terminal type (TERM) is unknown or cannot place the cursor");
   }
-  // newterm has queued its start-up output, the switch to the alternate
-  // screen (smcup) among it. The station does not use the alternate screen:
-  // its last screen must stay when it ends. So the start-up output is caught
-  // in a pipe and passed on without smcup.
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) Fail("pipe");
-  const int saved = fcntl(outFd_, F_DUPFD_CLOEXEC, 3);
-  dup2(pipeFds[1], outFd_);
-  wrefresh(stdscr);
-  dup2(saved, outFd_);
-  close(saved);
-  close(pipeFds[1]);
-  std::string startup = ReadAll(pipeFds[0]);
-  close(pipeFds[0]);
-  std::string smcup;
-  AppendCapability(smcup, "smcup");
-  if (!smcup.empty()) {
-    const std::size_t at = startup.find(smcup);
-    if (at == std::string::npos) {
-      // Sent in some other form: drop it all and let the first frame
-      // repaint the whole window.
-      startup.clear();
-      clearok(curscr, TRUE);
-    } else {
-      startup.erase(at, smcup.size());
-    }
-  }
-  WriteAll(outFd_, startup);
+  terminfoLoaded_ = true;
+  writer_ = std::make_unique<ScreenWriter>(CurrentTerminalCapabilities());
+  lines_ = std::max(tigetnum("lines"), 1);
+  columns_ = std::max(tigetnum("cols"), 1);
 }
 
 void TerminalBackend::SetUpColors() {
   colorMode_ = ColorMode::kNone;
-  if (!has_colors() || start_color() != OK) return;
-  // Pair 0 is then the terminal's own colours, which ncurses leaves as they
-  // are at the end of every update instead of setting white on black.
-  use_default_colors();
-  if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+  const TerminalCapabilities& caps = writer_->Capabilities();
+  // Pair 0 is the terminal's own colours.
+  pairColors_.assign(1, {-1, -1});
+  if (caps.colors >= 16 && caps.pairs > 16 * 8) {
     colorMode_ = ColorMode::kSixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+  } else if (caps.colors >= 8 && caps.pairs >= 8 * 8) {
     colorMode_ = ColorMode::kEight;
   } else {
     return;
@@ -224,8 +191,9 @@ void TerminalBackend::SetUpColors() {
       unsigned attributes = 0;
       const int pair = PairOf(cell, attributes);
       if (pair == 0) continue;
-      init_pair(static_cast<short>(pair), ForegroundOnTerminal(cell.fg, colors).color,
-                BackgroundOnTerminal(cell.bg));
+      if (pairColors_.size() <= static_cast<std::size_t>(pair)) pairColors_.resize(pair + 1);
+      pairColors_[pair] = {ForegroundOnTerminal(cell.fg, colors).color,
+                           BackgroundOnTerminal(cell.bg)};
     }
   }
 }
@@ -249,14 +217,6 @@ int TerminalBackend::PairOf(const Cell& cell, unsigned& attributes) const {
 }
 
 void TerminalBackend::SetRawMode() {
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  // ncurses would put off drawing while keys wait; the station draws first.
-  typeahead(-1);
   // Every key reaches the program as a byte: no signals (Ctrl-C, Ctrl-Z,
   // Ctrl-\), no flow control (Ctrl-S, Ctrl-Q), no translation of CR.
   termios mode = shellMode_;
@@ -271,7 +231,7 @@ void TerminalBackend::SetRawMode() {
   tcsetattr(inFd_, TCSANOW, &mode);
 }
 
-bool TerminalBackend::TooSmall() const { return LINES < kRows || COLS < kColumns; }
+bool TerminalBackend::TooSmall() const { return lines_ < kRows || columns_ < kColumns; }
 
 void TerminalBackend::Present(const ScreenModel& screen) {
   if (presented_ && !redrawAll_ && SameScreen(screen, model_)) return;
@@ -282,7 +242,7 @@ void TerminalBackend::Present(const ScreenModel& screen) {
 
 void TerminalBackend::Draw() {
   if (redrawAll_) {
-    clearok(curscr, TRUE);
+    writer_->Resize(lines_, columns_);
     redrawAll_ = false;
   }
   if (TooSmall()) {
@@ -290,17 +250,9 @@ void TerminalBackend::Draw() {
     return;
   }
   noticeRows_ = 0;
-  std::array<cchar_t, kColumns> row{};
+  TerminalFrame& frame = frame_;
   for (int r = 0; r < kRows; ++r) {
-    // Only the cells that changed since the last draw go to ncurses.
-    int first = 0;
-    int last = kColumns - 1;
-    if (drawnValid_) {
-      while (first < kColumns && model_.cells[r][first] == drawn_.cells[r][first]) ++first;
-      if (first == kColumns) continue;
-      while (model_.cells[r][last] == drawn_.cells[r][last]) --last;
-    }
-    for (int c = first; c <= last; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = model_.cells[r][c];
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
@@ -313,45 +265,61 @@ void TerminalBackend::Draw() {
           text[0] = L' ';
         }
       }
-      setcchar(&row[c], text, attributes, static_cast<short>(pair), nullptr);
+      frame.cells[r][c] = TerminalCellOf(text[0], attributes, pair);
     }
-    mvwadd_wchnstr(stdscr, r, first, row.data() + first, last - first + 1);
   }
-  drawn_ = model_;
-  drawnValid_ = true;
+  frame.height = kRows;
+  frame.width = kColumns;
   // Column 81, after the end of the row, shows the cursor on column 80.
-  const int cursorRow = std::clamp(model_.cursorRow, 1, kRows);
-  const int cursorColumn = std::clamp(model_.cursorColumn, 1, kColumns);
-  wmove(stdscr, cursorRow - 1, cursorColumn - 1);
-  // Hidden before the frame is drawn and shown after it, so that it never
-  // flickers across the screen. A hidden cursor stays wherever the update
-  // ends instead of being moved to its place.
-  leaveok(stdscr, model_.cursorVisible ? FALSE : TRUE);
-  if (!model_.cursorVisible) ShowCursor(false);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (model_.cursorVisible) ShowCursor(true);
+  frame.cursorRow = std::clamp(model_.cursorRow, 1, kRows) - 1;
+  frame.cursorColumn = std::clamp(model_.cursorColumn, 1, kColumns) - 1;
+  frame.cursorVisible = model_.cursorVisible;
+  WriteFrame(frame);
+}
+
+TerminalCell TerminalBackend::TerminalCellOf(wchar_t ch, unsigned attributes, int pair) const {
+  TerminalCell cell;
+  cell.ch = static_cast<char32_t>(ch);
+  if (attributes & A_BOLD) cell.style.attributes |= TerminalStyle::kBold;
+  if (attributes & A_DIM) cell.style.attributes |= TerminalStyle::kDim;
+  if (attributes & A_REVERSE) cell.style.attributes |= TerminalStyle::kReverse;
+  if (pair > 0 && static_cast<std::size_t>(pair) < pairColors_.size()) {
+    cell.style.fg = pairColors_[pair].first;
+    cell.style.bg = pairColors_[pair].second;
+  }
+  return cell;
+}
+
+void TerminalBackend::WriteFrame(const TerminalFrame& frame) {
+  std::string bytes;
+  writer_->Write(frame, bytes);
+  WriteAll(outFd_, bytes);
 }
 
 void TerminalBackend::DrawNotice() {
-  drawnValid_ = false;
-  werase(stdscr);
+  TerminalFrame& frame = frame_;
+  for (auto& cells : frame.cells) cells.fill(TerminalCell{});
+  frame.height = std::min(lines_, kRows);
+  frame.width = std::min(columns_, kColumns);
   int row = 0;
   for (std::string_view line : kNotice) {
-    if (row >= LINES) break;
-    mvwaddnstr(stdscr, row, 0, line.data(), static_cast<int>(line.size()));
-    row = getcury(stdscr) + 1;
+    if (row >= frame.height) break;
+    int column = 0;
+    std::size_t at = 0;
+    while (at < line.size() && row < frame.height) {
+      const std::optional<char32_t> ch = DecodeUtf8(line, at);
+      if (!ch) continue;
+      if (column == frame.width) {
+        column = 0;
+        if (++row == frame.height) break;
+      }
+      frame.cells[row][column++].ch = *ch;
+    }
+    ++row;
   }
-  noticeRows_ = std::min(row, LINES);
-  ShowCursor(false);
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void TerminalBackend::ShowCursor(bool visible) {
-  if (cursorShown_ == static_cast<int>(visible)) return;
-  curs_set(visible ? 1 : 0);
-  cursorShown_ = visible ? 1 : 0;
+  noticeRows_ = std::min(row, lines_);
+  frame.cursorVisible = false;
+  WriteFrame(frame);
 }
 
 std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
@@ -400,12 +368,12 @@ void TerminalBackend::HandleSignals() {
 void TerminalBackend::Resize() {
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
+    lines_ = size.ws_row;
+    columns_ = size.ws_col;
   }
   // Terminals rearrange their contents as they change size: the next frame
   // paints everything.
   redrawAll_ = true;
-  drawnValid_ = false;
   signals_->ArmFatalRestore(ResetText(true));
 }
 
@@ -423,7 +391,7 @@ void TerminalBackend::EffectFrame(const ScreenModel& screen) {
   SleepUntil(SteadySeconds() + kEffectPause);
 }
 
-void TerminalBackend::Bell() { beep(); }
+void TerminalBackend::Bell() { WriteAll(outFd_, writer_->Capabilities().ringBell); }
 
 WallTime TerminalBackend::Now() {
   timespec ts{};
@@ -456,7 +424,7 @@ std::string TerminalBackend::ResetText(bool forFatalSignal) const {
   // the bottom of the window, a line end scrolls the screen up by one.
   int lastUsed = 0;
   if (forFatalSignal) {
-    lastUsed = std::min(LINES, kRows);
+    lastUsed = std::min(lines_, kRows);
   } else if (TooSmall()) {
     lastUsed = noticeRows_;
   } else if (presented_) {
@@ -464,9 +432,9 @@ std::string TerminalBackend::ResetText(bool forFatalSignal) const {
   }
   const char* cup = tigetstr("cup");
   if (IsString(cup)) {
-    const int row = std::min(lastUsed, LINES - 1);
+    const int row = std::min(lastUsed, lines_ - 1);
     AppendPadded(text, tiparm(cup, row, 0));
-    if (lastUsed >= LINES) text += "\r\n";
+    if (lastUsed >= lines_) text += "\r\n";
   } else {
     text += "\r\n";
   }
@@ -474,19 +442,17 @@ std::string TerminalBackend::ResetText(bool forFatalSignal) const {
 }
 
 void TerminalBackend::Restore() {
-  if (restored_ || !screen_) return;
+  if (restored_ || !terminfoLoaded_) return;
   restored_ = true;
-  // Not endwin: it would send rmcup, the switch back from an alternate
-  // screen never entered, which on xterm also puts the cursor back where it
-  // stood before the program started. Nothing of ncurses' is waiting to go
-  // out: every frame ends in doupdate.
+  // No rmcup: the alternate screen was never entered, and on xterm rmcup
+  // also puts the cursor back where it stood before the program started.
+  // Nothing is waiting to go out: every frame is written whole.
   WriteAll(outFd_, ResetText(false));
   tcsetattr(inFd_, TCSADRAIN, &shellMode_);
   signals_.reset();
-  delscreen(screen_);
-  screen_ = nullptr;
-  std::fclose(out_);
-  out_ = nullptr;
+  del_curterm(cur_term);
+  terminfoLoaded_ = false;
+  close(outFd_);
   outFd_ = -1;
 }
 
