@@ -34,7 +34,8 @@ constexpr const char* kDefaultStation = "exam-station";
 
 struct Options {
   exam::bench::RunOptions run;
-  std::vector<int> labs = {50, 200};
+  std::vector<int> labs = {200, 500};
+  std::string labCpus = "0,1";
   bool dialog = true;
   bool single = true;
   bool check = false;
@@ -54,7 +55,9 @@ void Usage() {
   --window SECONDS    length of each idle window (default 5)
   --menu-keys N       Down keys per run in the menu (default 24)
   --answer-keys N     Down keys per run in the answer list (default 10)
-  --lab N[,N...]      lab sizes, 0 for none (default 50,200)
+  --lab N[,N...]      lab sizes, 0 for none (default 200,500)
+  --lab-cpus LIST     the CPUs the lab's stations run on, as taskset takes
+                      them (default 0,1: a two-core server); "any" for all
   --lab-only          only the lab
   --json FILE         write the figures there
   --results DIR       write DIR/latest.json and a dated copy
@@ -107,6 +110,8 @@ Options ParseOptions(int argc, char** argv) {
       {"--menu-keys", [&](const std::string& v) { options.run.menuKeys = std::stoi(v); }},
       {"--answer-keys", [&](const std::string& v) { options.run.answerKeys = std::stoi(v); }},
       {"--lab", [&](const std::string& v) { options.labs = ParseList(v); }},
+      {"--lab-cpus",
+       [&](const std::string& v) { options.labCpus = v == "any" ? std::string() : v; }},
       {"--json", [&](const std::string& v) { options.json = v; }},
       {"--results", [&](const std::string& v) { options.resultsDirectory = v; }},
       {"--commit", [&](const std::string& v) { options.commit = v; }},
@@ -169,6 +174,7 @@ Json Context(const Options& o) {
   Json labs = Json::MakeArray();
   for (int n : o.labs) labs.Push(n);
   options.Set("lab_sizes", labs);
+  options.Set("lab_cpus", o.labCpus);
   options.Set("terminal", "80x25, TERM=xterm-256color, LANG=C.UTF-8, libvterm");
   context.Set("options", options);
   return context;
@@ -209,6 +215,7 @@ int main(int argc, char** argv) {
       if (options.run.verbose) std::cerr << "measuring dialog\n";
       results.dialogMenu = exam::bench::MeasureDialogMenu(options.run);
       results.dialogPause = exam::bench::MeasureDialogPause(options.run);
+      results.dialogInput = exam::bench::MeasureDialogInput(options.run);
     }
   }
   for (int n : options.labs) {
@@ -217,6 +224,7 @@ int main(int argc, char** argv) {
     lab.station = options.run.station;
     lab.environment = options.run.environment;
     lab.stations = n;
+    lab.cpus = options.labCpus;
     lab.window = std::min(options.run.window, exam::bench::Milliseconds(20'000));
     lab.verbose = options.run.verbose;
     results.labs.push_back(exam::bench::RunLab(lab));

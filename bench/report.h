@@ -17,6 +17,7 @@ struct BenchResults {
   std::optional<ProgramFigures> station;
   std::optional<ProgramFigures> dialogMenu;
   std::optional<ProgramFigures> dialogPause;
+  std::optional<ProgramFigures> dialogInput;
   std::vector<LabFigures> labs;
 };
 

@@ -1,6 +1,7 @@
 #include "single_runs.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -34,9 +35,34 @@ void MeasureStage(PtySession& session, ProgramFigures& figures, const std::strin
   }
 }
 
-void RecordPeak(const PtySession& session, ProgramFigures& figures) {
+void RecordPeak(const PtySession& session, std::vector<double>& peaks) {
   if (std::optional<ProcSample> sample = SampleProcess(session.Pid())) {
-    figures.peakKb.push_back(static_cast<double>(sample->peakResidentKb));
+    peaks.push_back(static_cast<double>(sample->peakResidentKb));
+  }
+}
+
+void RecordPeak(const PtySession& session, ProgramFigures& figures) {
+  RecordPeak(session, figures.peakKb);
+}
+
+// Types kFieldLetters one key at a time, each until `shown` sees the text so
+// far, then takes kFieldBackspaces of them away with Backspace.
+void MeasureFieldKeys(PtySession& s, ProgramFigures& figures,
+                      const std::function<bool(const PtySession&, const std::string&)>& shown) {
+  const std::string letters = kFieldLetters;
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    const std::string text = letters.substr(0, n);
+    figures.keys["letters"].push_back(MeasureKey(
+        s, letters.substr(n - 1, 1), [&](const PtySession& p) { return shown(p, text); }, kKeyQuiet,
+        Milliseconds(5000)));
+  }
+  for (int k = 1; k <= kFieldBackspaces; ++k) {
+    const std::string text = letters.substr(0, letters.size() - static_cast<std::size_t>(k));
+    const std::string gone = letters.substr(0, text.size() + 1);
+    figures.keys["backspaces"].push_back(MeasureKey(
+        s, s.KeyBytes(PtyKey::Backspace),
+        [&](const PtySession& p) { return shown(p, text) && !shown(p, gone); }, kKeyQuiet,
+        Milliseconds(5000)));
   }
 }
 
@@ -62,13 +88,16 @@ void StationRun(const RunOptions& options, ProgramFigures& figures) {
         [selection](const PtySession& p) { return StationMenuBarOn(p, selection); }, kKeyQuiet,
         Milliseconds(5000)));
   }
+  RecordPeak(s, figures.menuPeakKb);
 
   s.SendKey(PtyKey::Enter);
   s.WaitFor(StationSurnamePrompt, "the surname prompt", kStageTimeout);
   MeasureStage(s, figures, "surname", options.window);
 
-  s.SendText("IVANOV");
-  s.WaitForText(9, 41, "IVANOV");
+  MeasureFieldKeys(s, figures, [](const PtySession& p, const std::string& text) {
+    return p.TextAt(9, 41, text + " ");
+  });
+  s.WaitForText(9, 41, "IVANOV ");
   s.SendKey(PtyKey::Enter);
   s.WaitFor(StationGroupPrompt, "the group prompt", kStageTimeout);
   s.SendText("el-12-99");
@@ -185,6 +214,25 @@ void DialogMenuRun(const RunOptions& options, ProgramFigures& figures) {
         kKeyQuiet, Milliseconds(5000)));
   }
   figures.downKey = s.KeyBytes(PtyKey::Down);
+  RecordPeak(s, figures.menuPeakKb);
+  RecordPeak(s, figures);
+  s.SendKey(PtyKey::Esc);
+  s.WaitForExit(kStageTimeout);
+}
+
+// The surname prompt as a dialog input box, typed into the same way.
+void DialogInputRun(const RunOptions& options, ProgramFigures& figures) {
+  e2e::PtyOptions start(options.dialog, {"--inputbox", "Укажите свою фамилию:", "8", "40"});
+  start.environment = options.environment;
+  const auto started = Clock::now();
+  PtySession s(start);
+  s.WaitFor([](const PtySession& p) { return p.ScreenContains("<Cancel>"); }, "dialog's input box",
+            kStageTimeout);
+  figures.startMs.push_back(MillisecondsSince(started));
+  MeasureStage(s, figures, "surname", options.window);
+  MeasureFieldKeys(s, figures, [](const PtySession& p, const std::string& text) {
+    return p.ScreenContains(text);
+  });
   RecordPeak(s, figures);
   s.SendKey(PtyKey::Esc);
   s.WaitForExit(kStageTimeout);
@@ -254,6 +302,10 @@ ProgramFigures MeasureDialogMenu(const RunOptions& options) {
 
 ProgramFigures MeasureDialogPause(const RunOptions& options) {
   return Measure(options, "dialog --pause", options.dialog + " --pause 60", DialogPauseRun);
+}
+
+ProgramFigures MeasureDialogInput(const RunOptions& options) {
+  return Measure(options, "dialog --inputbox", options.dialog + " --inputbox", DialogInputRun);
 }
 
 }  // namespace exam::bench

@@ -30,6 +30,12 @@ std::vector<std::string> BenchEnvironment();
 ProgramFigures MeasureStation(const RunOptions& options);
 ProgramFigures MeasureDialogMenu(const RunOptions& options);
 ProgramFigures MeasureDialogPause(const RunOptions& options);
+ProgramFigures MeasureDialogInput(const RunOptions& options);
+
+// Typed into the text fields, one key at a time; then Backspace takes the
+// last kFieldBackspaces of them away again.
+inline constexpr char kFieldLetters[] = "IVANOVXYZ";
+inline constexpr int kFieldBackspaces = 3;
 
 // The twelve menu labels, 42 characters each; entries 9 to 12 are blank.
 std::vector<std::string> MenuLabels();
