@@ -78,6 +78,7 @@ struct StudentResult {
   std::optional<double> startBurstSeconds;
   std::optional<double> finishBurstSeconds;
   double cpuSeconds = 0;
+  double runSeconds = 0;
   double lifetimeSeconds = 0;
   double peakKb = 0;
   std::vector<double> latenciesMs;
@@ -156,6 +157,7 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
         std::chrono::duration<double>(*student.result.lockedAt - gates.finish.OpenedAt()).count();
     if (std::optional<ProcSample> sample = SampleProcess(s.Pid())) {
       student.result.cpuSeconds = sample->cpuSeconds;
+      student.result.runSeconds = sample->runSeconds;
       student.result.peakKb = static_cast<double>(sample->peakResidentKb);
       student.result.lifetimeSeconds =
           std::chrono::duration<double>(sample->taken - student.startedAt).count();
@@ -307,6 +309,7 @@ LabFigures RunLab(const LabOptions& options) {
   figures.wallSeconds = std::chrono::duration<double>(Clock::now() - began).count();
 
   std::vector<double> cpu;
+  std::vector<double> run;
   std::vector<double> share;
   std::vector<double> latencies;
   std::vector<double> peaks;
@@ -328,6 +331,7 @@ LabFigures RunLab(const LabOptions& options) {
     }
     if (r.lifetimeSeconds > 0) {
       cpu.push_back(r.cpuSeconds);
+      run.push_back(r.runSeconds);
       share.push_back(r.cpuSeconds / r.lifetimeSeconds);
       peaks.push_back(r.peakKb);
       cpuTotal += r.cpuSeconds;
@@ -339,6 +343,7 @@ LabFigures RunLab(const LabOptions& options) {
     figures.finishSpreadSeconds = std::chrono::duration<double>(*lastLock - *firstLock).count();
   }
   figures.cpuSecondsPerStation = Summarize(cpu);
+  figures.runSecondsPerStation = Summarize(run);
   figures.cpuSharePerStation = Summarize(share);
   figures.keyLatencyMs = Summarize(latencies);
   figures.peakKb = Summarize(peaks);

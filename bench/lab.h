@@ -41,6 +41,7 @@ struct LabFigures {
   double wallSeconds = 0;
   double finishSpreadSeconds = 0;  // first to last lock screen after the common last answer
   Summary cpuSecondsPerStation;    // utime + stime over the whole run, at the lock
+  Summary runSecondsPerStation;    // the same from schedstat, to the nanosecond
   Summary cpuSharePerStation;      // the same over the station's lifetime
   double coresUsed = 0;            // all stations' CPU time over the wall time
   Summary keyLatencyMs;            // Down in the answer list, under the load

@@ -153,6 +153,7 @@ Json LabJson(const LabFigures& lab) {
   for (const IdleFigures& f : lab.countdownIdle) countdownCores += f.proc.runShare;
   json.Set("countdown_idle_cores_all_stations", countdownCores);
   json.Set("cpu_seconds_per_station", SummaryJson(lab.cpuSecondsPerStation));
+  json.Set("cpu_seconds_per_station_schedstat", SummaryJson(lab.runSecondsPerStation));
   Json share = SummaryJson(lab.cpuSharePerStation);
   json.Set("cpu_share_of_core_per_station", share);
   json.Set("cores_used", lab.coresUsed);
@@ -342,13 +343,17 @@ void PrintTable(const BenchResults& r, std::ostream& out) {
     out << "\nLab: N stations on this machine, one directory; all press the start key together\n"
            "(start burst: to question 1 on every screen) and give their last answers together\n"
            "(finish burst: to the lock screen), seconds median/p95/max\n";
-    out << Pad("N", 6) << Pad("cpus", 8) << Pad("start burst s", 22) << "finish burst s\n";
+    out << Pad("N", 6) << Pad("cpus", 8) << Pad("start burst s", 22) << Pad("finish burst s", 22)
+        << "test CPU ms per station (schedstat) median/p95/max\n";
     for (const LabFigures& lab : r.labs) {
       auto burst = [](const Summary& s) {
         return Number(s.median, 3) + "/" + Number(s.p95, 3) + "/" + Number(s.max, 3);
       };
       out << Pad(std::to_string(lab.stations), 6) << Pad(lab.cpus.empty() ? "any" : lab.cpus, 8)
-          << Pad(burst(lab.startBurstSeconds), 22) << burst(lab.finishBurstSeconds) << "\n";
+          << Pad(burst(lab.startBurstSeconds), 22) << Pad(burst(lab.finishBurstSeconds), 22)
+          << Number(lab.runSecondsPerStation.median * 1000, 1) << "/"
+          << Number(lab.runSecondsPerStation.p95 * 1000, 1) << "/"
+          << Number(lab.runSecondsPerStation.max * 1000, 1) << "\n";
     }
     out << "\n";
     out << Pad("N", 6) << Pad("finished", 10) << Pad("records whole", 15) << Pad("right marks", 13)

@@ -10,31 +10,15 @@
 namespace exam {
 namespace {
 
+// The ways along one axis at most: horizontally the move, its repeated
+// one-step form, the address, and the first two after a carriage return.
+constexpr int kMaxWays = 5;
 // Beyond this many repetitions a parameterised move is never longer.
 constexpr int kMaxRepeatedMove = 4;
+// Numbers kept filled in from the start; more are added when needed.
+constexpr int kMaxKeptNumber = kColumns + 1;
 
-std::string Repeated(const std::string& text, int times) {
-  if (text.empty() || times > kMaxRepeatedMove) return {};
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-// The ways of moving by `delta` along one axis: nothing, the parameterised
-// move, the one-step move repeated. Empty capabilities give no option.
-void AddRelative(std::vector<std::string>& options, int delta, const std::string& forward,
-                 const std::string& forward1, const std::string& backward,
-                 const std::string& backward1) {
-  if (delta == 0) {
-    options.emplace_back();
-    return;
-  }
-  const int n = delta > 0 ? delta : -delta;
-  const std::string& many = delta > 0 ? forward : backward;
-  const std::string& one = delta > 0 ? forward1 : backward1;
-  if (std::string m = Parameterised(many, n); !m.empty()) options.push_back(std::move(m));
-  if (std::string r = Repeated(one, n); !r.empty()) options.push_back(std::move(r));
-}
+const std::string kNothing;
 
 void AppendSgrColor(std::string& params, int color, int base, int brightBase) {
   if (!params.empty()) params += ';';
@@ -51,7 +35,39 @@ void AppendSgrColor(std::string& params, int color, int base, int brightBase) {
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {}
+ScreenWriter::ScreenWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {
+  raw_ = {&caps_.right,      &caps_.left,          &caps_.up,
+          &caps_.down,       &caps_.columnAddress, &caps_.rowAddress,
+          &caps_.eraseChars, &caps_.foreground,    &caps_.background};
+  one_ = {&caps_.right1, &caps_.left1, &caps_.up1, &caps_.down1, nullptr,
+          nullptr,       nullptr,      nullptr,    nullptr};
+  for (int f = 0; f < kFilledCount; ++f) {
+    filled_[f].resize(kMaxKeptNumber);
+    if (!one_[f] || one_[f]->empty()) continue;
+    for (int n = 1; n <= kMaxRepeatedMove; ++n) repeated_[f][n] = repeated_[f][n - 1] + *one_[f];
+  }
+}
+
+const std::string& ScreenWriter::Fill(Filled which, int n) {
+  if (raw_[which]->empty() || n < 0) return kNothing;
+  std::vector<std::optional<std::string>>& kept = filled_[which];
+  if (static_cast<std::size_t>(n) >= kept.size()) kept.resize(static_cast<std::size_t>(n) + 1);
+  if (!kept[n]) kept[n] = Parameterised(*raw_[which], n);
+  return *kept[n];
+}
+
+// Frames are at most kRows x kColumns: every address lies within.
+const std::string& ScreenWriter::Address(int row, int column) {
+  if (addresses_.empty()) addresses_.resize(kRows * kColumns);
+  std::optional<std::string>& kept = addresses_[static_cast<std::size_t>(row * kColumns + column)];
+  if (!kept) kept = Parameterised(caps_.cursorAddress, row, column);
+  return *kept;
+}
+
+const std::string& ScreenWriter::Repeated(Filled which, int n) {
+  if (n < 1 || n > kMaxRepeatedMove) return kNothing;
+  return repeated_[which][n];
+}
 
 void ScreenWriter::Resize(int lines, int columns) {
   lines_ = lines;
@@ -86,6 +102,7 @@ void ScreenWriter::Write(const TerminalFrame& frame, std::string& out) {
   for (int r = 0; r < frame.height; ++r) {
     const auto& want = frame.cells[r];
     auto& have = shown_.cells[r];
+    if (want == have) continue;
     int c = 0;
     while (c < frame.width) {
       if (want[c] == have[c]) {
@@ -97,7 +114,7 @@ void ScreenWriter::Write(const TerminalFrame& frame, std::string& out) {
         if (want[c] != have[c]) {
           if (const int run = ErasableRun(frame, r, c); run > 0) {
             SetStyle(want[c].style, out);
-            out += Parameterised(caps_.eraseChars, run);
+            out += Fill(kErase, run);
             std::fill_n(have.begin() + c, run, want[c]);
             c += run;
             break;  // the cursor stayed at the start of the run
@@ -116,7 +133,7 @@ void ScreenWriter::Write(const TerminalFrame& frame, std::string& out) {
         for (int k = c; k < next && rewrite != SIZE_MAX; ++k) {
           rewrite = want[k].style == style_ ? rewrite + EncodeUtf8(want[k].ch).size() : SIZE_MAX;
         }
-        if (rewrite > Move(r, next).size()) break;
+        if (rewrite > Move(r, next).size) break;
         for (; c < next; ++c) Put(want[c], out);
       }
     }
@@ -130,7 +147,7 @@ void ScreenWriter::Write(const TerminalFrame& frame, std::string& out) {
   }
 }
 
-int ScreenWriter::ErasableRun(const TerminalFrame& frame, int row, int column) const {
+int ScreenWriter::ErasableRun(const TerminalFrame& frame, int row, int column) {
   const TerminalCell& cell = frame.cells[row][column];
   // Erased cells take the current background, never the attributes.
   if (cell.ch != U' ' || cell.style.attributes != 0 || caps_.eraseChars.empty()) return 0;
@@ -140,11 +157,11 @@ int ScreenWriter::ErasableRun(const TerminalFrame& frame, int row, int column) c
     ++end;
   }
   const int run = end - column;
-  const std::size_t erase = Parameterised(caps_.eraseChars, run).size();
+  const std::size_t erase = Fill(kErase, run).size();
   if (static_cast<std::size_t>(run) <= erase) return 0;
   // The cursor stays where the erasing began: what follows needs a move.
   if (ChangedAfter(frame, row, end) &&
-      static_cast<std::size_t>(run) <= erase + Parameterised(caps_.right, run).size()) {
+      static_cast<std::size_t>(run) <= erase + Fill(kRight, run).size()) {
     return 0;
   }
   return run;
@@ -176,36 +193,79 @@ void ScreenWriter::Put(const TerminalCell& cell, std::string& out) {
 
 void ScreenWriter::MoveTo(int row, int column, std::string& out) {
   if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return;
-  out += Move(row, column);
+  const Way way = Move(row, column);
+  for (const std::string* piece : way.piece) {
+    if (piece) out += *piece;
+  }
   cursorRow_ = row;
   cursorColumn_ = column;
   cursorKnown_ = true;
 }
 
-std::string ScreenWriter::Move(int row, int column) const {
-  std::string best = Parameterised(caps_.cursorAddress, row, column);
+ScreenWriter::Way ScreenWriter::Move(int row, int column) {
+  Way best;
+  best.piece[0] = &Address(row, column);
+  best.size = best.piece[0]->size();
   if (!cursorKnown_) return best;
-  std::vector<std::string> vertical;
-  AddRelative(vertical, row - cursorRow_, caps_.down, caps_.down1, caps_.up, caps_.up1);
-  if (row != cursorRow_) {
-    if (std::string v = Parameterised(caps_.rowAddress, row); !v.empty()) vertical.push_back(v);
-  }
-  std::vector<std::string> horizontal;
-  AddRelative(horizontal, column - cursorColumn_, caps_.right, caps_.right1, caps_.left,
-              caps_.left1);
-  if (column != cursorColumn_) {
-    if (std::string h = Parameterised(caps_.columnAddress, column); !h.empty()) {
-      horizontal.push_back(h);
+  // Up to three ways along each axis; an empty string is no way, except
+  // for not moving at all.
+  struct Axis {
+    const std::string* first[kMaxWays] = {};
+    const std::string* second[kMaxWays] = {};
+    int count = 0;
+    void Add(const std::string* a, const std::string* b = nullptr) {
+      if (a->empty() || (b && b->empty()) || count == kMaxWays) return;
+      first[count] = a;
+      second[count] = b;
+      ++count;
     }
-    if (!caps_.carriageReturn.empty()) {
-      std::vector<std::string> fromStart;
-      AddRelative(fromStart, column, caps_.right, caps_.right1, caps_.left, caps_.left1);
-      for (const std::string& h : fromStart) horizontal.push_back(caps_.carriageReturn + h);
+    std::size_t Size(int i) const { return first[i]->size() + (second[i] ? second[i]->size() : 0); }
+  };
+  auto relative = [this](Axis& axis, int delta, Filled forward, Filled backward,
+                         const std::string* before) {
+    const Filled way = delta > 0 ? forward : backward;
+    const int n = delta > 0 ? delta : -delta;
+    const std::string& many = Fill(way, n);
+    const std::string& one = Repeated(way, n);
+    if (before) {
+      axis.Add(before, &many);
+      axis.Add(before, &one);
+    } else {
+      axis.Add(&many);
+      axis.Add(&one);
+    }
+  };
+  Axis vertical;
+  Axis horizontal;
+  const int down = row - cursorRow_;
+  const int right = column - cursorColumn_;
+  if (down != 0) {
+    relative(vertical, down, kDown, kUp, nullptr);
+    vertical.Add(&Fill(kRowAddress, row));
+  }
+  if (right != 0) {
+    relative(horizontal, right, kRight, kLeft, nullptr);
+    horizontal.Add(&Fill(kColumnAddress, column));
+    if (column == 0) {
+      horizontal.Add(&caps_.carriageReturn);
+    } else {
+      relative(horizontal, column, kRight, kLeft, &caps_.carriageReturn);
     }
   }
-  for (const std::string& v : vertical) {
-    for (const std::string& h : horizontal) {
-      if (v.size() + h.size() < best.size()) best = v + h;
+  const int verticalWays = down == 0 ? 1 : vertical.count;
+  const int horizontalWays = right == 0 ? 1 : horizontal.count;
+  for (int v = 0; v < verticalWays; ++v) {
+    for (int h = 0; h < horizontalWays; ++h) {
+      const std::size_t size =
+          (down == 0 ? 0 : vertical.Size(v)) + (right == 0 ? 0 : horizontal.Size(h));
+      if (size >= best.size) continue;
+      best = Way{};
+      best.size = size;
+      if (down != 0) best.piece[0] = vertical.first[v];
+      if (right != 0) {
+        best.piece[1] = horizontal.first[h];
+        best.piece[2] = horizontal.second[h];
+      }
     }
   }
   return best;
@@ -240,8 +300,8 @@ void ScreenWriter::SetStyle(const TerminalStyle& style, std::string& out) {
       from.fg = -1;
       from.bg = -1;
     }
-    if (style.fg != from.fg) out += Parameterised(caps_.foreground, style.fg);
-    if (style.bg != from.bg) out += Parameterised(caps_.background, style.bg);
+    if (style.fg != from.fg) out += Fill(kForeground, style.fg);
+    if (style.bg != from.bg) out += Fill(kBackground, style.bg);
   }
   style_ = style;
 }

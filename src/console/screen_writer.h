@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen_model.h"
 #include "console/terminal_capabilities.h"
@@ -57,16 +59,45 @@ class ScreenWriter {
   const TerminalCapabilities& Capabilities() const { return caps_; }
 
  private:
+  // The capabilities that take one number.
+  enum Filled {
+    kRight,
+    kLeft,
+    kUp,
+    kDown,
+    kColumnAddress,
+    kRowAddress,
+    kErase,
+    kForeground,
+    kBackground,
+    kFilledCount
+  };
+
   void MoveTo(int row, int column, std::string& out);
-  std::string Move(int row, int column) const;
+  // The shortest way from the cursor to (row, column), as up to three pieces.
+  struct Way {
+    const std::string* piece[3] = {nullptr, nullptr, nullptr};
+    std::size_t size = 0;
+  };
+  Way Move(int row, int column);
+  // Capabilities filled in with their numbers, kept once made: tiparm and
+  // tputs cost far more than the frame's own work.
+  const std::string& Fill(Filled which, int n);
+  const std::string& Address(int row, int column);
+  const std::string& Repeated(Filled which, int n);
   void SetStyle(const TerminalStyle& style, std::string& out);
   void Put(const TerminalCell& cell, std::string& out);
   // How many changed cells from (row, column) on equal that cell and are
   // shorter erased in one go than written; 0 when none.
-  int ErasableRun(const TerminalFrame& frame, int row, int column) const;
+  int ErasableRun(const TerminalFrame& frame, int row, int column);
   bool ChangedAfter(const TerminalFrame& frame, int row, int column) const;
 
   TerminalCapabilities caps_;
+  std::array<const std::string*, kFilledCount> raw_{};  // the capability of each Filled
+  std::array<const std::string*, kFilledCount> one_{};  // its one-step form, if any
+  std::array<std::vector<std::optional<std::string>>, kFilledCount> filled_;
+  std::array<std::array<std::string, 5>, kFilledCount> repeated_;  // one-step form 1-4 times
+  std::vector<std::optional<std::string>> addresses_;              // cup, row by row
   int lines_ = kRows;
   int columns_ = kColumns;
   TerminalFrame shown_;

@@ -21,6 +21,7 @@
 
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
+#include "console/effect_pacing.h"
 #include "console/screen_writer.h"
 #include "console/terminal_capabilities.h"
 #include "console/terminal_signals.h"
@@ -36,9 +37,11 @@
 namespace exam {
 namespace {
 
-// The pause after each frame of a window effect: the widest, 19 frames,
-// opens in about 0.2 s.
+// The time between frames of a window effect: the widest, 19 frames, opens
+// in about 0.2 s.
 constexpr double kEffectPause = 0.010;
+// A frame this long after the last one was due begins a new effect.
+constexpr double kEffectGap = 0.1;
 
 // Shown instead of the station's screen while the window is too small.
 constexpr std::array<std::string_view, 2> kNotice = {
@@ -125,7 +128,7 @@ int LastUsedRow(const ScreenModel& screen) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend() : pacing_(kEffectPause, kEffectGap) {
   struct stat in {};
   struct stat out {};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -251,9 +254,13 @@ void TerminalBackend::Draw() {
   }
   noticeRows_ = 0;
   TerminalFrame& frame = frame_;
+  // Only the cells that changed since the last frame are converted again.
+  const bool reuse = frameHoldsModel_;
   for (int r = 0; r < kRows; ++r) {
+    if (reuse && model_.cells[r] == frameModel_[r]) continue;
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = model_.cells[r][c];
+      if (reuse && cell == frameModel_[r][c]) continue;
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
       wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(cell.ch)), L'\0'};
@@ -267,7 +274,9 @@ void TerminalBackend::Draw() {
       }
       frame.cells[r][c] = TerminalCellOf(text[0], attributes, pair);
     }
+    frameModel_[r] = model_.cells[r];
   }
+  frameHoldsModel_ = true;
   frame.height = kRows;
   frame.width = kColumns;
   // Column 81, after the end of the row, shows the cursor on column 80.
@@ -297,6 +306,7 @@ void TerminalBackend::WriteFrame(const TerminalFrame& frame) {
 }
 
 void TerminalBackend::DrawNotice() {
+  frameHoldsModel_ = false;
   TerminalFrame& frame = frame_;
   for (auto& cells : frame.cells) cells.fill(TerminalCell{});
   frame.height = std::min(lines_, kRows);
@@ -387,8 +397,9 @@ void TerminalBackend::SleepUntil(double until) {
 }
 
 void TerminalBackend::EffectFrame(const ScreenModel& screen) {
+  if (!pacing_.Draw(SteadySeconds())) return;
   Present(screen);
-  SleepUntil(SteadySeconds() + kEffectPause);
+  SleepUntil(pacing_.Due());
 }
 
 void TerminalBackend::Bell() { WriteAll(outFd_, writer_->Capabilities().ringBell); }

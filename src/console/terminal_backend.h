@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console_backend.h"
+#include "console/effect_pacing.h"
 #include "console/key_decoder.h"
 #include "console/screen_model.h"
 #include "console/screen_writer.h"
@@ -74,6 +75,9 @@ class TerminalBackend : public ConsoleBackend {
   bool terminfoLoaded_ = false;
   std::unique_ptr<ScreenWriter> writer_;
   TerminalFrame frame_;
+  // The model cells frame_ was made from, while it holds the model.
+  decltype(ScreenModel::cells) frameModel_{};
+  bool frameHoldsModel_ = false;
   // The terminal colours (foreground, background) of each colour pair.
   std::vector<std::pair<std::int16_t, std::int16_t>> pairColors_;
   int lines_ = kRows;
@@ -85,7 +89,8 @@ class TerminalBackend : public ConsoleBackend {
   ScreenModel model_;
   bool presented_ = false;  // model_ holds a screen to show
   bool redrawAll_ = true;   // the next draw repaints the whole window
-  int noticeRows_ = 0;      // rows the notice took when it was last shown
+  EffectPacing pacing_;
+  int noticeRows_ = 0;  // rows the notice took when it was last shown
   bool restored_ = false;
 };
 
