@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.run.station = std::filesystem::absolute(options.run.station);
+  // A machine with a single CPU cannot hold the lab to two.
+  if (std::thread::hardware_concurrency() < 2) options.labCpus.clear();
 
   exam::bench::BenchResults results;
   results.context = Context(options);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The full benchmark, by hand: builds the station in Release, measures it
-# side by side with dialog and in labs of 50 and 200 stations, prints the
-# table and stores the figures in bench/results/ (latest.json and a dated
-# copy), then runs the console's micro benchmarks (micro-latest.json).
-# Takes about four minutes. Extra arguments go to station-bench, e.g.
+# side by side with dialog and in labs of 200 and 500 stations held to two
+# cores, prints the table and stores the figures in bench/results/
+# (latest.json and a dated copy), then runs the console's micro benchmarks
+# (micro-latest.json). Takes about five minutes. Extra arguments go to
+# station-bench, e.g.
 #   bench/run.sh --runs 3 --lab 50
 set -euo pipefail
 cd "$(dirname "$0")/.."
