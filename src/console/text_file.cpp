@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "console/cp866.h"
 #include "console/number_text.h"
@@ -149,6 +150,22 @@ std::string InputFile::ReadField() {
 
 // ---------------------------------------------------------------- output
 
+namespace {
+
+// Takes (F_WRLCK, waiting for it) or gives up (F_UNLCK) the lock on the
+// whole file.
+bool SetRecordLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  int rc;
+  while ((rc = fcntl(fd, F_SETLKW, &lock)) != 0 && errno == EINTR) {
+  }
+  return rc == 0;
+}
+
+}  // namespace
+
 std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_view name,
                                            AppendOptions options) {
   const std::string path(name);
@@ -164,15 +181,7 @@ OutputFile::OutputFile(FailureSink& failures, std::string name, int fd, AppendOp
     fd_ = -1;
     failures_.Fail(Cp(what) + Quoted(name_));
   };
-  if (options_.lock) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    int rc;
-    while ((rc = fcntl(fd_, F_SETLKW, &lock)) != 0 && errno == EINTR) {
-    }
-    if (rc != 0) fail("не блокируется файл ");
-  }
+  if (options_.lock && !SetRecordLock(fd_, F_WRLCK)) fail("не блокируется файл ");
   // The write position is found under the lock: another station may have
   // just appended.
   struct stat st {};
@@ -232,8 +241,24 @@ void OutputFile::RollBack() {
 void OutputFile::CloseFile() {
   if (fd_ < 0) return;
   bool ok = WriteAll(fd_, pending_, writePosition_);
-  if (ok && options_.sync) ok = fsync(fd_) == 0;
-  if (!ok) RollBack();
+  if (!ok) {
+    RollBack();
+  } else if (options_.sync && options_.lock) {
+    // The record is in place, so other stations may append while this one
+    // waits for the disk: a lab finishing at once then shares the disk's
+    // flushes instead of queueing one flush each behind the lock.
+    const off_t end = writePosition_ + static_cast<off_t>(pending_.size());
+    SetRecordLock(fd_, F_UNLCK);
+    ok = fsync(fd_) == 0;
+    // Cut back only while nothing came after the record.
+    struct stat st {};
+    if (!ok && SetRecordLock(fd_, F_WRLCK) && fstat(fd_, &st) == 0 && st.st_size == end) {
+      RollBack();
+    }
+  } else if (options_.sync) {
+    ok = fsync(fd_) == 0;
+    if (!ok) RollBack();
+  }
   // Closing the descriptor also releases the record lock.
   if (close(fd_) != 0 && ok) {
     ok = false;
