@@ -311,6 +311,7 @@ Json ResultsJson(const BenchResults& r) {
   Json json = r.context;
   Json programs = Json::MakeObject();
   if (r.station) programs.Set("station", ProgramJson(*r.station));
+  if (r.otherStation) programs.Set("other_station", ProgramJson(*r.otherStation));
   if (r.dialogMenu) programs.Set("dialog_menu", ProgramJson(*r.dialogMenu));
   if (r.dialogPause) programs.Set("dialog_pause", ProgramJson(*r.dialogPause));
   if (r.dialogInput) programs.Set("dialog_inputbox", ProgramJson(*r.dialogInput));
@@ -334,7 +335,8 @@ Json ResultsJson(const BenchResults& r) {
 
 void PrintTable(const BenchResults& r, std::ostream& out) {
   std::vector<const ProgramFigures*> programs;
-  for (const auto* p : {&r.station, &r.dialogMenu, &r.dialogPause, &r.dialogInput}) {
+  for (const auto* p :
+       {&r.station, &r.otherStation, &r.dialogMenu, &r.dialogPause, &r.dialogInput}) {
     if (*p) programs.push_back(&**p);
   }
 
@@ -408,6 +410,8 @@ std::vector<std::string> MissingMeasurements(const BenchResults& r) {
   need(r.station, {"menu", "surname", "countdown", "lock"},
        {"menu", "answers", "letters", "backspaces"}, true);
   if (r.station && r.station->menuPeakKb.empty()) missing.push_back("station: no peak at the menu");
+  need(r.otherStation, {"menu", "surname", "countdown", "lock"},
+       {"menu", "answers", "letters", "backspaces"}, true);
   need(r.dialogMenu, {"menu"}, {"menu"}, true);
   need(r.dialogInput, {"surname"}, {"letters", "backspaces"}, true);
   need(r.dialogPause, {"countdown"}, {}, false);
