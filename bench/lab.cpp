@@ -11,6 +11,7 @@
 
 #include "bench_bank.h"
 #include "console/cp866.h"
+#include "cpu_affinity.h"
 #include "probes.h"
 #include "proc_sample.h"
 #include "pty_session.h"
@@ -97,6 +98,10 @@ struct Gates {
   Gate begin;  // every student at the instructions, about to press the start key
   Gate countdown;
   Gate finish;
+  // Every station locked: only then are the codes typed, as a supervisor
+  // would, so that checking them does not take the cores from stations
+  // still on their way to the lock screen.
+  Gate locked;
 };
 
 void TakeTest(Student& student, Gates& gates, Milliseconds window) {
@@ -104,6 +109,7 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
   bool beginPassed = false;
   bool countdownPassed = false;
   bool finishPassed = false;
+  bool lockedPassed = false;
   try {
     PtySession& s = *student.session;
     startPassed = true;
@@ -162,6 +168,8 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
       student.result.lifetimeSeconds =
           std::chrono::duration<double>(sample->taken - student.startedAt).count();
     }
+    lockedPassed = true;
+    gates.locked.ArriveAndWait(kStageTimeout);
     s.SendText("qzm");
     s.WaitFor(StationFarewell, "the farewell", kStageTimeout);
     s.WaitForExit(kStageTimeout);
@@ -172,6 +180,7 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
     if (!beginPassed) gates.begin.Leave();
     if (!countdownPassed) gates.countdown.Leave();
     if (!finishPassed) gates.finish.Leave();
+    if (!lockedPassed) gates.locked.Leave();
   }
 }
 
@@ -272,6 +281,7 @@ LabFigures RunLab(const LabOptions& options) {
   figures.cpus = options.cpus;
   TempDir directory("station-bench");
   WriteBenchBanks(directory.Path());
+  const AwayFromCpus away(options.cpus);
 
   // The stations are started one after another from this thread: a fork
   // while another thread holds a new terminal's file descriptors open would
@@ -297,7 +307,7 @@ LabFigures RunLab(const LabOptions& options) {
 
   int running = 0;
   for (const Student& student : students) running += student.session ? 1 : 0;
-  Gates gates{Gate(running), Gate(running), Gate(running), Gate(running)};
+  Gates gates{Gate(running), Gate(running), Gate(running), Gate(running), Gate(running)};
   const auto began = Clock::now();
   std::vector<std::thread> threads;
   for (Student& student : students) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "cpu_affinity.h"
 #include "lab.h"
 #include "report.h"
 #include "self_test.h"
@@ -242,7 +243,10 @@ int main(int argc, char** argv) {
       measurements.push_back(exam::bench::DialogPauseMeasurement(options.run));
       measurements.push_back(exam::bench::DialogInputMeasurement(options.run));
     }
-    exam::bench::MeasureInterleaved(measurements, options.run.runs, options.run.verbose);
+    {
+      const exam::bench::AwayFromCpus away(options.run.cpus);
+      exam::bench::MeasureInterleaved(measurements, options.run.runs, options.run.verbose);
+    }
     std::size_t next = 0;
     results.station = std::move(measurements[next++].figures);
     if (!options.otherStation.empty())
