@@ -4,7 +4,7 @@
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libclang-rt-14-dev clang-format clang-tidy dialog)
+  libclang-rt-14-dev clang-format clang-tidy dialog libfaketime)
 
 exam_install_deps() {
   local missing=()

@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -22,8 +22,11 @@
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
 #include "console/effect_pacing.h"
+#include "console/reduced_palette.h"
 #include "console/screen_writer.h"
+#include "console/size_notice.h"
 #include "console/terminal_capabilities.h"
+#include "console/terminal_problem.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
@@ -42,12 +45,6 @@ namespace {
 constexpr double kEffectPause = 0.010;
 // A frame this long after the last one was due begins a new effect.
 constexpr double kEffectGap = 0.1;
-
-// Shown instead of the station's screen while the window is too small.
-constexpr std::array<std::string_view, 2> kNotice = {
-    "Окно терминала меньше 80 × 25.",
-    "Увеличьте его, чтобы продолжить.",
-};
 
 // 8-colour terminals have 64 colour pairs, of which pair 0 is fixed to the
 // terminal's own default colours: black on black has no pair of its own.
@@ -131,13 +128,19 @@ int LastUsedRow(const ScreenModel& screen) {
 TerminalBackend::TerminalBackend() : pacing_(kEffectPause, kEffectGap) {
   struct stat in {};
   struct stat out {};
+  const char* term = std::getenv("TERM");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw std::runtime_error("standard input and output must be a terminal");
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kNotATerminal, term));
   }
   if (fstat(STDIN_FILENO, &in) != 0 || fstat(STDOUT_FILENO, &out) != 0 ||
       in.st_rdev != out.st_rdev) {
-    throw std::runtime_error("standard input and output must be the same terminal");
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kTwoTerminals, term));
   }
+  if (term == nullptr || *term == '\0') {
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kTermNotSet, term));
+  }
+  const char* tmux = std::getenv("TMUX");
+  insideTmux_ = tmux != nullptr && *tmux != '\0';
   UseUtf8();
   if (tcgetattr(inFd_, &shellMode_) != 0) Fail("tcgetattr");
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO, shellMode_);
@@ -162,12 +165,15 @@ void TerminalBackend::StartTerminal() {
   outFd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (outFd_ < 0) Fail("dup");
   int error = 0;
-  if (setupterm(nullptr, outFd_, &error) != OK || !IsString(tigetstr("cup"))) {
-    if (cur_term) del_curterm(cur_term);
+  const bool entry = setupterm(nullptr, outFd_, &error) == OK;
+  if (!entry || !IsString(tigetstr("cup"))) {
+    if (entry && cur_term) del_curterm(cur_term);
     close(outFd_);
     outFd_ = -1;
     tcsetattr(inFd_, TCSANOW, &shellMode_);
-    throw std::runtime_error("the terminal type (TERM) is unknown or cannot place the cursor");
+    throw std::runtime_error(TerminalProblemText(
+        entry ? TerminalProblem::kCannotMoveCursor : TerminalProblem::kNoTerminfoEntry,
+        std::getenv("TERM")));
   }
   terminfoLoaded_ = true;
   writer_ = std::make_unique<ScreenWriter>(CurrentTerminalCapabilities());
@@ -207,14 +213,16 @@ int TerminalBackend::PairOf(const Cell& cell, unsigned& attributes) const {
     case ColorMode::kSixteen:
       return 1 + (cell.fg & 15) + 16 * (cell.bg & 7);
     case ColorMode::kEight: {
-      const TerminalColor fg = ForegroundOnTerminal(cell.fg, 8);
-      if (fg.bold) attributes |= A_BOLD;
-      return fg.color + 8 * BackgroundOnTerminal(cell.bg);
+      const EightColorLook look = LookInEightColors(cell.fg, cell.bg);
+      if (look.bold) attributes |= A_BOLD;
+      return look.fg + 8 * look.bg;
     }
-    case ColorMode::kNone:
-      if ((cell.bg & 7) != 0) attributes |= A_REVERSE;
-      if ((cell.fg & 15) >= 8) attributes |= A_BOLD;
+    case ColorMode::kNone: {
+      const MonochromeLook look = LookWithoutColor(cell.fg, cell.bg);
+      if (look.reverse) attributes |= A_REVERSE;
+      if (look.bold) attributes |= A_BOLD;
       return 0;
+    }
   }
   return 0;
 }
@@ -263,7 +271,9 @@ void TerminalBackend::Draw() {
       if (reuse && cell == frameModel_[r][c]) continue;
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
-      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(cell.ch)), L'\0'};
+      const std::uint8_t ch =
+          colorMode_ == ColorMode::kNone ? CharWithoutColor(cell.ch, cell.fg, cell.bg) : cell.ch;
+      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(ch)), L'\0'};
       if (kEightColorBlackOnBlackAsBlank && colorMode_ == ColorMode::kEight && pair == 0) {
         pair = 7;
         if (attributes & A_BOLD) {
@@ -312,7 +322,7 @@ void TerminalBackend::DrawNotice() {
   frame.height = std::min(lines_, kRows);
   frame.width = std::min(columns_, kColumns);
   int row = 0;
-  for (std::string_view line : kNotice) {
+  for (const std::string& line : SizeNoticeLines(columns_, lines_, insideTmux_)) {
     if (row >= frame.height) break;
     int column = 0;
     std::size_t at = 0;
@@ -337,6 +347,9 @@ std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
   for (;;) {
     const double now = SteadySeconds();
     decoder_.Expire(now, keys);
+    // Keys that arrive while the window is too small to show the screen are
+    // thrown away, not kept: the student cannot see what they would do.
+    if (TooSmall()) keys.clear();
     if (!keys.empty()) return keys;
     std::optional<double> wake = deadline;
     if (const auto held = decoder_.Deadline()) wake = wake ? std::min(*wake, *held) : *held;
@@ -344,12 +357,19 @@ std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
     const int ready = poll(fds, 2, TimeoutMs(wake, now));
     if (ready < 0 && errno != EINTR) throw TerminalStop{SIGHUP};
     if (ready > 0) {
-      if (fds[1].revents & POLLIN) HandleSignals();
+      if (fds[1].revents & POLLIN) {
+        // A resize may have thrown away the input that was waiting: poll
+        // again rather than read.
+        HandleSignals();
+        continue;
+      }
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput(keys);
+      if (TooSmall()) keys.clear();
       if (!keys.empty()) return keys;
     }
     if (deadline && SteadySeconds() >= *deadline) {
       decoder_.Expire(SteadySeconds(), keys);
+      if (TooSmall()) keys.clear();
       return keys;
     }
   }
@@ -376,10 +396,17 @@ void TerminalBackend::HandleSignals() {
 }
 
 void TerminalBackend::Resize() {
+  const bool wasTooSmall = TooSmall();
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     lines_ = size.ws_row;
     columns_ = size.ws_col;
+  }
+  if (wasTooSmall && !TooSmall()) {
+    // Keys typed while the window was small and not read yet go too, and
+    // so does the start of a key sequence begun then.
+    tcflush(inFd_, TCIFLUSH);
+    decoder_ = KeyDecoder{};
   }
   // Terminals rearrange their contents as they change size: the next frame
   // paints everything.

@@ -90,7 +90,8 @@ class TerminalBackend : public ConsoleBackend {
   bool presented_ = false;  // model_ holds a screen to show
   bool redrawAll_ = true;   // the next draw repaints the whole window
   EffectPacing pacing_;
-  int noticeRows_ = 0;  // rows the notice took when it was last shown
+  int noticeRows_ = 0;       // rows the notice took when it was last shown
+  bool insideTmux_ = false;  // $TMUX is set: its status line may take a row
   bool restored_ = false;
 };
 
