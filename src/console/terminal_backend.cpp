@@ -1,7 +1,6 @@
 #include "console/terminal_backend.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -54,16 +52,6 @@ constexpr bool kEightColorBlackOnBlackAsBlank = true;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// Characters go out as UTF-8 whatever locale the program was started in.
-void UseUtf8() {
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) && std::string_view(nl_langinfo(CODESET)) == "UTF-8") {
-      return;
-    }
-  }
-  throw std::runtime_error("no UTF-8 locale (C.UTF-8) on this system");
 }
 
 bool IsString(const char* capability) {
@@ -141,7 +129,9 @@ TerminalBackend::TerminalBackend() : pacing_(kEffectPause, kEffectGap) {
   }
   const char* tmux = std::getenv("TMUX");
   insideTmux_ = tmux != nullptr && *tmux != '\0';
-  UseUtf8();
+  // No locale is set: the screen writer encodes UTF-8 itself, whatever the
+  // environment says, and a locale's tables would be mapped into every
+  // station of a lab.
   if (tcgetattr(inFd_, &shellMode_) != 0) Fail("tcgetattr");
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO, shellMode_);
   StartTerminal();
