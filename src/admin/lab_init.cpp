@@ -18,6 +18,7 @@
 #include "admin/lock_codes_setup.h"
 #include "admin/station_conf_access.h"
 #include "admin/system_groups.h"
+#include "records/result_record.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -27,7 +28,6 @@ constexpr mode_t kLabDirMode = 0750;   // the group enters and reads, never writ
 constexpr mode_t kBankMode = 0644;     // questions are no secret, but stay unchanged
 constexpr mode_t kResultsMode = 0660;  // the stations append under a lock
 constexpr int kHighestTest = 12;
-constexpr const char* kResultsFile = "student.rez";
 constexpr const char* kDefaultAccount = "exam";
 
 std::string Reason(const std::filesystem::path& path) {
@@ -49,7 +49,7 @@ std::vector<std::string> BanksIn(const std::filesystem::path& dir) {
 std::vector<std::string> StationFilesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   std::error_code ignored;
-  for (const std::string_view name : {std::string_view(kResultsFile), kStationSettingsFile}) {
+  for (const std::string_view name : {kResultsFile, kStationSettingsFile}) {
     if (std::filesystem::exists(dir / name, ignored)) names.emplace_back(name);
   }
   for (const auto& bank : BanksIn(dir)) names.push_back(bank);
