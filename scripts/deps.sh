@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-  libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
+  libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev libxml2-dev
   libclang-rt-14-dev clang-format dialog)
 
 exam_install_deps() {

@@ -14,11 +14,11 @@ struct Option {
   int line = 0;
 };
 
-// "A) text" or "B. text": the letter and the text.
+// "A) text", "B. text" or, as Moodle also takes it, "A)text": the letter
+// and the text.
 std::optional<Option> OptionLine(std::string_view line, int number) {
   if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z') return std::nullopt;
   if (line[1] != ')' && line[1] != '.') return std::nullopt;
-  if (line.size() > 2 && line[2] != ' ' && line[2] != '\t') return std::nullopt;
   return Option{line[0], std::string(TrimSpaces(line.substr(2))), number};
 }
 

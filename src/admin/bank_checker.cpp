@@ -252,7 +252,11 @@ void BankChecker::NoteHighestMark(const std::vector<RawRecord>& records) {
   } else {
     message += DecimalText(sum) + " (its five best questions)";
   }
-  diagnostics_.Note(file_, 0, message);
+  if (sum < kMarkCap) {
+    diagnostics_.Warning(file_, 0, message + ", so no student can reach 5");
+  } else {
+    diagnostics_.Note(file_, 0, message);
+  }
 }
 
 void BankChecker::Check() {

@@ -2,37 +2,88 @@
 
 #include <filesystem>
 
-#include "admin/atomic_file.h"
 #include "admin/bank_checker.h"
 #include "admin/bank_show.h"
 #include "admin/bank_writer.h"
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
+#include "admin/format_detection.h"
+#include "admin/source_text.h"
+#include "admin/standard_streams.h"
 #include "admin/station_read.h"
 
 namespace exam::admin {
 
-int RunBankBuild(const BuildRequest& request, std::ostream& err) {
-  const auto format = request.format ? request.format : FormatOfFile(request.source);
-  if (!format) {
-    err << "examctl: error: " << request.source
-        << ": cannot tell the format from the extension (.gift, .aiken, .txt, .xml); use "
-           "--format\n";
-    return kExitUsage;
+namespace {
+
+std::string_view FormatTitle(SourceFormat format) {
+  switch (format) {
+    case SourceFormat::Gift:
+      return "GIFT";
+    case SourceFormat::Aiken:
+      return "Aiken";
+    case SourceFormat::MoodleXml:
+      break;
   }
+  return "Moodle XML";
+}
+
+// The source's format: as asked, else from the extension, else from the
+// content; with how it was chosen, for the message when nothing is found.
+struct ChosenFormat {
+  SourceFormat format;
+  std::string how;
+};
+
+std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::string_view bytes) {
+  if (request.format) return ChosenFormat{*request.format, "as --format asks"};
+  if (const auto byName = FormatOfFile(request.source)) {
+    return ChosenFormat{*byName, "from the extension " +
+                                     std::filesystem::path(request.source).extension().string()};
+  }
+  if (const auto byContent = FormatOfContent(bytes)) {
+    return ChosenFormat{*byContent, "from what it holds"};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadWholeFile(request.source, error);
+  const auto bytes = ReadInput(request.source, error);
   if (!bytes) {
     err << "examctl: error: " << error << "\n";
     return kExitFileFailed;
   }
+  const std::string name = InputName(request.source);
+  const auto chosen = ChooseFormat(request, *bytes);
+  if (!chosen) {
+    err << "examctl: error: " << name
+        << ": cannot tell the format: it holds neither GIFT answer blocks {...} nor Aiken "
+           "\"ANSWER:\" lines; name it with --format gift, aiken or xml\n";
+    return kExitRefused;
+  }
   Diagnostics diagnostics;
-  const SourceBank source = ParseSource(*bytes, *format, request.source, diagnostics);
-  // Built even after errors in the source, so that all of them are shown.
-  const auto bank = WriteBank(source, request.source, diagnostics);
+  const SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  std::optional<std::string> bank;
+  if (!source.questions.empty()) {
+    // Built even after errors in the source, so that all of them are shown.
+    bank = WriteBank(source, name, diagnostics);
+  } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
+    const std::string hint = "read as " + std::string(FormatTitle(chosen->format)) + " (" +
+                             chosen->how +
+                             "); if it is written in another format, name it with --format gift, "
+                             "aiken or xml";
+    if (diagnostics.HasErrors()) {
+      diagnostics.Note(name, 0, "no question could be read: " + hint);
+    } else {
+      diagnostics.Error(name, 0, "no multiple-choice question found: " + hint);
+    }
+  }
   PrintDiagnostics(diagnostics, err);
   if (!bank || diagnostics.HasErrors()) return kExitRefused;
-  if (!WriteFileAtomically(request.output, *bank, DefaultFileMode(), error)) {
+  if (!WriteOutput(request.output, *bank, error)) {
     err << "examctl: error: " << error << "\n";
     return kExitFileFailed;
   }
@@ -44,14 +95,14 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   bool errors = false;
   for (const auto& file : files) {
     std::string error;
-    const auto bytes = ReadWholeFile(file, error);
+    const auto bytes = ReadInput(file, error);
     if (!bytes) {
       err << "examctl: error: " << error << "\n";
       unreadable = true;
       continue;
     }
     Diagnostics diagnostics;
-    CheckBank(*bytes, file, diagnostics);
+    CheckBank(*bytes, InputName(file), diagnostics);
     PrintDiagnostics(diagnostics, out);
     errors = errors || diagnostics.HasErrors();
   }
@@ -61,21 +112,24 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
 
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadWholeFile(file, error);
+  const auto bytes = ReadInput(file, error);
   if (!bytes) {
     err << "examctl: error: " << error << "\n";
     return kExitFileFailed;
   }
   const StationBankReading reading = ReadBankAsStation(*bytes);
   const auto& records = reading.scan.Records;
-  const std::string name = std::filesystem::path(file).filename().string();
+  // The bank's name in the GIFT's first line; one read from stdin has none.
+  const std::string name = file == kStandardStreamName
+                               ? std::string("workN.dan")
+                               : std::filesystem::path(file).filename().string();
   if (format == ShowFormat::Gift) {
     const std::string gift = BankAsGift(records, name);
     out << gift;
     if (!reading.readFailed) {
       if (const auto line = GiftRebuildDifference(*bytes, gift)) {
         Diagnostics d;
-        d.Warning(file, *line,
+        d.Warning(InputName(file), *line,
                   *line == 0 ? "this GIFT does not build into a bank (see examctl bank check)"
                              : "building this GIFT gives a bank that differs from here on");
         PrintDiagnostics(d, err);
@@ -85,7 +139,7 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
     out << BankListing(records);
   }
   if (reading.readFailed) {
-    err << file << ": error: the station cannot read this bank to its end; only the "
+    err << InputName(file) << ": error: the station cannot read this bank to its end; only the "
         << records.size() << " complete questions are shown (see examctl bank check)\n";
     return kExitRefused;
   }

@@ -7,6 +7,7 @@
 
 #include "admin/bank_layout.h"
 #include "admin/number_format.h"
+#include "admin/plain_forms.h"
 #include "admin/source_text.h"
 #include "console/cp866.h"
 #include "exam/bank_format.h"
@@ -17,17 +18,6 @@ namespace exam::admin {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-// Plain replacements for characters CP866 lacks, named in the message.
-struct Hint {
-  char32_t ch;
-  std::string_view use;
-};
-constexpr Hint kHints[] = {
-    {U'\u201C', "\""}, {U'\u201D', "\""},  {U'\u201E', "\""}, {U'\u00AB', "\""},
-    {U'\u00BB', "\""}, {U'\u2018', "'"},   {U'\u2019', "'"},  {U'\u2013', "-"},
-    {U'\u2014', "-"},  {U'\u2026', "..."}, {U'\u00D7', "*"},
-};
 
 std::string CodePoint(char32_t ch) {
   char buf[16];
@@ -54,7 +44,8 @@ class BankBuilder {
   std::optional<std::string> Build(const SourceBank& source);
 
  private:
-  std::optional<std::string> StationText(const std::string& utf8, int line, std::string_view what);
+  std::optional<std::string> StationText(const std::string& utf8, int line, std::string_view what,
+                                         std::vector<char32_t>& replaced);
   std::optional<float> EncodableValue(double units, int line, std::string_view what, bool percent);
   void Question(const SourceQuestion& q, int number);
 
@@ -64,17 +55,21 @@ class BankBuilder {
   bool failed_ = false;
 };
 
+// The text in CP866, with typographic characters in plain forms (added to
+// replaced); nothing after an error.
 std::optional<std::string> BankBuilder::StationText(const std::string& utf8, int line,
-                                                    std::string_view what) {
-  const std::string collapsed = CollapseBlanks(utf8);
+                                                    std::string_view what,
+                                                    std::vector<char32_t>& replaced) {
+  PlainFormsResult plain = WithPlainForms(utf8);
+  for (const char32_t ch : plain.replaced) {
+    if (std::find(replaced.begin(), replaced.end(), ch) == replaced.end()) replaced.push_back(ch);
+  }
+  const std::string collapsed = CollapseBlanks(plain.text);
   const Cp866Conversion converted = Utf8ToCp866Strict(collapsed);
   if (converted.unmappable) {
     const char32_t ch = *converted.unmappable;
     std::string message = std::string(what) + ": '" + EncodeUtf8(ch) + "' (" + CodePoint(ch) +
                           ") is not in CP866, so the station cannot show it";
-    for (const auto& hint : kHints) {
-      if (hint.ch == ch) message += "; write " + std::string(hint.use) + " instead";
-    }
     diagnostics_.Error(file_, line, message);
     return std::nullopt;
   }
@@ -125,9 +120,10 @@ std::optional<float> BankBuilder::EncodableValue(double units, int line, std::st
 void BankBuilder::Question(const SourceQuestion& q, int number) {
   const std::string name = "question " + std::to_string(number);
   bool ok = true;
+  std::vector<char32_t> replaced;
 
   QuestionLines lines;
-  if (auto text = StationText(q.text, q.line, name)) {
+  if (auto text = StationText(q.text, q.line, name, replaced)) {
     const auto laid = LayOutQuestion(*text);
     if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
       diagnostics_.Error(file_, q.line, name + " does not fit its 3 lines: " + problem->message);
@@ -168,7 +164,7 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   for (std::size_t k = 0; k < q.answers.size(); ++k) {
     const SourceAnswer& a = q.answers[k];
     const std::string what = name + ", answer " + std::to_string(k + 1);
-    if (auto text = StationText(a.text, a.line, what)) {
+    if (auto text = StationText(a.text, a.line, what, replaced)) {
       const auto laid = LayOutAnswer(*text);
       if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
         diagnostics_.Error(file_, a.line, what + " does not fit its 2 lines: " + problem->message);
@@ -184,6 +180,11 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     } else {
       ok = false;
     }
+  }
+  if (!replaced.empty()) {
+    diagnostics_.Warning(file_, q.line,
+                         name + ": characters CP866 lacks are written in plain forms: " +
+                             DescribeReplacements(replaced));
   }
   const int weightLine = q.weightLine != 0 ? q.weightLine : q.line;
   const auto weight = EncodableValue(q.weight, weightLine, name + ": the weight", false);

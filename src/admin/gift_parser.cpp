@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "admin/html_text.h"
 #include "admin/source_text.h"
+#include "admin/text_format.h"
 
 namespace exam::admin {
 namespace {
@@ -19,6 +19,10 @@ struct Token {
 
 bool IsSpecial(const Token& t, char c) { return !t.escaped && t.c == c; }
 bool IsBlankToken(const Token& t) { return !t.escaped && (t.c == ' ' || t.c == '\t'); }
+
+std::string NotMultipleChoice(std::string_view kind) {
+  return std::string(kind) + "; only multiple-choice questions go into a bank, so it is skipped";
+}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -38,16 +42,6 @@ std::optional<double> WeightComment(std::string_view comment, bool& malformed) {
   const auto value = ParseDecimal(TrimBlanks(rest.substr(1)));
   if (!value) malformed = true;
   return value;
-}
-
-// Moodle writes the text format in front of a question's text: "[html]"
-// texts are reduced to their words, the other markers are dropped.
-std::string WithoutFormatMarker(const std::string& text) {
-  if (text.starts_with("[html]")) return HtmlToText(text.substr(6));
-  for (const std::string_view marker : {"[plain]", "[moodle]", "[markdown]"}) {
-    if (text.starts_with(marker)) return std::string(TrimSpaces(text.substr(marker.size())));
-  }
-  return text;
 }
 
 class GiftParser {
@@ -261,12 +255,19 @@ void GiftParser::ParseBlock() {
   std::string kind;
   if (!ParseAnswers(q.answers, kind)) return;
   if (!kind.empty()) {
-    diagnostics_.Warning(
-        file_, questionLine_,
-        kind + "; only multiple-choice questions go into a bank, so it is skipped");
+    diagnostics_.Warning(file_, questionLine_, kind);
     return;
   }
-  q.text = WithoutFormatMarker(TextOf(before_));
+  // Answers take the question's format unless they carry their own marker;
+  // a text without one is plain.
+  const std::string questionText = TextOf(before_);
+  const MarkedText marked = SplitFormatMarker(questionText);
+  const TextFormat format = marked.format.value_or(TextFormat::Plain);
+  q.text = TextInFormat(marked.text, format);
+  for (auto& answer : q.answers) {
+    const MarkedText own = SplitFormatMarker(answer.text);
+    answer.text = TextInFormat(own.text, own.format.value_or(format));
+  }
   const std::string after = TextOf(after_);
   if (!after.empty()) q.text = q.text.empty() ? "_____ " + after : q.text + " _____ " + after;
   if (weight) {
@@ -276,8 +277,8 @@ void GiftParser::ParseBlock() {
   bank_.questions.push_back(std::move(q));
 }
 
-// Splits the block into answers. Returns false after an error; kind names a
-// question of another type, which is then skipped.
+// Splits the block into answers. Returns false after an error; kind tells
+// why a question of another type is skipped.
 bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& kind) {
   std::size_t i = 0;
   const std::size_t n = block_.size();
@@ -286,11 +287,11 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   };
   skipBlanks();
   if (i == n) {
-    kind = "an essay question (empty braces)";
+    kind = NotMultipleChoice("an essay question (empty braces)");
     return true;
   }
   if (IsSpecial(block_[i], '#')) {
-    kind = "a numerical question";
+    kind = NotMultipleChoice("a numerical question");
     return true;
   }
   if (!IsSpecial(block_[i], '=') && !IsSpecial(block_[i], '~')) {
@@ -298,7 +299,7 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     for (std::size_t j = i; j < n && !IsSpecial(block_[j], '#'); ++j) word.push_back(block_[j].c);
     const std::string lower = Lower(TrimBlanks(word));
     if (lower == "t" || lower == "f" || lower == "true" || lower == "false") {
-      kind = "a true/false question";
+      kind = NotMultipleChoice("a true/false question");
       return true;
     }
     diagnostics_.Error(file_, block_[i].line,
@@ -307,6 +308,7 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   }
 
   bool anyTilde = false;
+  bool anyEquals = false;
   bool matching = false;
   while (i < n) {
     skipBlanks();
@@ -321,6 +323,7 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     answer.line = marker.line;
     answer.percent = marker.c == '=' ? 100 : 0;
     anyTilde = anyTilde || marker.c == '~';
+    anyEquals = anyEquals || marker.c == '=';
     if (i < n && IsSpecial(block_[i], '%')) {
       std::string number;
       ++i;
@@ -361,7 +364,14 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   // Matching and short-answer questions have only '=' answers; in a
   // multiple-choice answer "->" is ordinary text.
   if (!anyTilde) {
-    kind = matching ? "a matching question" : "a short-answer question (no '~' answers)";
+    kind = NotMultipleChoice(matching ? "a matching question"
+                                      : "a short-answer question (no '~' answers)");
+  } else if (!anyEquals) {
+    // Moodle reads a block without '=' as "choose all that apply".
+    kind =
+        "a multiple-answer question (no '=' answer, so Moodle lets students tick several); the "
+        "station takes one answer, so it is skipped: mark the right answer with '=' (or a "
+        "partly right one with '=%50%') to make it single-choice";
   }
   return true;
 }

@@ -4,19 +4,19 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-#include "admin/html_text.h"
 #include "admin/line_index.h"
 #include "admin/source_text.h"
+#include "admin/text_format.h"
 
 namespace exam::admin {
 namespace {
 
-// The text of a Moodle text element: HTML unless its format says otherwise.
+// The text of a Moodle text element, in its format (HTML when it names
+// none).
 std::string ElementText(const pugi::xml_node& holder) {
   const std::string text = holder.child("text").child_value();
-  const std::string format = holder.attribute("format").as_string("html");
-  if (format == "html" || format == "moodle_auto_format") return HtmlToText(text);
-  return CollapseBlanks(text);
+  return CollapseBlanks(
+      TextInFormat(text, XmlTextFormat(holder.attribute("format").as_string("html"))));
 }
 
 }  // namespace
@@ -51,6 +51,13 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
           fileName, line,
           "a question of type \"" + type +
               "\"; only multiple-choice questions go into a bank, so it is skipped");
+      continue;
+    }
+    const std::string single(TrimBlanks(question.child("single").child_value()));
+    if (single == "false" || single == "0") {
+      diagnostics.Warning(fileName, line,
+                          "a multiple-answer question (<single>false</single>, so students tick "
+                          "several); the station takes one answer, so it is skipped");
       continue;
     }
     SourceQuestion q;

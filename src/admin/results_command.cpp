@@ -1,15 +1,15 @@
 #include "admin/results_command.h"
 
-#include "admin/atomic_file.h"
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/results_summary.h"
+#include "admin/standard_streams.h"
 
 namespace exam::admin {
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
   std::string error;
-  auto bytes = ReadWholeFile(request.file, error);
+  auto bytes = ReadInput(request.file, error);
   if (!bytes) {
     err << "examctl: error: " << error << "\n";
     return kExitFileFailed;
@@ -17,7 +17,7 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
   const ResultsLog log = ReadResults(std::move(*bytes));
   Diagnostics damaged;
   for (const auto& d : log.damaged) {
-    damaged.Warning(request.file, d.line, "not a result record, skipped: " + d.reason);
+    damaged.Warning(InputName(request.file), d.line, "not a result record, skipped: " + d.reason);
   }
   PrintDiagnostics(damaged, err);
   const auto entries = Filtered(log.entries, request.filter);

@@ -47,8 +47,9 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
 TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   TempDir dir;
   dir.Write("good.gift", GiftQuestions(8));
-  dir.Write("bad.gift", "Тире \xE2\x80\x94 {=a ~b}\n\n" + GiftQuestions(7));
+  dir.Write("bad.gift", "Галочка \xE2\x9C\x93 {=a ~b}\n\n" + GiftQuestions(7));
   dir.Write("questions.src", GiftQuestions(8));
+  dir.Write("notes.src", "Просто текст\n");
 
   const auto built = Examctl(dir, "bank build good.gift -o work1.dan");
   EXPECT_EQ(built.status, 0) << built.err;
@@ -57,12 +58,13 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
 
   const auto refused = Examctl(dir, "bank build bad.gift -o work2.dan");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("bad.gift:1: error: question 1: '\xE2\x80\x94' (U+2014)"),
+  EXPECT_NE(refused.err.find("bad.gift:1: error: question 1: '\xE2\x9C\x93' (U+2713)"),
             std::string::npos)
       << refused.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "work2.dan"));
 
-  EXPECT_EQ(Examctl(dir, "bank build questions.src -o work3.dan").status, 64);
+  EXPECT_EQ(Examctl(dir, "bank build notes.src -o work3.dan").status, 1);
+  EXPECT_EQ(Examctl(dir, "bank build questions.src -o work3.dan").status, 0);
   EXPECT_EQ(Examctl(dir, "bank build questions.src --format gift -o work3.dan").status, 0);
   EXPECT_EQ(Examctl(dir, "bank build missing.gift -o work4.dan").status, 2);
 
@@ -99,6 +101,28 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   const auto csv = Examctl(dir, "results student.rez --csv --delimiter ';' --test 3");
   EXPECT_NE(csv.out.find("ИВАНОВ;EL-12-99;4,5;3;2026-09-01\r\n"), std::string::npos) << csv.out;
   EXPECT_EQ(Examctl(dir, "results none.rez").status, 2);
+}
+
+TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
+  TempDir dir;
+  const std::string source = GiftQuestions(8);
+  dir.Write("good.gift", source);
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work1.dan").status, 0);
+  const std::string bank = dir.Read("work1.dan");
+
+  const auto built = Examctl(dir, "bank build - -o -", source);
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, bank);
+  EXPECT_NE(built.err.find("<stdin>:57: note:"), std::string::npos) << built.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "-"));
+
+  const auto checked = Examctl(dir, "bank check -", bank);
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_NE(checked.out.find("<stdin>: note: the highest mark"), std::string::npos) << checked.out;
+  EXPECT_NE(Examctl(dir, "bank show -", bank).out.find("Question 8, weight 1"), std::string::npos);
+  const auto results = Examctl(dir, "results -", "broken\r\n");
+  EXPECT_EQ(results.status, 0);
+  EXPECT_NE(results.err.find("<stdin>:1: warning:"), std::string::npos) << results.err;
 }
 
 TEST(ExamctlCliTest, CodesFromStdin) {
