@@ -5,11 +5,13 @@
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev libxml2-dev
   libclang-rt-14-dev clang-format dialog)
+# Only the tests need these.
+EXAM_TEST_PACKAGES=(npm)
 
 exam_install_deps() {
   local missing=()
   local pkg
-  for pkg in "${EXAM_PACKAGES[@]}"; do
+  for pkg in "${EXAM_PACKAGES[@]}" "${EXAM_TEST_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$pkg")
   done

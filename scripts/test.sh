@@ -28,6 +28,8 @@ cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
 cmake --build build/ci -j "$jobs"
 step "tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
+step "GIFT read by an independent parser"
+tests/interop/gift_interop.sh build/ci
 
 [ "${QUICK:-0}" = 1 ] && exit 0
 

@@ -46,6 +46,21 @@ TEST(BankShowTest, GiftBuildsBackIntoTheSameBytes) {
   EXPECT_EQ(GiftRebuildDifference(bank, gift), std::nullopt);
 }
 
+TEST(BankShowTest, GiftOthersReadKeepsBlocksSingleChoiceWithoutEmptyAnswers) {
+  const std::string bank = Build(
+      "Четыре {~a =b ~c ~d}\n\nПоловина {~%25%a =%50%b ~c}\n\nВсе {=a ~%100%b}\n\n"
+      "Один {=a ~}\n\n" +
+      GiftQuestions(7));
+  const std::string gift = BankAsGift(Records(bank), "work3.dan");
+  EXPECT_NE(gift.find("::1:: Четыре {\n  ~ a\n  = b\n  ~ c\n  ~ d\n}\n"), std::string::npos)
+      << gift;
+  EXPECT_NE(gift.find("::2:: Половина {\n  ~%25% a\n  =%50% b\n  ~ c\n}\n"), std::string::npos)
+      << gift;
+  EXPECT_NE(gift.find("::3:: Все {\n  = a\n  ~%100% b\n}\n"), std::string::npos) << gift;
+  EXPECT_NE(gift.find("::4:: Один {\n  = a\n  ~\n}\n"), std::string::npos) << gift;
+  EXPECT_EQ(GiftRebuildDifference(bank, gift), std::nullopt);
+}
+
 TEST(BankShowTest, BanksMadeByHandSayWhereTheGiftDiffers) {
   std::string bank = Build(GiftQuestions(8));
   // Two spaces inside a line do not survive: GIFT makes blanks one space.
