@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "admin/answer_order.h"
 #include "admin/bank_checker.h"
 #include "admin/bank_show.h"
 #include "admin/bank_writer.h"
@@ -65,7 +66,18 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     return kExitRefused;
   }
   Diagnostics diagnostics;
-  const SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  if (request.shuffleSeed) {
+    ShuffleAnswers(source, *request.shuffleSeed);
+  } else if (const int first = QuestionsWithTheBestAnswerFirst(source);
+             first * 2 > static_cast<int>(source.questions.size())) {
+    diagnostics.Warning(name, 0,
+                        "the best answer stands first in " + std::to_string(first) + " of " +
+                            std::to_string(source.questions.size()) +
+                            " questions, and the station shows answers in this order with its "
+                            "bar on the first: reorder them, or build with "
+                            "--shuffle-answers[=SEED]");
+  }
   std::optional<std::string> bank;
   if (!source.questions.empty()) {
     // Built even after errors in the source, so that all of them are shown.

@@ -7,6 +7,7 @@
 
 #include "admin/bank_commands.h"
 #include "admin/codes_command.h"
+#include "admin/command_line.h"
 #include "admin/exit_status.h"
 #include "admin/results_command.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kExitStatuses =
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"examctl - question banks, results and lock codes of the exam station"};
+  CLI::App app{"examctl - question banks, results and lock codes of the exam station", "examctl"};
   app.footer(kExitStatuses);
   app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION);
   app.require_subcommand(1);
@@ -40,9 +41,15 @@ int main(int argc, char** argv) {
   buildCommand->add_option("-o,--output", build.output, "Bank file to write (workN.dan)")
       ->required();
   buildCommand->add_option("--format", buildFormat, "Source format; by default from the extension")
-      ->check(CLI::IsMember({"gift", "aiken", "xml", "moodle-xml"}));
+      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}));
+  std::uint32_t shuffleSeed = 1;
+  auto* shuffleFlag = buildCommand->add_flag(
+      "--shuffle-answers", shuffleSeed,
+      "Reorder each question's answers; the same SEED (default 1) gives the same order");
+  shuffleFlag->type_name("[=SEED]");
   buildCommand->callback([&] {
     if (!buildFormat.empty()) build.format = FormatNamed(buildFormat);
+    if (shuffleFlag->count() > 0) build.shuffleSeed = shuffleSeed;
     status = RunBankBuild(build, std::cerr);
   });
 
@@ -57,7 +64,7 @@ int main(int argc, char** argv) {
   CLI::App* showCommand = bank->add_subcommand("show", "Show a bank decoded, in UTF-8");
   showCommand->add_option("FILE", showFile, "Bank file")->required();
   showCommand->add_option("--format", showFormat, "text (a listing) or gift (for bank build)")
-      ->check(CLI::IsMember({"text", "gift"}));
+      ->check(OneOf({"text", "gift"}));
   showCommand->callback([&] {
     status = RunBankShow(showFile, showFormat == "gift" ? ShowFormat::Gift : ShowFormat::Listing,
                          std::cout, std::cerr);
@@ -77,7 +84,7 @@ int main(int argc, char** argv) {
       ->excludes(csvFlag);
   resultsCommand
       ->add_option("--delimiter", delimiter, "CSV delimiter: ',' or ';' (';' with a decimal comma)")
-      ->check(CLI::IsMember({",", ";"}))
+      ->check(CsvDelimiter())
       ->needs(csvFlag);
   auto* testOption = resultsCommand->add_option("--test", test, "Only this test (1 to 12)")
                          ->check(CLI::Range(1, 12));
@@ -111,8 +118,16 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? kExitSuccess : kExitUsage;
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    // Every error on the command line begins as examctl's other errors do.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (const auto message = CommandMessage(app, words)) {
+      std::cerr << "examctl: error: " << *message << "\n";
+    } else {
+      std::cerr << "examctl: error: " << e.what() << "\nRun '" << CommandPath(app, words)
+                << " --help' for more information.\n";
+    }
+    return kExitUsage;
   }
   return status;
 }

@@ -1,11 +1,19 @@
 #include "admin/results_command.h"
 
+#include <algorithm>
+
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/results_summary.h"
 #include "admin/standard_streams.h"
 
 namespace exam::admin {
+namespace {
+
+// A file that is not a results file at all would give a warning a line.
+constexpr std::size_t kDamagedLinesShown = 10;
+
+}  // namespace
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
   std::string error;
@@ -15,11 +23,24 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
     return kExitFileFailed;
   }
   const ResultsLog log = ReadResults(std::move(*bytes));
+  const std::string name = InputName(request.file);
   Diagnostics damaged;
-  for (const auto& d : log.damaged) {
-    damaged.Warning(InputName(request.file), d.line, "not a result record, skipped: " + d.reason);
+  const std::size_t shown = std::min(log.damaged.size(), kDamagedLinesShown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto& d = log.damaged[i];
+    damaged.Warning(name, d.line, "not a result record, skipped: " + d.reason);
   }
   PrintDiagnostics(damaged, err);
+  if (log.damaged.size() > shown) {
+    const std::size_t rest = log.damaged.size() - shown;
+    if (log.entries.empty()) {
+      err << "examctl: error: " << name << " is not a results file: no line of it is a result "
+          << "record (" << rest << " more not shown)\n";
+      return kExitRefused;
+    }
+    err << name << ": note: " << rest << " more damaged line" << (rest == 1 ? "" : "s")
+        << " skipped, not shown\n";
+  }
   const auto entries = Filtered(log.entries, request.filter);
   switch (request.view) {
     case ResultsView::Table:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "admin/number_format.h"
+#include "admin/text_case.h"
 #include "console/cp866.h"
 #include "console/number_text.h"
 
@@ -58,13 +59,14 @@ std::string MarkCell(float mark, char decimalPoint) {
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
                                   const ResultsFilter& filter) {
-  // Groups are stored with Latin letters in capitals; Cyrillic as typed.
+  // Groups are stored with Latin letters in capitals and Cyrillic ones as
+  // typed: both sides are folded.
   const std::optional<std::string> group =
-      filter.group ? std::optional<std::string>(UpperText(*filter.group)) : std::nullopt;
+      filter.group ? std::optional<std::string>(UpperCaseLetters(*filter.group)) : std::nullopt;
   std::vector<ResultEntry> out;
   for (const auto& e : entries) {
     if (filter.test && e.test != *filter.test) continue;
-    if (group && UpperText(e.group) != *group) continue;
+    if (group && UpperCaseLetters(e.group) != *group) continue;
     out.push_back(e);
   }
   return out;

@@ -103,6 +103,71 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   EXPECT_EQ(Examctl(dir, "results none.rez").status, 2);
 }
 
+TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
+  struct Case {
+    std::string arguments;
+    std::string message;  // the first line of stderr
+  };
+  const Case cases[] = {
+      {"bank bild x.gift",
+       "'bild' is not a command of 'examctl bank' (build, check, show); did "
+       "you mean 'build'?"},
+      {"reslts",
+       "'reslts' is not a command of 'examctl' (bank, results, codes); did you mean "
+       "'results'?"},
+      {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
+      {"bank", "'examctl bank' needs a command: build, check, show"},
+      {"results --csv --delimiter ':'",
+       "--delimiter: the delimiter must be ',' (a comma) or ';' (a semicolon), not ':'"},
+      {"bank build x.gift -o y.dan --format yaml",
+       "--format: 'yaml' is not one of: gift, aiken, xml, moodle-xml"},
+      {"results --test 13", "--test: Value 13 not in range 1 to 12"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const auto o = Examctl(dir, c.arguments);
+    EXPECT_EQ(o.status, 64) << c.arguments;
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "examctl: error: " + c.message) << c.arguments;
+  }
+}
+
+TEST(ExamctlCliTest, RightAnswersFirstAreReportedAndShuffledOnRequest) {
+  TempDir dir;
+  std::string source;
+  for (int n = 1; n <= 8; ++n) source += "Q" + std::to_string(n) + " {=a ~b ~c ~d ~e}\n\n";
+  dir.Write("first.gift", source);
+  const auto plain = Examctl(dir, "bank build first.gift -o plain.dan");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_NE(plain.err.find("first.gift: warning: the best answer stands first in 8 of 8 "
+                           "questions"),
+            std::string::npos)
+      << plain.err;
+  const auto shuffled = Examctl(dir, "bank build first.gift -o one.dan --shuffle-answers");
+  EXPECT_EQ(shuffled.err.find("stands first"), std::string::npos) << shuffled.err;
+  Examctl(dir, "bank build first.gift -o again.dan --shuffle-answers=1");
+  Examctl(dir, "bank build first.gift -o seven.dan --shuffle-answers=7");
+  EXPECT_EQ(dir.Read("one.dan"), dir.Read("again.dan"));
+  EXPECT_NE(dir.Read("one.dan"), dir.Read("plain.dan"));
+  EXPECT_NE(dir.Read("one.dan"), dir.Read("seven.dan"));
+  EXPECT_EQ(dir.Read("one.dan").size(), dir.Read("plain.dan").size());
+}
+
+TEST(ExamctlCliTest, ResultsOfAFileThatIsNoResultsFile) {
+  TempDir dir;
+  std::string lines;
+  for (int n = 1; n <= 25; ++n) lines += "line " + std::to_string(n) + "\r\n";
+  dir.Write("notes.txt", lines);
+  const auto o = Examctl(dir, "results notes.txt");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("notes.txt:10: warning:"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("notes.txt:11:"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("examctl: error: notes.txt is not a results file: no line of it is a "
+                       "result record (15 more not shown)"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(o.out, "");
+}
+
 TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
   TempDir dir;
   const std::string source = GiftQuestions(8);
