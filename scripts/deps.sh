@@ -3,10 +3,10 @@
 # Sourced by run.sh and test.sh.
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-  libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev libxml2-dev
-  libclang-rt-14-dev clang-format dialog)
+  libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
+  libxml2-dev libxlsxwriter-dev libclang-rt-14-dev clang-format dialog)
 # Only the tests need these.
-EXAM_TEST_PACKAGES=(npm)
+EXAM_TEST_PACKAGES=(npm libreoffice-calc-nogui locales)
 
 exam_install_deps() {
   local missing=()

@@ -9,6 +9,7 @@
 #include "admin/codes_command.h"
 #include "admin/command_line.h"
 #include "admin/exit_status.h"
+#include "admin/locale_numbers.h"
 #include "admin/results_command.h"
 
 namespace {
@@ -73,25 +74,39 @@ int main(int argc, char** argv) {
   ResultsRequest results;
   bool csv = false;
   bool summary = false;
-  std::string delimiter = ",";
+  std::string delimiter;
+  std::string xlsxFile;
   int test = 0;
   std::string group;
   CLI::App* resultsCommand =
       app.add_subcommand("results", "Show the results file (student.rez) in UTF-8");
   resultsCommand->add_option("FILE", results.file, "Results file")->capture_default_str();
   auto* csvFlag = resultsCommand->add_flag("--csv", csv, "CSV with a byte-order mark");
+  auto* xlsxOption =
+      resultsCommand
+          ->add_option("--xlsx", xlsxFile, "Write an Excel workbook to FILE ('-': standard output)")
+          ->type_name("FILE")
+          ->excludes(csvFlag);
   resultsCommand->add_flag("--summary", summary, "Count, mean, lowest, highest and a chart")
-      ->excludes(csvFlag);
-  resultsCommand
-      ->add_option("--delimiter", delimiter, "CSV delimiter: ',' or ';' (';' with a decimal comma)")
-      ->check(CsvDelimiter())
-      ->needs(csvFlag);
+      ->excludes(csvFlag)
+      ->excludes(xlsxOption);
+  auto* delimiterOption =
+      resultsCommand
+          ->add_option("--delimiter", delimiter,
+                       "CSV delimiter: ',' or ';' (';' with a decimal comma); by default ';' "
+                       "when the locale writes numbers with a decimal comma")
+          ->check(CsvDelimiter())
+          ->needs(csvFlag);
   auto* testOption = resultsCommand->add_option("--test", test, "Only this test (1 to 12)")
                          ->check(CLI::Range(1, 12));
   auto* groupOption = resultsCommand->add_option("--group", group, "Only this study group");
   resultsCommand->callback([&] {
-    results.view = csv ? ResultsView::Csv : summary ? ResultsView::Summary : ResultsView::Table;
-    results.delimiter = delimiter[0];
+    results.view = csv                       ? ResultsView::Csv
+                   : xlsxOption->count() > 0 ? ResultsView::Xlsx
+                   : summary                 ? ResultsView::Summary
+                                             : ResultsView::Table;
+    results.delimiter = delimiterOption->count() > 0 ? delimiter[0] : DefaultCsvDelimiter();
+    results.xlsxFile = xlsxFile;
     if (testOption->count() > 0) results.filter.test = test;
     if (groupOption->count() > 0) results.filter.group = group;
     status = RunResults(results, std::cout, std::cerr);

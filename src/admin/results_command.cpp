@@ -5,6 +5,7 @@
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/results_summary.h"
+#include "admin/results_xlsx.h"
 #include "admin/standard_streams.h"
 
 namespace exam::admin {
@@ -51,6 +52,12 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
       break;
     case ResultsView::Summary:
       out << ResultsSummary(entries);
+      break;
+    case ResultsView::Xlsx:
+      if (!WriteResultsXlsx(entries, request.xlsxFile, error)) {
+        err << "examctl: error: " << error << "\n";
+        return kExitFileFailed;
+      }
       break;
   }
   return kExitSuccess;

@@ -8,12 +8,13 @@
 
 namespace exam::admin {
 
-enum class ResultsView { Table, Csv, Summary };
+enum class ResultsView { Table, Csv, Summary, Xlsx };
 
 struct ResultsRequest {
   std::string file = "student.rez";
   ResultsView view = ResultsView::Table;
   char delimiter = ',';
+  std::string xlsxFile;  // for ResultsView::Xlsx; "-" is standard output
   ResultsFilter filter;
 };
 

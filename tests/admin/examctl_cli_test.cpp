@@ -1,5 +1,6 @@
 // The examctl program itself: its commands, streams and exit statuses.
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -18,11 +19,13 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs examctl in dir with the arguments (shell words) and stdin.
-Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "") {
+// Runs examctl in dir with the arguments (shell words), stdin and
+// environment settings ("NAME=value ...").
+Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "",
+                const std::string& environment = "") {
   dir.Write("stdin.txt", input);
-  const std::string command = "cd '" + dir.Path().string() +
-                              "' && '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
+  const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
+                              " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
                               " <stdin.txt >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
   Outcome o;
@@ -166,6 +169,31 @@ TEST(ExamctlCliTest, ResultsOfAFileThatIsNoResultsFile) {
             std::string::npos)
       << o.err;
   EXPECT_EQ(o.out, "");
+}
+
+TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
+  TempDir dir;
+  dir.Write("student.rez", Cp("ИВАНОВ") + std::string(15, ' ') + "EL-12-99    4.5   " +
+                               Cp("(К/р N 3)") + " 09-01-2026\r\n");
+  const auto xlsx = Examctl(dir, "results --xlsx marks.xlsx");
+  EXPECT_EQ(xlsx.status, 0) << xlsx.err;
+  EXPECT_TRUE(dir.Read("marks.xlsx").starts_with("PK\x03\x04")) << "a zip archive";
+  const auto piped = Examctl(dir, "results --xlsx -");
+  EXPECT_TRUE(piped.out.starts_with("PK\x03\x04"));
+  EXPECT_EQ(Examctl(dir, "results --xlsx a.xlsx --csv").status, 64);
+  EXPECT_EQ(Examctl(dir, "results --xlsx /no/such/dir/a.xlsx").status, 2);
+
+  EXPECT_NE(Examctl(dir, "results --csv").out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos);
+  const locale_t russianLocale =
+      newlocale(LC_NUMERIC_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
+  if (russianLocale == static_cast<locale_t>(nullptr)) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is not generated (scripts/test.sh makes it)";
+  }
+  freelocale(russianLocale);
+  const auto russian = Examctl(dir, "results --csv", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(russian.out.find("ИВАНОВ;EL-12-99;4,5;3"), std::string::npos) << russian.out;
+  const auto forced = Examctl(dir, "results --csv --delimiter ,", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(forced.out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos) << forced.out;
 }
 
 TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
