@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "admin/source_text.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -71,8 +72,8 @@ class AikenParser {
       for (const auto& o : options_) {
         if (o.letter == option->letter) {
           diagnostics_.Error(file_, number,
-                             std::string("option ") + option->letter +
-                                 " appears twice (first on line " + std::to_string(o.line) + ")");
+                             Fill(Tr("option {1} appears twice (first on line {2})"),
+                                  {std::string(1, option->letter), std::to_string(o.line)}));
           broken_ = true;
         }
       }
@@ -93,10 +94,10 @@ class AikenParser {
       }
     }
     if (options_.empty()) {
-      diagnostics_.Error(file_, number, "an ANSWER line but no options A), B), ... before it");
+      diagnostics_.Error(file_, number, Tr("an ANSWER line but no options A), B), ... before it"));
     } else if (right == nullptr) {
       diagnostics_.Error(file_, number,
-                         "ANSWER must name one of the options (a capital letter such as B)");
+                         Tr("ANSWER must name one of the options (a capital letter such as B)"));
     } else if (!broken_) {
       SourceQuestion q;
       q.text = text_;
@@ -114,9 +115,12 @@ class AikenParser {
   void Unfinished(int number) {
     if (questionLine_ != 0) {
       diagnostics_.Error(file_, questionLine_,
-                         "this question has no \"ANSWER: X\" line before " +
-                             (number == 0 ? std::string("the end of the file")
-                                          : "the blank line on line " + std::to_string(number)));
+                         number == 0
+                             ? Tr("this question has no \"ANSWER: X\" line before the end of the "
+                                  "file")
+                             : Fill(Tr("this question has no \"ANSWER: X\" line before the blank "
+                                       "line on line {1}"),
+                                    {std::to_string(number)}));
     }
     Reset();
   }

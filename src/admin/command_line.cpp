@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "admin/translation.h"
+
 namespace exam::admin {
 namespace {
 
@@ -76,12 +78,15 @@ std::optional<std::string> CommandMessage(const CLI::App& app,
   const CLI::App* parent = Walk(app, words, stray);
   const auto names = CommandNames(*parent);
   if (names.empty()) return std::nullopt;
-  if (stray.empty()) return "'" + CommandPath(app, words) + "' needs a command: " + Joined(names);
-  std::string message = "'" + stray + "' is not a command of '" + CommandPath(app, words) + "' (" +
-                        Joined(names) + ")";
-  if (const auto nearest = NearestName(stray, names))
-    message += "; did you mean '" + *nearest + "'?";
-  return message;
+  if (stray.empty()) {
+    return Fill(Tr("'{1}' needs a command: {2}"), {CommandPath(app, words), Joined(names)});
+  }
+  const std::string path = CommandPath(app, words);
+  if (const auto nearest = NearestName(stray, names)) {
+    return Fill(Tr("'{1}' is not a command of '{2}' ({3}); did you mean '{4}'?"),
+                {stray, path, Joined(names), *nearest});
+  }
+  return Fill(Tr("'{1}' is not a command of '{2}' ({3})"), {stray, path, Joined(names)});
 }
 
 std::optional<std::string> NearestName(const std::string& word,
@@ -103,7 +108,7 @@ CLI::Validator OneOf(std::vector<std::string> names) {
   return CLI::Validator(
       [names = std::move(names), list](std::string& value) -> std::string {
         if (std::find(names.begin(), names.end(), value) != names.end()) return {};
-        return "'" + value + "' is not one of: " + list;
+        return Fill(Tr("'{1}' is not one of: {2}"), {value, list});
       },
       list);
 }
@@ -116,7 +121,8 @@ CLI::Validator CsvDelimiter() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
         if (value == "," || value == ";") return {};
-        return "the delimiter must be ',' (a comma) or ';' (a semicolon), not '" + value + "'";
+        return Fill(Tr("the delimiter must be ',' (a comma) or ';' (a semicolon), not '{1}'"),
+                    {value});
       },
       "',' or ';'");
 }

@@ -1,6 +1,7 @@
 #include "admin/format_detection.h"
 
 #include "admin/source_text.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -64,9 +65,9 @@ std::optional<LegacyEncoding> GuessLegacyEncoding(std::string_view bytes) {
   // Russian text in CP1251 is mostly small letters (E0-FF), which CP866
   // keeps for р-я and box drawing; the larger share decides.
   if (cp1251 * 10 >= high * 9 && cp1251 >= cp866) {
-    return LegacyEncoding{"CP1251 (Windows Cyrillic)", "cp1251"};
+    return LegacyEncoding{TrLater("CP1251 (Windows Cyrillic)"), "cp1251"};
   }
-  if (cp866 * 10 >= high * 9) return LegacyEncoding{"CP866 (DOS Cyrillic)", "cp866"};
+  if (cp866 * 10 >= high * 9) return LegacyEncoding{TrLater("CP866 (DOS Cyrillic)"), "cp866"};
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include "admin/source_text.h"
 #include "admin/text_format.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -20,8 +21,9 @@ struct Token {
 bool IsSpecial(const Token& t, char c) { return !t.escaped && t.c == c; }
 bool IsBlankToken(const Token& t) { return !t.escaped && (t.c == ' ' || t.c == '\t'); }
 
-std::string NotMultipleChoice(std::string_view kind) {
-  return std::string(kind) + "; only multiple-choice questions go into a bank, so it is skipped";
+std::string NotMultipleChoice(const char* kind) {
+  return Fill(Tr("{1}; only multiple-choice questions go into a bank, so it is skipped"),
+              {std::string(kind)});
 }
 
 std::string Lower(std::string_view text) {
@@ -98,11 +100,12 @@ SourceBank GiftParser::Parse(std::string_view text) {
   bank_.lastLine = number;
   BlankLine(0);
   if (state_ == State::Block) {
-    diagnostics_.Error(file_, blockLine_, "the answer block opened here is never closed with '}'");
+    diagnostics_.Error(file_, blockLine_,
+                       Tr("the answer block opened here is never closed with '}'"));
   }
   if (pendingWeight_) {
     diagnostics_.Warning(file_, pendingWeightLine_,
-                         "no question follows this weight; it is ignored");
+                         Tr("no question follows this weight; it is ignored"));
   }
   return std::move(bank_);
 }
@@ -140,14 +143,14 @@ void GiftParser::Comment(std::string_view comment, int number) {
   bool malformed = false;
   const auto weight = WeightComment(comment, malformed);
   if (malformed) {
-    diagnostics_.Error(file_, number, "the weight must be a number, as in \"// weight: 2\"");
+    diagnostics_.Error(file_, number, Tr("the weight must be a number, as in \"// weight: 2\""));
     return;
   }
   if (!weight) return;
   if (pendingWeight_) {
     diagnostics_.Error(file_, number,
-                       "a second weight for the same question (the first is on line " +
-                           std::to_string(pendingWeightLine_) + ")");
+                       Fill(Tr("a second weight for the same question (the first is on line {1})"),
+                            {std::to_string(pendingWeightLine_)}));
     return;
   }
   pendingWeight_ = *weight;
@@ -162,9 +165,12 @@ void GiftParser::BlankLine(int number) {
     case State::Text:
       if (textBegun_ || titleOpen_) {
         diagnostics_.Error(file_, questionLine_,
-                           "this question has no answer block {...} before " +
-                               (number == 0 ? std::string("the end of the file")
-                                            : "the blank line on line " + std::to_string(number)));
+                           number == 0
+                               ? Tr("this question has no answer block {...} before the end of "
+                                    "the file")
+                               : Fill(Tr("this question has no answer block {...} before the "
+                                         "blank line on line {1}"),
+                                      {std::to_string(number)}));
       }
       Reset();
       return;
@@ -214,8 +220,9 @@ void GiftParser::Feed(const Token& t) {
       return;
     case State::After:
       if (IsSpecial(t, '{')) {
-        diagnostics_.Error(file_, t.line,
-                           "a second answer block; questions must be separated by a blank line");
+        diagnostics_.Error(
+            file_, t.line,
+            Tr("a second answer block; questions must be separated by a blank line"));
         skipQuestion_ = true;
       }
       after_.push_back(t);
@@ -287,11 +294,11 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   };
   skipBlanks();
   if (i == n) {
-    kind = NotMultipleChoice("an essay question (empty braces)");
+    kind = NotMultipleChoice(Tr("an essay question (empty braces)"));
     return true;
   }
   if (IsSpecial(block_[i], '#')) {
-    kind = NotMultipleChoice("a numerical question");
+    kind = NotMultipleChoice(Tr("a numerical question"));
     return true;
   }
   if (!IsSpecial(block_[i], '=') && !IsSpecial(block_[i], '~')) {
@@ -299,11 +306,11 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     for (std::size_t j = i; j < n && !IsSpecial(block_[j], '#'); ++j) word.push_back(block_[j].c);
     const std::string lower = Lower(TrimBlanks(word));
     if (lower == "t" || lower == "f" || lower == "true" || lower == "false") {
-      kind = NotMultipleChoice("a true/false question");
+      kind = NotMultipleChoice(Tr("a true/false question"));
       return true;
     }
     diagnostics_.Error(file_, block_[i].line,
-                       "an answer must begin with '=' (right) or '~' (wrong or partly right)");
+                       Tr("an answer must begin with '=' (right) or '~' (wrong or partly right)"));
     return false;
   }
 
@@ -315,7 +322,7 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     if (i == n) break;
     const Token& marker = block_[i];
     if (!IsSpecial(marker, '=') && !IsSpecial(marker, '~')) {
-      diagnostics_.Error(file_, marker.line, "expected '=' or '~' to begin the next answer");
+      diagnostics_.Error(file_, marker.line, Tr("expected '=' or '~' to begin the next answer"));
       return false;
     }
     ++i;
@@ -329,14 +336,15 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
       ++i;
       while (i < n && !IsSpecial(block_[i], '%')) number.push_back(block_[i++].c);
       if (i == n) {
-        diagnostics_.Error(file_, marker.line, "the percentage has no closing '%'");
+        diagnostics_.Error(file_, marker.line, Tr("the percentage has no closing '%'"));
         return false;
       }
       ++i;
       const auto percent = ParseDecimal(TrimBlanks(number));
       if (!percent) {
-        diagnostics_.Error(file_, marker.line,
-                           "\"" + number + "\" is not a percentage (write it as %50% or %-25%)");
+        diagnostics_.Error(
+            file_, marker.line,
+            Fill(Tr("\"{1}\" is not a percentage (write it as %50% or %-25%)"), {number}));
         return false;
       }
       answer.percent = *percent;
@@ -364,14 +372,14 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   // Matching and short-answer questions have only '=' answers; in a
   // multiple-choice answer "->" is ordinary text.
   if (!anyTilde) {
-    kind = NotMultipleChoice(matching ? "a matching question"
-                                      : "a short-answer question (no '~' answers)");
+    kind = NotMultipleChoice(matching ? Tr("a matching question")
+                                      : Tr("a short-answer question (no '~' answers)"));
   } else if (!anyEquals) {
     // Moodle reads a block without '=' as "choose all that apply".
     kind =
-        "a multiple-answer question (no '=' answer, so Moodle lets students tick several); the "
-        "station takes one answer, so it is skipped: mark the right answer with '=' (or a "
-        "partly right one with '=%50%') to make it single-choice";
+        Tr("a multiple-answer question (no '=' answer, so Moodle lets students tick several); the "
+           "station takes one answer, so it is skipped: mark the right answer with '=' (or a "
+           "partly right one with '=%50%') to make it single-choice");
   }
   return true;
 }

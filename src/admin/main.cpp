@@ -6,11 +6,13 @@
 #include <iostream>
 
 #include "admin/bank_commands.h"
+#include "admin/cli_translation.h"
 #include "admin/codes_command.h"
 #include "admin/command_line.h"
 #include "admin/exit_status.h"
 #include "admin/locale_numbers.h"
 #include "admin/results_command.h"
+#include "admin/translation.h"
 
 namespace {
 
@@ -20,33 +22,47 @@ constexpr const char* kExitStatuses =
     "Exit status: 0 done, 1 errors in the input (or input refused), 2 a file cannot be read or "
     "written, 64 a wrong command line.";
 
+// A command in the user's language: its help lists it among "Commands".
+CLI::App* Command(CLI::App& parent, const char* name, const char* description) {
+  CLI::App* command = parent.add_subcommand(name, Tr(description));
+  command->group(Tr("Commands"));
+  return command;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"examctl - question banks, results and lock codes of the exam station", "examctl"};
-  app.footer(kExitStatuses);
-  app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION);
+  StartTranslation(argv[0]);
+  CLI::App app{Tr("examctl - question banks, results and lock codes of the exam station"),
+               "examctl"};
+  app.formatter(TranslatedFormatter());
+  app.option_defaults()->group(Tr("Options"));
+  app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
+  app.footer(Tr(kExitStatuses));
+  app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION,
+                       Tr("Display program version information and exit"));
   app.require_subcommand(1);
   int status = kExitSuccess;
 
-  CLI::App* bank = app.add_subcommand("bank", "Build, check and show question bank files");
+  CLI::App* bank = Command(app, "bank", "Build, check and show question bank files");
   bank->require_subcommand(1);
 
   BuildRequest build;
   std::string buildFormat;
-  CLI::App* buildCommand = bank->add_subcommand(
-      "build",
-      "Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
-      "\"// weight: 2\" before a question sets its weight (default 1).");
-  buildCommand->add_option("SOURCE", build.source, "Question source")->required();
-  buildCommand->add_option("-o,--output", build.output, "Bank file to write (workN.dan)")
+  CLI::App* buildCommand =
+      Command(*bank, "build",
+              "Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
+              "\"// weight: 2\" before a question sets its weight (default 1).");
+  buildCommand->add_option("SOURCE", build.source, Tr("Question source"))->required();
+  buildCommand->add_option("-o,--output", build.output, Tr("Bank file to write (workN.dan)"))
       ->required();
-  buildCommand->add_option("--format", buildFormat, "Source format; by default from the extension")
+  buildCommand
+      ->add_option("--format", buildFormat, Tr("Source format; by default from the extension"))
       ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}));
   std::uint32_t shuffleSeed = 1;
   auto* shuffleFlag = buildCommand->add_flag(
       "--shuffle-answers", shuffleSeed,
-      "Reorder each question's answers; the same SEED (default 1) gives the same order");
+      Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));
   shuffleFlag->type_name("[=SEED]");
   buildCommand->callback([&] {
     if (!buildFormat.empty()) build.format = FormatNamed(buildFormat);
@@ -56,15 +72,15 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> checkFiles;
   CLI::App* checkCommand =
-      bank->add_subcommand("check", "Report what would make the station stop or misbehave");
-  checkCommand->add_option("FILE", checkFiles, "Bank files")->required();
+      Command(*bank, "check", "Report what would make the station stop or misbehave");
+  checkCommand->add_option("FILE", checkFiles, Tr("Bank files"))->required();
   checkCommand->callback([&] { status = RunBankCheck(checkFiles, std::cout, std::cerr); });
 
   std::string showFile;
   std::string showFormat = "text";
-  CLI::App* showCommand = bank->add_subcommand("show", "Show a bank decoded, in UTF-8");
-  showCommand->add_option("FILE", showFile, "Bank file")->required();
-  showCommand->add_option("--format", showFormat, "text (a listing) or gift (for bank build)")
+  CLI::App* showCommand = Command(*bank, "show", "Show a bank decoded, in UTF-8");
+  showCommand->add_option("FILE", showFile, Tr("Bank file"))->required();
+  showCommand->add_option("--format", showFormat, Tr("text (a listing) or gift (for bank build)"))
       ->check(OneOf({"text", "gift"}));
   showCommand->callback([&] {
     status = RunBankShow(showFile, showFormat == "gift" ? ShowFormat::Gift : ShowFormat::Listing,
@@ -79,27 +95,27 @@ int main(int argc, char** argv) {
   int test = 0;
   std::string group;
   CLI::App* resultsCommand =
-      app.add_subcommand("results", "Show the results file (student.rez) in UTF-8");
-  resultsCommand->add_option("FILE", results.file, "Results file")->capture_default_str();
-  auto* csvFlag = resultsCommand->add_flag("--csv", csv, "CSV with a byte-order mark");
-  auto* xlsxOption =
-      resultsCommand
-          ->add_option("--xlsx", xlsxFile, "Write an Excel workbook to FILE ('-': standard output)")
-          ->type_name("FILE")
-          ->excludes(csvFlag);
-  resultsCommand->add_flag("--summary", summary, "Count, mean, lowest, highest and a chart")
+      Command(app, "results", "Show the results file (student.rez) in UTF-8");
+  resultsCommand->add_option("FILE", results.file, Tr("Results file"))->capture_default_str();
+  auto* csvFlag = resultsCommand->add_flag("--csv", csv, Tr("CSV with a byte-order mark"));
+  auto* xlsxOption = resultsCommand
+                         ->add_option("--xlsx", xlsxFile,
+                                      Tr("Write an Excel workbook to FILE ('-': standard output)"))
+                         ->type_name("FILE")
+                         ->excludes(csvFlag);
+  resultsCommand->add_flag("--summary", summary, Tr("Count, mean, lowest, highest and a chart"))
       ->excludes(csvFlag)
       ->excludes(xlsxOption);
   auto* delimiterOption =
       resultsCommand
           ->add_option("--delimiter", delimiter,
-                       "CSV delimiter: ',' or ';' (';' with a decimal comma); by default ';' "
-                       "when the locale writes numbers with a decimal comma")
+                       Tr("CSV delimiter: ',' or ';' (';' with a decimal comma); by default ';' "
+                          "when the locale writes numbers with a decimal comma"))
           ->check(CsvDelimiter())
           ->needs(csvFlag);
-  auto* testOption = resultsCommand->add_option("--test", test, "Only this test (1 to 12)")
-                         ->check(CLI::Range(1, 12));
-  auto* groupOption = resultsCommand->add_option("--group", group, "Only this study group");
+  auto* testOption = resultsCommand->add_option("--test", test, Tr("Only this test (1 to 12)"))
+                         ->check(NumberFromTo(1, 12));
+  auto* groupOption = resultsCommand->add_option("--group", group, Tr("Only this study group"));
   resultsCommand->callback([&] {
     results.view = csv                       ? ResultsView::Csv
                    : xlsxOption->count() > 0 ? ResultsView::Xlsx
@@ -112,14 +128,14 @@ int main(int argc, char** argv) {
     status = RunResults(results, std::cout, std::cerr);
   });
 
-  CLI::App* codes = app.add_subcommand("codes", "The console lock's codes");
+  CLI::App* codes = Command(app, "codes", "The console lock's codes");
   codes->require_subcommand(1);
   std::string codesDir = ".";
-  CLI::App* setCommand = codes->add_subcommand(
-      "set",
-      "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
-      "reads lines from stdin when it is not a terminal");
-  setCommand->add_option("DIR", codesDir, "Station directory")->capture_default_str();
+  CLI::App* setCommand =
+      Command(*codes, "set",
+              "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
+              "reads lines from stdin when it is not a terminal");
+  setCommand->add_option("DIR", codesDir, Tr("Station directory"))->capture_default_str();
   setCommand->callback([&] {
     if (isatty(STDIN_FILENO)) {
       TerminalSecretInput input(STDIN_FILENO, std::cerr);
@@ -136,11 +152,13 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
     // Every error on the command line begins as examctl's other errors do.
     const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::string prefix = Tr("examctl: error: ");
     if (const auto message = CommandMessage(app, words)) {
-      std::cerr << "examctl: error: " << *message << "\n";
+      std::cerr << prefix << *message << "\n";
     } else {
-      std::cerr << "examctl: error: " << e.what() << "\nRun '" << CommandPath(app, words)
-                << " --help' for more information.\n";
+      std::cerr << prefix << TranslatedParseError(e) << "\n"
+                << Fill(Tr("Run '{1} --help' for more information."), {CommandPath(app, words)})
+                << "\n";
     }
     return kExitUsage;
   }

@@ -8,6 +8,7 @@
 #include "admin/line_index.h"
 #include "admin/moodle_xml_parser.h"
 #include "admin/source_text.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 
@@ -39,13 +40,14 @@ SourceBank ParseSource(std::string_view bytes, SourceFormat format, const std::s
       const std::string converted =
           (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
               .string();
-      diagnostics.Error(fileName, line,
-                        "the source is in " + legacy->description +
-                            ", not UTF-8; convert it with: iconv -f " + legacy->iconvName +
-                            " -t utf-8 " + fileName + " > " + converted);
+      diagnostics.Error(
+          fileName, line,
+          Fill(Tr("the source is in {1}, not UTF-8; convert it with: iconv -f {2} "
+                  "-t utf-8 {3} > {4}"),
+               {Tr(legacy->description.c_str()), legacy->iconvName, fileName, converted}));
     } else {
       diagnostics.Error(fileName, line,
-                        "the source is not UTF-8 (invalid bytes here); save it as UTF-8");
+                        Tr("the source is not UTF-8 (invalid bytes here); save it as UTF-8"));
     }
     return {};
   }

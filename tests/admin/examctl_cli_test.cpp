@@ -124,7 +124,7 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
        "--delimiter: the delimiter must be ',' (a comma) or ';' (a semicolon), not ':'"},
       {"bank build x.gift -o y.dan --format yaml",
        "--format: 'yaml' is not one of: gift, aiken, xml, moodle-xml"},
-      {"results --test 13", "--test: Value 13 not in range 1 to 12"},
+      {"results --test 13", "--test: '13' is not a number from 1 to 12"},
   };
   TempDir dir;
   for (const auto& c : cases) {

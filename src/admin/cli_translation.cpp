@@ -1,0 +1,111 @@
+#include "admin/cli_translation.h"
+
+#include <string_view>
+
+#include "admin/translation.h"
+
+namespace exam::admin {
+namespace {
+
+struct Label {
+  const char* key;
+  const char* english;
+};
+
+// The labels CLI11's formatter asks for, and the English it shows for each.
+constexpr Label kLabels[] = {
+    {"Usage", "Usage"},
+    {"OPTIONS", "OPTIONS"},
+    {"SUBCOMMAND", "COMMAND"},
+    {"SUBCOMMANDS", "COMMANDS"},
+    {"Positionals", "Positionals"},
+    {"REQUIRED", "REQUIRED"},
+    {"Needs", "Needs"},
+    {"Excludes", "Excludes"},
+    {"Env", "Env"},
+    {"TEXT", "TEXT"},
+    {"INT", "INT"},
+    {"UINT", "UINT"},
+    {"FILE", "FILE"},
+    {"[=SEED]", "[=SEED]"},
+};
+
+bool Take(std::string_view& text, std::string_view prefix) {
+  if (!text.starts_with(prefix)) return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+bool TakeSuffix(std::string_view& text, std::string_view suffix) {
+  if (!text.ends_with(suffix)) return false;
+  text.remove_suffix(suffix.size());
+  return true;
+}
+
+// "a excludes b" and "a requires b": the two names.
+bool Split(std::string_view text, std::string_view word, std::string& a, std::string& b) {
+  const std::size_t at = text.find(word);
+  if (at == std::string_view::npos) return false;
+  a = std::string(text.substr(0, at));
+  b = std::string(text.substr(at + word.size()));
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<CLI::Formatter> TranslatedFormatter() {
+  auto formatter = std::make_shared<CLI::Formatter>();
+  for (const auto& label : kLabels) formatter->label(label.key, Tr(label.english));
+  formatter->column_width(34);
+  return formatter;
+}
+
+std::string TranslatedParseError(const CLI::ParseError& error) {
+  std::string_view text = error.what();
+  const std::string name = error.get_name();
+  std::string a, b;
+  if (name == "RequiredError" && TakeSuffix(text, " is required")) {
+    return Fill(Tr("{1} is required"), {std::string(text)});
+  }
+  if (name == "ExtrasError" && (Take(text, "The following argument was not expected: ") ||
+                                Take(text, "The following arguments were not expected: "))) {
+    return Fill(Tr("not expected here: {1}"), {std::string(text)});
+  }
+  if (name == "ExcludesError" && Split(text, " excludes ", a, b)) {
+    return Fill(Tr("{1} cannot be used with {2}"), {a, b});
+  }
+  if (name == "RequiresError" && Split(text, " requires ", a, b)) {
+    return Fill(Tr("{1} needs {2}"), {a, b});
+  }
+  if (name == "ConversionError" && Take(text, "Could not convert: ")) {
+    return Fill(Tr("not a value it takes: {1}"), {std::string(text)});
+  }
+  if (name == "ArgumentMismatch") {
+    const std::size_t colon = text.find(": ");
+    if (colon != std::string_view::npos) {
+      return Fill(Tr("{1}: a value is missing"), {std::string(text.substr(0, colon))});
+    }
+  }
+  // Validators' messages are examctl's own, already translated.
+  return std::string(error.what());
+}
+
+CLI::Validator NumberFromTo(int low, int high) {
+  const std::string range = std::to_string(low) + "-" + std::to_string(high);
+  return CLI::Validator(
+      [low, high](std::string& value) -> std::string {
+        std::size_t used = 0;
+        int number = 0;
+        try {
+          number = std::stoi(value, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used == value.size() && used > 0 && number >= low && number <= high) return {};
+        return Fill(Tr("'{1}' is not a number from {2} to {3}"),
+                    {value, std::to_string(low), std::to_string(high)});
+      },
+      range);
+}
+
+}  // namespace exam::admin
