@@ -8,6 +8,7 @@
 #include "admin/gift_parser.h"
 #include "admin/line_index.h"
 #include "admin/number_format.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 #include "exam/bank_format.h"
 
@@ -110,10 +111,11 @@ std::string BankListing(const std::vector<RawRecord>& records) {
   const int count = static_cast<int>(records.size());
   for (int p = 1; p <= count; ++p) {
     const RawRecord& r = records[p - 1];
-    out += "Question " + std::to_string(p) + ", weight " +
-           DecimalText(exam::DecodeValue(r.WeightField));
-    if (p == count) out += " (the last: never asked)";
-    out += "\n";
+    const std::string weight = DecimalText(exam::DecodeValue(r.WeightField));
+    out += Fill(p == count ? Tr("Question {1}, weight {2} (the last: never asked)")
+                           : Tr("Question {1}, weight {2}"),
+                {std::to_string(p), weight}) +
+           "\n";
     for (int l = 1; l <= exam::kQuestionLines; ++l) {
       out += "  | " + Cp866ToUtf8(r.QuestionLine[l]) + "\n";
     }
@@ -131,9 +133,10 @@ std::string BankListing(const std::vector<RawRecord>& records) {
 }
 
 std::string BankAsGift(const std::vector<RawRecord>& records, std::string_view bankName) {
-  std::string out = "// " + std::string(bankName) +
-                    " as GIFT. Build it back with: examctl bank build FILE.gift -o " +
-                    std::string(bankName) + "\n";
+  std::string out = "// " +
+                    Fill(Tr("{1} as GIFT. Build it back with: examctl bank build FILE.gift -o {1}"),
+                         {std::string(bankName)}) +
+                    "\n";
   for (std::size_t p = 0; p < records.size(); ++p) {
     const RawRecord& r = records[p];
     out += "\n";

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <climits>
 
+#include "admin/translation.h"
+
 namespace exam::admin {
 namespace {
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {
     case Severity::Note:
-      return "note";
+      return Tr("note");
     case Severity::Warning:
-      return "warning";
+      return Tr("warning");
     case Severity::Error:
       break;
   }
-  return "error";
+  return Tr("error");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "admin/translation.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
@@ -68,7 +69,7 @@ std::string DescribeReplacements(const std::vector<char32_t>& replaced) {
     const auto* f = Find(std::begin(kTypographic), std::end(kTypographic), ch);
     if (f == nullptr) continue;
     if (!out.empty()) out += ", ";
-    out += EncodeUtf8(ch) + " as " + std::string(f->plain);
+    out += Fill(Tr("{1} as {2}"), {EncodeUtf8(ch), std::string(f->plain)});
   }
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "admin/number_format.h"
 #include "admin/text_case.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 #include "console/number_text.h"
 
@@ -79,7 +80,8 @@ std::string IsoDate(const ResultEntry& e) {
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries) {
-  std::size_t surname = Width("Surname"), group = Width("Group"), mark = Width("Mark");
+  const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark");
+  std::size_t surname = Width(surnameTitle), group = Width(groupTitle), mark = Width(markTitle);
   for (const auto& e : entries) {
     surname = std::max(surname, Width(e.surname));
     group = std::max(group, Width(e.group));
@@ -91,7 +93,7 @@ std::string ResultsTable(const std::vector<ResultEntry>& entries) {
                        std::move(d);
     return line + "\n";
   };
-  std::string out = row("Surname", "Group", "Mark", "Test", "Date");
+  std::string out = row(surnameTitle, groupTitle, markTitle, Tr("Test"), Tr("Date"));
   for (const auto& e : entries) {
     out += row(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
   }
@@ -102,7 +104,8 @@ std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions
   const char d = options.delimiter;
   const char point = d == ';' ? ',' : '.';
   std::string out = "\xEF\xBB\xBF";
-  out += std::string("Surname") + d + "Group" + d + "Mark" + d + "Test" + d + "Date\r\n";
+  out += std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d + Tr("Test") + d +
+         Tr("Date") + "\r\n";
   for (const auto& e : entries) {
     out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
            MarkCell(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";

@@ -10,11 +10,13 @@
 
 #include "admin/atomic_file.h"
 #include "admin/standard_streams.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
 
-constexpr std::array<const char*, 5> kHeader = {"Surname", "Group", "Mark", "Test", "Date"};
+constexpr std::array<const char*, 5> kHeader = {TrLater("Surname"), TrLater("Group"),
+                                                TrLater("Mark"), TrLater("Test"), TrLater("Date")};
 
 // Characters, for a column's width: one for every UTF-8 character.
 double Width(const std::string& utf8) {
@@ -42,8 +44,8 @@ bool WriteWorkbook(const std::vector<ResultEntry>& entries, const std::string& f
 
   std::array<double, kHeader.size()> widths{};
   for (std::size_t c = 0; c < kHeader.size(); ++c) {
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), kHeader[c], bold);
-    widths[c] = Width(kHeader[c]);
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), Tr(kHeader[c]), bold);
+    widths[c] = Width(Tr(kHeader[c]));
   }
   widths[4] = std::max(widths[4], 10.0);
   lxw_row_t row = 1;
@@ -77,7 +79,7 @@ bool WriteResultsXlsx(const std::vector<ResultEntry>& entries, const std::string
   const std::string temporary = TemporaryPath();
   if (temporary.empty() || !WriteWorkbook(entries, temporary)) {
     if (!temporary.empty()) std::filesystem::remove(temporary);
-    error = path + ": the workbook cannot be written";
+    error = Fill(Tr("{1}: the workbook cannot be written"), {path});
     return false;
   }
   const auto bytes = ReadWholeFile(temporary, error);

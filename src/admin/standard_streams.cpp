@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "admin/atomic_file.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 
@@ -11,7 +12,7 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
   if (path != kStandardStreamName) return ReadWholeFile(path, error);
   std::string bytes{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   if (std::cin.bad()) {
-    error = "<stdin>: cannot be read";
+    error = Tr("<stdin>: cannot be read");
     return std::nullopt;
   }
   return bytes;
@@ -24,14 +25,14 @@ bool WriteOutput(const std::string& path, std::string_view bytes, std::string& e
   std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::cout.flush();
   if (!std::cout) {
-    error = "<stdout>: cannot be written";
+    error = Tr("<stdout>: cannot be written");
     return false;
   }
   return true;
 }
 
 std::string InputName(const std::string& path) {
-  return path == kStandardStreamName ? "<stdin>" : path;
+  return path == kStandardStreamName ? Tr("<stdin>") : path;
 }
 
 }  // namespace exam::admin
