@@ -6,7 +6,7 @@ EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
   libxml2-dev libxlsxwriter-dev gettext libclang-rt-14-dev clang-format dialog)
 # Only the tests need these.
-EXAM_TEST_PACKAGES=(npm libreoffice-calc-nogui locales)
+EXAM_TEST_PACKAGES=(npm libreoffice-calc-nogui locales libc-l10n)
 
 exam_install_deps() {
   local missing=()

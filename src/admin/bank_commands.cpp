@@ -12,6 +12,7 @@
 #include "admin/source_text.h"
 #include "admin/standard_streams.h"
 #include "admin/station_read.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 
@@ -37,13 +38,14 @@ struct ChosenFormat {
 };
 
 std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::string_view bytes) {
-  if (request.format) return ChosenFormat{*request.format, "as --format asks"};
+  if (request.format) return ChosenFormat{*request.format, Tr("as --format asks")};
   if (const auto byName = FormatOfFile(request.source)) {
-    return ChosenFormat{*byName, "from the extension " +
-                                     std::filesystem::path(request.source).extension().string()};
+    return ChosenFormat{*byName,
+                        Fill(Tr("from the extension {1}"),
+                             {std::filesystem::path(request.source).extension().string()})};
   }
   if (const auto byContent = FormatOfContent(bytes)) {
-    return ChosenFormat{*byContent, "from what it holds"};
+    return ChosenFormat{*byContent, Tr("from what it holds")};
   }
   return std::nullopt;
 }
@@ -54,15 +56,17 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   std::string error;
   const auto bytes = ReadInput(request.source, error);
   if (!bytes) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   const std::string name = InputName(request.source);
   const auto chosen = ChooseFormat(request, *bytes);
   if (!chosen) {
-    err << "examctl: error: " << name
-        << ": cannot tell the format: it holds neither GIFT answer blocks {...} nor Aiken "
-           "\"ANSWER:\" lines; name it with --format gift, aiken or xml\n";
+    err << Tr("examctl: error: ")
+        << Fill(Tr("{1}: cannot tell the format: it holds neither GIFT answer blocks {...} nor "
+                   "Aiken \"ANSWER:\" lines; name it with --format gift, aiken or xml"),
+                {name})
+        << "\n";
     return kExitRefused;
   }
   Diagnostics diagnostics;
@@ -72,31 +76,34 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   } else if (const int first = QuestionsWithTheBestAnswerFirst(source);
              first * 2 > static_cast<int>(source.questions.size())) {
     diagnostics.Warning(name, 0,
-                        "the best answer stands first in " + std::to_string(first) + " of " +
-                            std::to_string(source.questions.size()) +
-                            " questions, and the station shows answers in this order with its "
-                            "bar on the first: reorder them, or build with "
-                            "--shuffle-answers[=SEED]");
+                        Fill(Tr("the best answer stands first in {1} of {2} questions, and the "
+                                "station shows answers in this order with its bar on the first: "
+                                "reorder them, or build with --shuffle-answers[=SEED]"),
+                             {std::to_string(first), std::to_string(source.questions.size())}));
   }
   std::optional<std::string> bank;
   if (!source.questions.empty()) {
     // Built even after errors in the source, so that all of them are shown.
     bank = WriteBank(source, name, diagnostics);
   } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
-    const std::string hint = "read as " + std::string(FormatTitle(chosen->format)) + " (" +
-                             chosen->how +
-                             "); if it is written in another format, name it with --format gift, "
-                             "aiken or xml";
+    const std::string title(FormatTitle(chosen->format));
     if (diagnostics.HasErrors()) {
-      diagnostics.Note(name, 0, "no question could be read: " + hint);
+      diagnostics.Note(name, 0,
+                       Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "
+                               "another format, name it with --format gift, aiken or xml"),
+                            {title, chosen->how}));
     } else {
-      diagnostics.Error(name, 0, "no multiple-choice question found: " + hint);
+      diagnostics.Error(name, 0,
+                        Fill(Tr("no multiple-choice question found: read as {1} ({2}); if it is "
+                                "written in another format, name it with --format gift, aiken or "
+                                "xml"),
+                             {title, chosen->how}));
     }
   }
   PrintDiagnostics(diagnostics, err);
   if (!bank || diagnostics.HasErrors()) return kExitRefused;
   if (!WriteOutput(request.output, *bank, error)) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   return kExitSuccess;
@@ -109,7 +116,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     std::string error;
     const auto bytes = ReadInput(file, error);
     if (!bytes) {
-      err << "examctl: error: " << error << "\n";
+      err << Tr("examctl: error: ") << error << "\n";
       unreadable = true;
       continue;
     }
@@ -126,7 +133,7 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
   std::string error;
   const auto bytes = ReadInput(file, error);
   if (!bytes) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   const StationBankReading reading = ReadBankAsStation(*bytes);
@@ -142,8 +149,8 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
       if (const auto line = GiftRebuildDifference(*bytes, gift)) {
         Diagnostics d;
         d.Warning(InputName(file), *line,
-                  *line == 0 ? "this GIFT does not build into a bank (see examctl bank check)"
-                             : "building this GIFT gives a bank that differs from here on");
+                  *line == 0 ? Tr("this GIFT does not build into a bank (see examctl bank check)")
+                             : Tr("building this GIFT gives a bank that differs from here on"));
         PrintDiagnostics(d, err);
       }
     }
@@ -151,8 +158,12 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
     out << BankListing(records);
   }
   if (reading.readFailed) {
-    err << InputName(file) << ": error: the station cannot read this bank to its end; only the "
-        << records.size() << " complete questions are shown (see examctl bank check)\n";
+    Diagnostics d;
+    d.Error(InputName(file), 0,
+            Fill(Tr("the station cannot read this bank to its end; only the {1} complete questions "
+                    "are shown (see examctl bank check)"),
+                 {std::to_string(records.size())}));
+    PrintDiagnostics(d, err);
     return kExitRefused;
   }
   return kExitSuccess;

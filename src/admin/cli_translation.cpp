@@ -14,20 +14,20 @@ struct Label {
 
 // The labels CLI11's formatter asks for, and the English it shows for each.
 constexpr Label kLabels[] = {
-    {"Usage", "Usage"},
-    {"OPTIONS", "OPTIONS"},
-    {"SUBCOMMAND", "COMMAND"},
-    {"SUBCOMMANDS", "COMMANDS"},
-    {"Positionals", "Positionals"},
-    {"REQUIRED", "REQUIRED"},
-    {"Needs", "Needs"},
-    {"Excludes", "Excludes"},
-    {"Env", "Env"},
-    {"TEXT", "TEXT"},
-    {"INT", "INT"},
-    {"UINT", "UINT"},
-    {"FILE", "FILE"},
-    {"[=SEED]", "[=SEED]"},
+    {"Usage", TrLater("Usage")},
+    {"OPTIONS", TrLater("OPTIONS")},
+    {"SUBCOMMAND", TrLater("COMMAND")},
+    {"SUBCOMMANDS", TrLater("COMMANDS")},
+    {"Positionals", TrLater("Positionals")},
+    {"REQUIRED", TrLater("REQUIRED")},
+    {"Needs", TrLater("Needs")},
+    {"Excludes", TrLater("Excludes")},
+    {"Env", TrLater("Env")},
+    {"TEXT", TrLater("TEXT")},
+    {"INT", TrLater("INT")},
+    {"UINT", TrLater("UINT")},
+    {"FILE", TrLater("FILE")},
+    {"[=SEED]", TrLater("[=SEED]")},
 };
 
 bool Take(std::string_view& text, std::string_view prefix) {
@@ -56,7 +56,7 @@ bool Split(std::string_view text, std::string_view word, std::string& a, std::st
 std::shared_ptr<CLI::Formatter> TranslatedFormatter() {
   auto formatter = std::make_shared<CLI::Formatter>();
   for (const auto& label : kLabels) formatter->label(label.key, Tr(label.english));
-  formatter->column_width(34);
+  formatter->column_width(36);
   return formatter;
 }
 
@@ -64,20 +64,20 @@ std::string TranslatedParseError(const CLI::ParseError& error) {
   std::string_view text = error.what();
   const std::string name = error.get_name();
   std::string a, b;
-  if (name == "RequiredError" && TakeSuffix(text, " is required")) {
+  if (TakeSuffix(text, " is required")) {
     return Fill(Tr("{1} is required"), {std::string(text)});
   }
-  if (name == "ExtrasError" && (Take(text, "The following argument was not expected: ") ||
-                                Take(text, "The following arguments were not expected: "))) {
+  if ((Take(text, "The following argument was not expected: ") ||
+       Take(text, "The following arguments were not expected: "))) {
     return Fill(Tr("not expected here: {1}"), {std::string(text)});
   }
-  if (name == "ExcludesError" && Split(text, " excludes ", a, b)) {
+  if (Split(text, " excludes ", a, b)) {
     return Fill(Tr("{1} cannot be used with {2}"), {a, b});
   }
-  if (name == "RequiresError" && Split(text, " requires ", a, b)) {
+  if (Split(text, " requires ", a, b)) {
     return Fill(Tr("{1} needs {2}"), {a, b});
   }
-  if (name == "ConversionError" && Take(text, "Could not convert: ")) {
+  if (Take(text, "Could not convert: ")) {
     return Fill(Tr("not a value it takes: {1}"), {std::string(text)});
   }
   if (name == "ArgumentMismatch") {
@@ -91,7 +91,6 @@ std::string TranslatedParseError(const CLI::ParseError& error) {
 }
 
 CLI::Validator NumberFromTo(int low, int high) {
-  const std::string range = std::to_string(low) + "-" + std::to_string(high);
   return CLI::Validator(
       [low, high](std::string& value) -> std::string {
         std::size_t used = 0;
@@ -105,7 +104,7 @@ CLI::Validator NumberFromTo(int low, int high) {
         return Fill(Tr("'{1}' is not a number from {2} to {3}"),
                     {value, std::to_string(low), std::to_string(high)});
       },
-      range);
+      "");
 }
 
 }  // namespace exam::admin

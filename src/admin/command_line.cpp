@@ -110,7 +110,7 @@ CLI::Validator OneOf(std::vector<std::string> names) {
         if (std::find(names.begin(), names.end(), value) != names.end()) return {};
         return Fill(Tr("'{1}' is not one of: {2}"), {value, list});
       },
-      list);
+      "");
 }
 
 }  // namespace exam::admin
@@ -124,7 +124,7 @@ CLI::Validator CsvDelimiter() {
         return Fill(Tr("the delimiter must be ',' (a comma) or ';' (a semicolon), not '{1}'"),
                     {value});
       },
-      "',' or ';'");
+      "");
 }
 
 }  // namespace exam::admin

@@ -18,14 +18,15 @@ namespace {
 
 using namespace exam::admin;
 
-constexpr const char* kExitStatuses =
+constexpr const char* kExitStatuses = TrLater(
     "Exit status: 0 done, 1 errors in the input (or input refused), 2 a file cannot be read or "
-    "written, 64 a wrong command line.";
+    "written, 64 a wrong command line.");
 
 // A command in the user's language: its help lists it among "Commands".
 CLI::App* Command(CLI::App& parent, const char* name, const char* description) {
   CLI::App* command = parent.add_subcommand(name, Tr(description));
   command->group(Tr("Commands"));
+  command->get_help_ptr()->group(Tr("Options"));
   return command;
 }
 
@@ -44,21 +45,22 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int status = kExitSuccess;
 
-  CLI::App* bank = Command(app, "bank", "Build, check and show question bank files");
+  CLI::App* bank = Command(app, "bank", TrLater("Build, check and show question bank files"));
   bank->require_subcommand(1);
 
   BuildRequest build;
   std::string buildFormat;
-  CLI::App* buildCommand =
-      Command(*bank, "build",
-              "Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
-              "\"// weight: 2\" before a question sets its weight (default 1).");
+  CLI::App* buildCommand = Command(
+      *bank, "build",
+      TrLater("Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
+              "\"// weight: 2\" before a question sets its weight (default 1)."));
   buildCommand->add_option("SOURCE", build.source, Tr("Question source"))->required();
   buildCommand->add_option("-o,--output", build.output, Tr("Bank file to write (workN.dan)"))
       ->required();
   buildCommand
       ->add_option("--format", buildFormat, Tr("Source format; by default from the extension"))
-      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}));
+      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}))
+      ->type_name("gift|aiken|xml");
   std::uint32_t shuffleSeed = 1;
   auto* shuffleFlag = buildCommand->add_flag(
       "--shuffle-answers", shuffleSeed,
@@ -72,16 +74,17 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> checkFiles;
   CLI::App* checkCommand =
-      Command(*bank, "check", "Report what would make the station stop or misbehave");
+      Command(*bank, "check", TrLater("Report what would make the station stop or misbehave"));
   checkCommand->add_option("FILE", checkFiles, Tr("Bank files"))->required();
   checkCommand->callback([&] { status = RunBankCheck(checkFiles, std::cout, std::cerr); });
 
   std::string showFile;
   std::string showFormat = "text";
-  CLI::App* showCommand = Command(*bank, "show", "Show a bank decoded, in UTF-8");
+  CLI::App* showCommand = Command(*bank, "show", TrLater("Show a bank decoded, in UTF-8"));
   showCommand->add_option("FILE", showFile, Tr("Bank file"))->required();
   showCommand->add_option("--format", showFormat, Tr("text (a listing) or gift (for bank build)"))
-      ->check(OneOf({"text", "gift"}));
+      ->check(OneOf({"text", "gift"}))
+      ->type_name("text|gift");
   showCommand->callback([&] {
     status = RunBankShow(showFile, showFormat == "gift" ? ShowFormat::Gift : ShowFormat::Listing,
                          std::cout, std::cerr);
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
   int test = 0;
   std::string group;
   CLI::App* resultsCommand =
-      Command(app, "results", "Show the results file (student.rez) in UTF-8");
+      Command(app, "results", TrLater("Show the results file (student.rez) in UTF-8"));
   resultsCommand->add_option("FILE", results.file, Tr("Results file"))->capture_default_str();
   auto* csvFlag = resultsCommand->add_flag("--csv", csv, Tr("CSV with a byte-order mark"));
   auto* xlsxOption = resultsCommand
@@ -112,9 +115,11 @@ int main(int argc, char** argv) {
                        Tr("CSV delimiter: ',' or ';' (';' with a decimal comma); by default ';' "
                           "when the locale writes numbers with a decimal comma"))
           ->check(CsvDelimiter())
+          ->type_name("','|';'")
           ->needs(csvFlag);
   auto* testOption = resultsCommand->add_option("--test", test, Tr("Only this test (1 to 12)"))
-                         ->check(NumberFromTo(1, 12));
+                         ->check(NumberFromTo(1, 12))
+                         ->type_name("1-12");
   auto* groupOption = resultsCommand->add_option("--group", group, Tr("Only this study group"));
   resultsCommand->callback([&] {
     results.view = csv                       ? ResultsView::Csv
@@ -128,13 +133,13 @@ int main(int argc, char** argv) {
     status = RunResults(results, std::cout, std::cerr);
   });
 
-  CLI::App* codes = Command(app, "codes", "The console lock's codes");
+  CLI::App* codes = Command(app, "codes", TrLater("The console lock's codes"));
   codes->require_subcommand(1);
   std::string codesDir = ".";
-  CLI::App* setCommand =
-      Command(*codes, "set",
-              "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
-              "reads lines from stdin when it is not a terminal");
+  CLI::App* setCommand = Command(
+      *codes, "set",
+      TrLater("Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
+              "reads lines from stdin when it is not a terminal"));
   setCommand->add_option("DIR", codesDir, Tr("Station directory"))->capture_default_str();
   setCommand->callback([&] {
     if (isatty(STDIN_FILENO)) {

@@ -80,8 +80,10 @@ std::string IsoDate(const ResultEntry& e) {
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries) {
-  const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark");
+  const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark"),
+                    testTitle = Tr("Test");
   std::size_t surname = Width(surnameTitle), group = Width(groupTitle), mark = Width(markTitle);
+  const std::size_t test = std::max<std::size_t>(4, Width(testTitle));
   for (const auto& e : entries) {
     surname = std::max(surname, Width(e.surname));
     group = std::max(group, Width(e.group));
@@ -89,11 +91,11 @@ std::string ResultsTable(const std::vector<ResultEntry>& entries) {
   }
   auto row = [&](std::string s, std::string g, std::string m, std::string t, std::string d) {
     std::string line = PadRight(std::move(s), surname) + "  " + PadRight(std::move(g), group) +
-                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), 4) + "  " +
-                       std::move(d);
+                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), test) +
+                       "  " + std::move(d);
     return line + "\n";
   };
-  std::string out = row(surnameTitle, groupTitle, markTitle, Tr("Test"), Tr("Date"));
+  std::string out = row(surnameTitle, groupTitle, markTitle, testTitle, Tr("Date"));
   for (const auto& e : entries) {
     out += row(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
   }

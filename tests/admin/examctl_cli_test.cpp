@@ -20,9 +20,10 @@ struct Outcome {
 };
 
 // Runs examctl in dir with the arguments (shell words), stdin and
-// environment settings ("NAME=value ...").
+// environment settings ("NAME=value ..."; English by default, whatever the
+// locale of the tests).
 Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "",
-                const std::string& environment = "") {
+                const std::string& environment = "LC_ALL=C.UTF-8") {
   dir.Write("stdin.txt", input);
   const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
                               " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +

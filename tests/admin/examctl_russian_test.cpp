@@ -1,0 +1,129 @@
+// examctl under Russian settings: everything it says, its help, messages,
+// table and CSV headers and CLI11's own texts included, is Russian.
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "admin/admin_test_support.h"
+#include "console/cp866.h"
+
+namespace exam::admin {
+namespace {
+
+using exam::testing::TempDir;
+using testing::GiftQuestions;
+
+constexpr const char* kRussian = "LANGUAGE= LC_ALL= LANG=ru_RU.UTF-8";
+
+bool RussianLocaleExists() {
+  const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
+  if (russian == static_cast<locale_t>(nullptr)) return false;
+  freelocale(russian);
+  return true;
+}
+
+// Everything examctl writes on both streams, run in dir under Russian
+// settings.
+std::string ExamctlInRussian(const TempDir& dir, const std::string& arguments,
+                             const std::string& input = "") {
+  dir.Write("stdin.txt", input);
+  const std::string command = "cd '" + dir.Path().string() + "' && " + kRussian +
+                              " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
+                              " <stdin.txt >out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status)) << arguments;
+  return dir.Read("out.txt");
+}
+
+// A line is English when it holds Latin words but no Cyrillic letter, or
+// one of English's commonest words in small letters. Names (commands,
+// files, options, formats, placeholders such as FILE) stay Latin within
+// Russian lines.
+std::string EnglishIn(const std::string& line) {
+  static const std::regex latin("[A-Za-z]{2,}");
+  static const std::regex english(
+      "\\b(the|is|are|of|and|or|not|to|in|for|with|has|have|no|be|must|it|this|"
+      "file|question|answer|line|error|warning|note|usage|options|commands|required|"
+      "mark|surname|group|date|weight|value|print|help|exit|read|write|more|information|"
+      "cannot|missing|expected)\\b");
+  const bool cyrillic =
+      line.find("\xD0") != std::string::npos || line.find("\xD1") != std::string::npos;
+  std::smatch m;
+  if (std::regex_search(line, latin) && !cyrillic) return line;
+  // Option names, file names and the bank's own words stay as they are.
+  std::string words =
+      std::regex_replace(line, std::regex("--?[A-Za-z][\\w-]*|[\\w./-]*[./][\\w./-]*"), "");
+  words = std::regex_replace(words, std::regex("'[^']*'|\"[^\"]*\""), "");
+  if (std::regex_search(words, m, english)) return m.str();
+  return {};
+}
+
+TEST(ExamctlRussianTest, EveryLineIsRussian) {
+  if (!RussianLocaleExists()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is not generated (scripts/test.sh makes it)";
+  }
+  TempDir dir;
+  dir.Write("good.gift", GiftQuestions(8));
+  dir.Write("bad.gift", "Галочка \xE2\x9C\x93 и «кавычки» {=a ~b}\n\nЦвета {~%50%а ~%50%б}\n\n" +
+                            GiftQuestions(7) + "\n// weight: 9\n");
+  dir.Write("aiken.gift", "Вопрос\nA) да\nB) нет\nANSWER: A\n");
+  dir.Write("notes.src", "Просто текст\n");
+  dir.Write("cp1251.txt", "\xD1\xEA\xEE\xEB\xFC\xEA\xEE? {=8 ~4}\n");
+  dir.Write("student.rez", Cp("ИВАНОВ") + std::string(15, ' ') + "EL-12-99    4.5   " +
+                               Cp("(К/р N 3)") + " 09-01-2026\r\nbroken\r\n");
+  std::string junk;
+  for (int n = 1; n <= 12; ++n) junk += "строка\r\n";
+  dir.Write("junk.txt", junk);
+
+  const std::string commands[] = {
+      "--help",
+      "bank --help",
+      "bank build --help",
+      "bank check --help",
+      "bank show --help",
+      "results --help",
+      "codes set --help",
+      "",
+      "bank",
+      "bank bild x",
+      "reslts",
+      "bank build",
+      "bank build x.gift -o y.dan --format yaml",
+      "bank build x.gift -o y.dan --frob",
+      "results --csv --delimiter ':'",
+      "results --test 13",
+      "results --xlsx a.xlsx --csv",
+      "results --delimiter ';'",
+      "bank build good.gift -o work1.dan",
+      "bank build bad.gift -o work2.dan",
+      "bank build aiken.gift -o work3.dan",
+      "bank build notes.src -o work3.dan",
+      "bank build cp1251.txt -o work3.dan",
+      "bank build missing.gift -o work3.dan",
+      "bank check work1.dan",
+      "bank show work1.dan",
+      "bank show work1.dan --format gift",
+      "results",
+      "results --summary",
+      "results --csv",
+      "results junk.txt",
+      "results none.rez",
+  };
+  for (const auto& c : commands) {
+    std::istringstream lines(ExamctlInRussian(dir, c));
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_EQ(EnglishIn(line), "") << "examctl " << c << ":\n" << line;
+    }
+  }
+  std::istringstream codes(ExamctlInRussian(dir, "codes set .", "ab\nabc\nabd\nabc\nabc\n"));
+  std::string line;
+  while (std::getline(codes, line)) EXPECT_EQ(EnglishIn(line), "") << line;
+}
+
+}  // namespace
+}  // namespace exam::admin
