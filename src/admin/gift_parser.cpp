@@ -275,7 +275,7 @@ void GiftParser::ParseBlock() {
     const MarkedText own = SplitFormatMarker(answer.text);
     answer.text = TextInFormat(own.text, own.format.value_or(format));
   }
-  const std::string after = TextOf(after_);
+  const std::string after = TextInFormat(TextOf(after_), format);
   if (!after.empty()) q.text = q.text.empty() ? "_____ " + after : q.text + " _____ " + after;
   if (weight) {
     q.weight = *weight;
