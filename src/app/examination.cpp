@@ -3,17 +3,16 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/bank_menu.h"
 #include "app/farewell.h"
 #include "app/identification.h"
 #include "app/instructions.h"
-#include "app/result_record.h"
+#include "app/record_append.h"
 #include "app/result_window.h"
 #include "app/settings_stop.h"
 #include "app/start_screen.h"
-#include "app/station_settings.h"
-#include "app/test_menu.h"
-#include "exam/answer_chooser.h"
-#include "exam/test_run.h"
+#include "exam/administration.h"
+#include "records/station_settings.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
@@ -37,7 +36,6 @@ void RunExamination(TextConsole& console) {
   const LockCodes codes = ReadLockCodes(console);
   Examination run;
   DrawingSettings settings;
-  AnswerPlaces places;
   MenuEntries menuItems;
 
   DrawDesk(console, settings);
@@ -47,12 +45,15 @@ void RunExamination(TextConsole& console) {
   if (run.TestNumber == 0) SayFarewell(console);
   run.BankFileName = BankFileNameOf(run.TestNumber);
 
-  if (!IdentifyStudent(console, settings, run)) SayFarewell(console);
+  const auto student = IdentifyStudent(console, settings);
+  if (!student) SayFarewell(console);
+  run.Surname = student->surname;
+  run.StudyGroup = student->studyGroup;
 
   run.StartKey = ShowInstructions(console, settings);
   if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);
 
-  run.Mark = RunTest(console, settings, places, run.BankFileName, run.BankFile);
+  run.Mark = RunTest(console, settings, run.BankFileName, run.BankFile);
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.

@@ -1,7 +1,5 @@
-#include "app/result_record.h"
+#include "app/record_append.h"
 
-#include "console/cp866.h"
-#include "console/number_text.h"
 #include "console/text_file.h"
 
 namespace exam {
@@ -28,7 +26,7 @@ class HandlerRestorer {
 }  // namespace
 
 bool AppendResultRecord(TextConsole& console, std::string_view surname, std::string_view group,
-                        float testNumber, float mark) {
+                        int testNumber, float mark) {
   HandlerRestorer restorer(console);
   console.SetFailureHandler([](TextConsole&) { throw RecordNotWritten{}; });
   try {
@@ -37,17 +35,7 @@ bool AppendResultRecord(TextConsole& console, std::string_view surname, std::str
     // overlap. The record is written in one piece when the file is closed;
     // a failure there cuts the file back to what it was.
     auto file = OpenAppendFile(console, kResultsFile, AppendOptions{.lock = true, .sync = true});
-    file->FileWrite(surname);
-    file->FileTab(kGroupColumn);
-    file->FileWrite(group);
-    file->FileTab(kMarkColumn);
-    file->FileWriteNumber(mark);
-    file->FileTab(kTestColumn);
-    file->FileWrite(Cp("(К/р N"));
-    file->FileWrite(NumberText(testNumber));
-    file->FileWrite(")");
-    file->FileTab(kDateColumn);
-    file->FileWriteLine(console.TodayText());
+    file->FileWrite(FormatResultRecord(surname, group, testNumber, mark, console.TodayText()));
     file->CloseFile();
   } catch (const RecordNotWritten&) {
     return false;
