@@ -64,6 +64,7 @@ std::string TranslatedParseError(const CLI::ParseError& error) {
   std::string_view text = error.what();
   const std::string name = error.get_name();
   std::string a, b;
+  if (text == "A subcommand is required") return Tr("a command is required");
   if (TakeSuffix(text, " is required")) {
     return Fill(Tr("{1} is required"), {std::string(text)});
   }

@@ -79,6 +79,14 @@ std::optional<std::string> CommandMessage(const CLI::App& app,
   const auto names = CommandNames(*parent);
   if (names.empty()) return std::nullopt;
   if (stray.empty()) {
+    // The commands that take commands have no options but --help (and
+    // --version), so an option here is one they do not know.
+    const auto option = std::find_if(words.begin(), words.end(),
+                                     [](const std::string& w) { return w.starts_with("-"); });
+    if (option != words.end()) {
+      return Fill(Tr("'{1}' is not an option of '{2}', which needs a command: {3}"),
+                  {*option, CommandPath(app, words), Joined(names)});
+    }
     return Fill(Tr("'{1}' needs a command: {2}"), {CommandPath(app, words), Joined(names)});
   }
   const std::string path = CommandPath(app, words);

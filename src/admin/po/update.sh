@@ -7,9 +7,9 @@ cd "$(dirname "$0")"
 template=$(mktemp --suffix=.pot)
 trap 'rm -f "$template"' EXIT
 xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrLater --keyword=TrN:1,2 \
-  --package-name=examctl --no-location --sort-output -o "$template" ../*.cpp
+  --package-name=examctl --no-location --no-wrap --sort-output -o "$template" ../*.cpp
 if [ -s ru.po ]; then
-  msgmerge --quiet --update --backup=none --no-location --sort-output ru.po "$template"
+  msgmerge --quiet --update --backup=none --no-location --no-wrap --sort-output ru.po "$template"
 else
   msginit --no-translator --locale=ru_RU.UTF-8 --input="$template" --output-file=ru.po
 fi
