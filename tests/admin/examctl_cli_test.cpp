@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "admin/admin_test_support.h"
+#include "admin/russian_output.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
@@ -19,12 +20,9 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs examctl in dir with the arguments (shell words), stdin and
-// environment settings ("NAME=value ..."; English by default, whatever the
-// locale of the tests).
-Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "",
-                const std::string& environment = "LC_ALL=C.UTF-8") {
-  dir.Write("stdin.txt", input);
+constexpr const char* kEnglish = "LC_ALL=C.UTF-8";
+
+Outcome Run(const TempDir& dir, const std::string& arguments, const std::string& environment) {
   const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
                               " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
                               " <stdin.txt >stdout.txt 2>stderr.txt";
@@ -34,6 +32,25 @@ Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::str
   o.out = dir.Read("stdout.txt");
   o.err = dir.Read("stderr.txt");
   return o;
+}
+
+// Runs examctl in dir with the arguments (shell words), stdin and
+// environment settings ("NAME=value ..."; English by default, whatever the
+// locale of the tests). In English it first runs the same in a copy of dir
+// under Russian settings, where every line it prints must be Russian.
+Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "",
+                const std::string& environment = kEnglish) {
+  dir.Write("stdin.txt", input);
+  if (environment == kEnglish && testing::RussianLocaleExists()) {
+    const TempDir twin;
+    std::filesystem::copy(dir.Path(), twin.Path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    const Outcome russian = Run(twin, arguments, testing::kRussianEnvironment);
+    testing::ExpectRussian(russian.out, arguments);
+    testing::ExpectRussian(russian.err, arguments);
+  }
+  return Run(dir, arguments, environment);
 }
 
 TEST(ExamctlCliTest, HelpVersionAndUsage) {

@@ -5,61 +5,31 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <regex>
-#include <sstream>
 
 #include "admin/admin_test_support.h"
+#include "admin/russian_output.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
 namespace {
 
 using exam::testing::TempDir;
+using testing::ExpectRussian;
 using testing::GiftQuestions;
-
-constexpr const char* kRussian = "LANGUAGE= LC_ALL= LANG=ru_RU.UTF-8";
-
-bool RussianLocaleExists() {
-  const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
-  if (russian == static_cast<locale_t>(nullptr)) return false;
-  freelocale(russian);
-  return true;
-}
+using testing::kRussianEnvironment;
+using testing::RussianLocaleExists;
 
 // Everything examctl writes on both streams, run in dir under Russian
 // settings.
 std::string ExamctlInRussian(const TempDir& dir, const std::string& arguments,
                              const std::string& input = "") {
   dir.Write("stdin.txt", input);
-  const std::string command = "cd '" + dir.Path().string() + "' && " + kRussian +
+  const std::string command = "cd '" + dir.Path().string() + "' && " + kRussianEnvironment +
                               " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
                               " <stdin.txt >out.txt 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status)) << arguments;
   return dir.Read("out.txt");
-}
-
-// A line is English when it holds Latin words but no Cyrillic letter, or
-// one of English's commonest words in small letters. Names (commands,
-// files, options, formats, placeholders such as FILE) stay Latin within
-// Russian lines.
-std::string EnglishIn(const std::string& line) {
-  static const std::regex latin("[A-Za-z]{2,}");
-  static const std::regex english(
-      "\\b(the|is|are|of|and|or|not|to|in|for|with|has|have|no|be|must|it|this|"
-      "file|question|answer|line|error|warning|note|usage|options|commands|required|"
-      "mark|surname|group|date|weight|value|print|help|exit|read|write|more|information|"
-      "cannot|missing|expected)\\b");
-  const bool cyrillic =
-      line.find("\xD0") != std::string::npos || line.find("\xD1") != std::string::npos;
-  std::smatch m;
-  if (std::regex_search(line, latin) && !cyrillic) return line;
-  // Option names, file names and the bank's own words stay as they are.
-  std::string words =
-      std::regex_replace(line, std::regex("--?[A-Za-z][\\w-]*|[\\w./-]*[./][\\w./-]*"), "");
-  words = std::regex_replace(words, std::regex("'[^']*'|\"[^\"]*\""), "");
-  if (std::regex_search(words, m, english)) return m.str();
-  return {};
 }
 
 TEST(ExamctlRussianTest, EveryLineIsRussian) {
@@ -113,16 +83,8 @@ TEST(ExamctlRussianTest, EveryLineIsRussian) {
       "results junk.txt",
       "results none.rez",
   };
-  for (const auto& c : commands) {
-    std::istringstream lines(ExamctlInRussian(dir, c));
-    std::string line;
-    while (std::getline(lines, line)) {
-      EXPECT_EQ(EnglishIn(line), "") << "examctl " << c << ":\n" << line;
-    }
-  }
-  std::istringstream codes(ExamctlInRussian(dir, "codes set .", "ab\nabc\nabd\nabc\nabc\n"));
-  std::string line;
-  while (std::getline(codes, line)) EXPECT_EQ(EnglishIn(line), "") << line;
+  for (const auto& c : commands) ExpectRussian(ExamctlInRussian(dir, c), c);
+  ExpectRussian(ExamctlInRussian(dir, "codes set .", "ab\nabc\nabd\nabc\nabc\n"), "codes set .");
 }
 
 }  // namespace
