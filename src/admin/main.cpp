@@ -167,5 +167,11 @@ int main(int argc, char** argv) {
     }
     return kExitUsage;
   }
+  // Output lost on a full disk or a closed pipe is a failure, not a success.
+  std::cout.flush();
+  if (!std::cout && status != kExitFileFailed) {
+    std::cerr << Tr("examctl: error: ") << Tr("<stdout>: cannot be written") << "\n";
+    return kExitFileFailed;
+  }
   return status;
 }

@@ -239,6 +239,23 @@ TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
   EXPECT_NE(results.err.find("<stdin>:1: warning:"), std::string::npos) << results.err;
 }
 
+TEST(ExamctlCliTest, OutputThatCannotBeWrittenIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  dir.Write("good.gift", GiftQuestions(8));
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work1.dan").status, 0);
+  for (const std::string command : {"bank show work1.dan", "bank build good.gift -o -"}) {
+    const std::string shell = "cd '" + dir.Path().string() +
+                              "' && LC_ALL=C.UTF-8 '" EXAM_BINARY_DIR "/src/admin/examctl' " +
+                              command + " >/dev/full 2>stderr.txt";
+    const int raw = std::system(shell.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << command;
+    EXPECT_NE(dir.Read("stderr.txt").find("examctl: error: <stdout>: cannot be written"),
+              std::string::npos)
+        << command << ": " << dir.Read("stderr.txt");
+  }
+}
+
 TEST(ExamctlCliTest, CodesFromStdin) {
   TempDir dir;
   const auto set = Examctl(dir, "codes set .", "abc\nabc\ndef\ndef\nghi\nghi\n");
