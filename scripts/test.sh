@@ -9,10 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 exam_install_deps
-# examctl's tests under Russian settings need the locale.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8' && [ "$(id -u)" -eq 0 ]; then
-  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 || echo "warning: the ru_RU.UTF-8 locale cannot be made" >&2
-fi
 
 jobs=$(nproc)
 # The fuzzers run side by side; on a small machine each gets a little less.

@@ -1,6 +1,5 @@
 // The examctl program itself: its commands, streams and exit statuses.
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -41,7 +40,7 @@ Outcome Run(const TempDir& dir, const std::string& arguments, const std::string&
 Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "",
                 const std::string& environment = kEnglish) {
   dir.Write("stdin.txt", input);
-  if (environment == kEnglish && testing::RussianLocaleExists()) {
+  if (environment == kEnglish && testing::RussianLocaleReady()) {
     const TempDir twin;
     std::filesystem::copy(dir.Path(), twin.Path(),
                           std::filesystem::copy_options::recursive |
@@ -205,12 +204,9 @@ TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
   EXPECT_EQ(Examctl(dir, "results --xlsx /no/such/dir/a.xlsx").status, 2);
 
   EXPECT_NE(Examctl(dir, "results --csv").out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos);
-  const locale_t russianLocale =
-      newlocale(LC_NUMERIC_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
-  if (russianLocale == static_cast<locale_t>(nullptr)) {
-    GTEST_SKIP() << "the ru_RU.UTF-8 locale is not generated (scripts/test.sh makes it)";
+  if (!testing::RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
-  freelocale(russianLocale);
   const auto russian = Examctl(dir, "results --csv", "", "LANG=ru_RU.UTF-8 LC_ALL=");
   EXPECT_NE(russian.out.find("ИВАНОВ;EL-12-99;4,5;3"), std::string::npos) << russian.out;
   const auto forced = Examctl(dir, "results --csv --delimiter ,", "", "LANG=ru_RU.UTF-8 LC_ALL=");

@@ -17,7 +17,7 @@ using exam::testing::TempDir;
 using testing::ExpectRussian;
 using testing::GiftQuestions;
 using testing::kRussianEnvironment;
-using testing::RussianLocaleExists;
+using testing::RussianLocaleReady;
 
 // Everything examctl writes on both streams, run in dir under Russian
 // settings.
@@ -33,8 +33,8 @@ std::string ExamctlInRussian(const TempDir& dir, const std::string& arguments,
 }
 
 TEST(ExamctlRussianTest, EveryLineIsRussian) {
-  if (!RussianLocaleExists()) {
-    GTEST_SKIP() << "the ru_RU.UTF-8 locale is not generated (scripts/test.sh makes it)";
+  if (!RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
   TempDir dir;
   dir.Write("good.gift", GiftQuestions(8));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,11 +19,43 @@ namespace exam::admin::testing {
 // The settings examctl runs under, as shell assignments.
 inline constexpr const char* kRussianEnvironment = "LANGUAGE= LC_ALL= LANG=ru_RU.UTF-8";
 
-inline bool RussianLocaleExists() {
+inline bool CanLoadRussianLocale() {
   const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
   if (russian == static_cast<locale_t>(nullptr)) return false;
   freelocale(russian);
   return true;
+}
+
+// True when ru_RU.UTF-8 can be used, here and in the programs the tests
+// start. A machine without it gets one made by localedef in the build tree
+// (no root needed), found through LOCPATH from then on. Test processes that
+// run side by side each build their own copy and the first to finish puts
+// it in place.
+inline bool RussianLocaleReady() {
+  static const bool ready = [] {
+    if (CanLoadRussianLocale()) return true;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(EXAM_BINARY_DIR) / "locale";
+    if (!fs::exists(dir / "ru_RU.UTF-8")) {
+      const fs::path scratch = dir.string() + ".tmp" + std::to_string(getpid());
+      std::error_code ignored;
+      fs::create_directories(scratch, ignored);
+      const std::string command = "localedef -i ru_RU -f UTF-8 '" +
+                                  (scratch / "ru_RU.UTF-8").string() + "' >/dev/null 2>&1";
+      // localedef's status counts warnings too; the files tell.
+      (void)std::system(command.c_str());
+      if (fs::exists(scratch / "ru_RU.UTF-8" / "LC_CTYPE")) {
+        fs::create_directories(dir, ignored);
+        fs::rename(scratch / "ru_RU.UTF-8", dir / "ru_RU.UTF-8", ignored);
+      }
+      fs::remove_all(scratch, ignored);
+    }
+    const char* previous = std::getenv("LOCPATH");
+    const std::string path = dir.string() + ":" + (previous ? previous : "/usr/lib/locale");
+    setenv("LOCPATH", path.c_str(), 1);
+    return CanLoadRussianLocale();
+  }();
+  return ready;
 }
 
 // The English in a line, empty when there is none. A line is English when
