@@ -4,7 +4,7 @@
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libxml2-dev libxlsxwriter-dev gettext libclang-rt-14-dev clang-format clang-tidy dialog)
+  libxml2-dev libxlsxwriter-dev gettext libclang-rt-14-dev clang-format clang-tidy dialog libfaketime)
 # Only the tests need these. npm (for the GIFT interoperability check) comes
 # from outside Debian on the machines that have it; without it that check is
 # skipped.

@@ -1,6 +1,7 @@
 #include "admin/bank_commands.h"
 
 #include <filesystem>
+#include <variant>
 
 #include "admin/answer_order.h"
 #include "admin/bank_checker.h"
@@ -9,12 +10,53 @@
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/format_detection.h"
+#include "admin/labels_command.h"
 #include "admin/source_text.h"
 #include "admin/standard_streams.h"
 #include "admin/station_read.h"
 #include "admin/translation.h"
 
 namespace exam::admin {
+namespace {
+
+// The menu entry whose bank a file named work1.dan to work12.dan is; 0 for
+// any other name.
+int MenuEntryOfBank(const std::string& name) {
+  for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
+    if (name == "work" + std::to_string(entry) + ".dan") return entry;
+  }
+  return 0;
+}
+
+// Where a bank beside a station.conf will appear in the station's menu, or
+// why the station there will not start at all.
+void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
+  const std::filesystem::path path(file);
+  const int entry = MenuEntryOfBank(path.filename().string());
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  if (entry == 0 || !HasStationSettingsFile(dir)) return;
+  const auto read = ReadStationSettings(dir);
+  if (const auto* error = std::get_if<SettingsError>(&read)) {
+    std::string where = error->file;
+    if (error->line > 0) where += ":" + std::to_string(error->line);
+    diagnostics.Warning(
+        file, 0, Fill(Tr("the station here will not start: {1}: {2}"), {where, error->message}));
+    return;
+  }
+  const std::string words = EntryWords(entry, std::get<StationSettings>(read).labels);
+  const std::string number = std::to_string(entry);
+  if (words.empty()) {
+    diagnostics.Note(file, 0,
+                     Fill(Tr("menu entry {1} is blank in the station's menu; give it a label "
+                             "with examctl labels set {1} TEXT"),
+                          {number}));
+  } else {
+    diagnostics.Note(
+        file, 0, Fill(Tr("appears in the station's menu as entry {1} \"{2}\""), {number, words}));
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -122,6 +164,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, InputName(file), diagnostics);
+    NoteMenuEntry(file, diagnostics);
     PrintDiagnostics(diagnostics, out);
     errors = errors || diagnostics.HasErrors();
   }

@@ -1,5 +1,5 @@
 // examctl, the teacher's tool: builds and checks question banks, reads the
-// results file and sets the station's lock codes.
+// results file and sets the station's lock codes and menu labels.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -10,6 +10,7 @@
 #include "admin/codes_command.h"
 #include "admin/command_line.h"
 #include "admin/exit_status.h"
+#include "admin/labels_command.h"
 #include "admin/locale_numbers.h"
 #include "admin/results_command.h"
 #include "admin/translation.h"
@@ -34,8 +35,9 @@ CLI::App* Command(CLI::App& parent, const char* name, const char* description) {
 
 int main(int argc, char** argv) {
   StartTranslation(argv[0]);
-  CLI::App app{Tr("examctl - question banks, results and lock codes of the exam station"),
-               "examctl"};
+  CLI::App app{
+      Tr("examctl - question banks, results, lock codes and menu labels of the exam station"),
+      "examctl"};
   app.formatter(TranslatedFormatter());
   app.option_defaults()->group(Tr("Options"));
   app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
@@ -150,6 +152,30 @@ int main(int argc, char** argv) {
       status = RunCodesSet(codesDir, input, std::cout, std::cerr);
     }
   });
+
+  CLI::App* labels =
+      Command(app, "labels", TrLater("The labels of the station's menu entries 9 to 12"));
+  labels->require_subcommand(1);
+  std::string labelsDir = ".";
+  int labelEntry = 0;
+  std::string labelText;
+  CLI::App* labelSetCommand = Command(
+      *labels, "set",
+      TrLater("Give menu entry 9 to 12 (work9.dan to work12.dan) a label in DIR/station.conf: "
+              "UTF-8 text that CP866 can show, at most 42 characters; an empty TEXT leaves the "
+              "entry blank. station.conf must hold the lock codes already (examctl codes set)"));
+  labelSetCommand->add_option("ENTRY", labelEntry, Tr("Menu entry, 9 to 12"))
+      ->required()
+      ->check(NumberFromTo(exam::kFirstLabelledEntry, exam::kLastLabelledEntry))
+      ->type_name("9-12");
+  labelSetCommand->add_option("TEXT", labelText, Tr("The label"))->required();
+  labelSetCommand->add_option("DIR", labelsDir, Tr("Station directory"))->capture_default_str();
+  labelSetCommand->callback(
+      [&] { status = RunLabelsSet(labelsDir, labelEntry, labelText, std::cout, std::cerr); });
+  CLI::App* labelShowCommand = Command(
+      *labels, "show", TrLater("List the twelve menu entries as the station in DIR shows them"));
+  labelShowCommand->add_option("DIR", labelsDir, Tr("Station directory"))->capture_default_str();
+  labelShowCommand->callback([&] { status = RunLabelsShow(labelsDir, std::cout, std::cerr); });
 
   try {
     app.parse(argc, argv);
