@@ -15,6 +15,7 @@
 #include "admin/standard_streams.h"
 #include "admin/station_read.h"
 #include "admin/translation.h"
+#include "console/file_mode.h"
 
 namespace exam::admin {
 namespace {
@@ -164,6 +165,11 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, InputName(file), diagnostics);
+    if (file != kStandardStreamName && IsWritableByOthers(file)) {
+      diagnostics.Warning(file, 0,
+                          Tr("any user can change this bank (a student could rewrite its "
+                             "answers); take the right away with chmod o-w"));
+    }
     NoteMenuEntry(file, diagnostics);
     PrintDiagnostics(diagnostics, out);
     errors = errors || diagnostics.HasErrors();

@@ -57,9 +57,9 @@ void RunExamination(TextConsole& console) {
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.
-  const bool recorded =
+  const RecordState record =
       AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
-  ShowMarkAndLock(console, settings, station.codes, run.Mark, recorded);
+  ShowMarkAndLock(console, settings, station.codes, run.Mark, record);
   SayFarewell(console);
 }
 

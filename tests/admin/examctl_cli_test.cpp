@@ -1,5 +1,6 @@
 // The examctl program itself: its commands, streams and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -33,6 +34,24 @@ Outcome Run(const TempDir& dir, const std::string& arguments, const std::string&
   return o;
 }
 
+// The files of from in to as they are: symbolic links as links (never
+// what they point to, which may be a device), FIFOs made anew.
+void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / entry.path().lexically_relative(from);
+    if (entry.is_symlink()) {
+      fs::copy_symlink(entry.path(), target);
+    } else if (entry.is_directory()) {
+      fs::create_directory(target);
+    } else if (entry.is_regular_file()) {
+      fs::copy_file(entry.path(), target);
+    } else if (entry.is_fifo()) {
+      mkfifo(target.c_str(), 0600);
+    }
+  }
+}
+
 // Runs examctl in dir with the arguments (shell words), stdin and
 // environment settings ("NAME=value ..."; English by default, whatever the
 // locale of the tests). In English it first runs the same in a copy of dir
@@ -42,9 +61,7 @@ Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::str
   dir.Write("stdin.txt", input);
   if (environment == kEnglish && testing::RussianLocaleReady()) {
     const TempDir twin;
-    std::filesystem::copy(dir.Path(), twin.Path(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
+    CopyTree(dir.Path(), twin.Path());
     const Outcome russian = Run(twin, arguments, testing::kRussianEnvironment);
     testing::ExpectRussian(russian.out, arguments);
     testing::ExpectRussian(russian.err, arguments);
@@ -98,6 +115,23 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   EXPECT_NE(broken.out.find("broken.dan:113: error: an empty line"), std::string::npos)
       << broken.out;
   EXPECT_EQ(Examctl(dir, "bank check work1.dan missing.dan").status, 2);
+
+  // Neither a FIFO nor a device holds examctl up.
+  ASSERT_EQ(mkfifo((dir.Path() / "fifo.dan").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.dan");
+  const auto special = Examctl(dir, "bank check fifo.dan zero.dan");
+  EXPECT_EQ(special.status, 2);
+  EXPECT_NE(special.err.find("fifo.dan: not a regular file"), std::string::npos) << special.err;
+  EXPECT_NE(special.err.find("zero.dan: not a regular file"), std::string::npos) << special.err;
+
+  std::filesystem::permissions(dir.Path() / "work3.dan", std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  const auto writable = Examctl(dir, "bank check work1.dan work3.dan");
+  EXPECT_EQ(writable.status, 0) << "a warning only";
+  EXPECT_NE(writable.out.find("work3.dan: warning: any user can change this bank"),
+            std::string::npos)
+      << writable.out;
+  EXPECT_EQ(writable.out.find("work1.dan: warning"), std::string::npos) << writable.out;
 
   const auto gift = Examctl(dir, "bank show work1.dan --format gift");
   EXPECT_EQ(gift.status, 0) << gift.err;

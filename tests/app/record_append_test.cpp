@@ -6,15 +6,21 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/result_window.h"
+#include "app/results_lock_wait.h"
+#include "app/start_screen.h"
 #include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/scripted_backend.h"
@@ -45,7 +51,7 @@ const std::string kRecordStart = "IVANOV" + std::string(15, ' ') + "EL-12-99" + 
 bool Append(int testNumber, float mark, std::string_view surname = "IVANOV",
             std::string_view group = "EL-12-99") {
   Station s;
-  return AppendResultRecord(s.console, surname, group, testNumber, mark);
+  return AppendResultRecord(s.console, surname, group, testNumber, mark) == RecordState::Written;
 }
 
 // The text of the mark line in the results window, read while the station
@@ -53,7 +59,7 @@ bool Append(int testNumber, float mark, std::string_view surname = "IVANOV",
 std::string MarkOnScreen(float mark) {
   Station s;
   DrawingSettings settings;
-  EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, true),
+  EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, RecordState::Written),
                ScriptExhausted);
   return testing::Text(s.console.Screen(), 11, 25, 60);
 }
@@ -168,7 +174,8 @@ TEST(ResultRecordTest, ACtrlZAmongTheLast128BytesIsOverwritten) {
   };
   for (const auto& c : cases) {
     WriteFileBytes("student.rez", c.before);
-    ASSERT_TRUE(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 5)) << c.name;
+    ASSERT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 5), RecordState::Written)
+        << c.name;
     const std::string record = kRecordStart + " 5     " + Cp("(К/р N 3) ") + kDate + "\r\n";
     EXPECT_EQ(ReadFileBytes("student.rez"), c.kept + record + c.keptBehind) << c.name;
   }
@@ -182,7 +189,8 @@ void Canary(TextConsole&) {}
 // without reaching it, and leave it installed.
 bool AppendFailing(Station& s) {
   s.console.SetFailureHandler(&Canary);
-  const bool ok = AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f);
+  const bool ok =
+      AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f) != RecordState::NotWritten;
   const auto* handler = s.console.GetFailureHandler().target<void (*)(TextConsole&)>();
   EXPECT_TRUE(handler != nullptr && *handler == &Canary) << "the caller's handler is back";
   return ok;
@@ -253,7 +261,8 @@ TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
     const rlimit limit{before.size() + 10, before.size() + 10};
     setrlimit(RLIMIT_FSIZE, &limit);
     Station s;
-    _exit(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f) ? 1 : 0);
+    const RecordState record = AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f);
+    _exit(record != RecordState::NotWritten ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -262,7 +271,198 @@ TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFileBytes("student.rez"), before);
 }
 
+// ------------------------------------------------- a disk that fails late
+
+bool IsDirectory(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The record as the station writes it on the test day.
+std::string RecordOf(std::string_view surname, std::string_view group, int test, float mark) {
+  return FormatResultRecord(surname, group, test, mark, kDate);
+}
+
+// Which calls fail, with EIO; a failing close still closes.
+struct Faults {
+  bool fileSync = false;
+  bool directorySync = false;
+  bool truncation = false;
+  bool readBack = false;
+  bool close = false;
+};
+
+FileCalls FailingCalls(Faults f) {
+  FileCalls calls = SystemFileCalls();
+  auto eio = [] {
+    errno = EIO;
+    return -1;
+  };
+  calls.fsync = [f, eio](int fd) {
+    return (IsDirectory(fd) ? f.directorySync : f.fileSync) ? eio() : ::fsync(fd);
+  };
+  calls.ftruncate = [f, eio](int fd, off_t length) {
+    return f.truncation ? eio() : ::ftruncate(fd, length);
+  };
+  calls.pread = [f, eio](int fd, void* data, std::size_t size, off_t at) -> ssize_t {
+    return f.readBack ? eio() : ::pread(fd, data, size, at);
+  };
+  calls.close = [f, eio](int fd) {
+    const int rc = ::close(fd);
+    return f.close ? eio() : rc;
+  };
+  return calls;
+}
+
+TEST(ResultRecordFailureTest, WhatTheStationSaysIsWhatTheFileHolds) {
+  const std::string earlier = "EARLIER\r\n";
+  const std::string record = RecordOf("IVANOV", "EL-12-99", 3, 4.5f);
+  struct Case {
+    const char* name;
+    Faults faults;
+    bool fileExists;
+    RecordState state;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"the flush fails: the record is taken back",
+       {.fileSync = true},
+       true,
+       RecordState::NotWritten,
+       earlier},
+      {"the flush fails and so does taking it back: it is there, unconfirmed",
+       {.fileSync = true, .truncation = true},
+       true,
+       RecordState::Unconfirmed,
+       earlier + record},
+      {"nor can it be read back: the station cannot tell, and says not written",
+       {.fileSync = true, .truncation = true, .readBack = true},
+       true,
+       RecordState::NotWritten,
+       earlier + record},
+      {"the close fails after the flush: on the disk all the same",
+       {.close = true},
+       true,
+       RecordState::WrittenCloseFailed,
+       earlier + record},
+      {"the new file's directory cannot be flushed: its name is unconfirmed",
+       {.directorySync = true},
+       false,
+       RecordState::Unconfirmed,
+       record},
+  };
+  for (const Case& c : cases) {
+    TempWorkingDir dir;
+    if (c.fileExists) WriteFileBytes("student.rez", earlier);
+    Station s;
+    EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, FailingCalls(c.faults)),
+              c.state)
+        << c.name;
+    EXPECT_EQ(ReadFileBytes("student.rez"), c.after) << c.name;
+  }
+}
+
+// Closing releases the lock, so another station may append the moment the
+// close returns. An error from the close after the flush must not cut the
+// file back then: that would take both records away.
+TEST(ResultRecordFailureTest, ACloseThatFailsAfterTheFlushKeepsEveryRecord) {
+  TempWorkingDir dir;
+  WriteFileBytes("student.rez", "EARLIER\r\n");
+  FileCalls calls = SystemFileCalls();
+  RecordState second = RecordState::NotWritten;
+  calls.close = [&second](int fd) {
+    ::close(fd);
+    Station other;
+    second = AppendResultRecord(other.console, "PETROV", "G1", 2, 3);
+    errno = EIO;
+    return -1;
+  };
+  Station s;
+  EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
+            RecordState::WrittenCloseFailed);
+  EXPECT_EQ(second, RecordState::Written);
+  EXPECT_EQ(ReadFileBytes("student.rez"), "EARLIER\r\n" + RecordOf("IVANOV", "EL-12-99", 3, 4.5f) +
+                                              RecordOf("PETROV", "G1", 2, 3));
+}
+
+TEST(ResultRecordTest, ANewResultsFileReachesTheDiskWithItsName) {
+  // A crash right after the record could otherwise lose the new file's
+  // name, and the record with it.
+  TempWorkingDir dir;
+  std::vector<std::string> flushed;
+  FileCalls calls = SystemFileCalls();
+  calls.fsync = [&flushed](int fd) {
+    flushed.push_back(IsDirectory(fd) ? "directory" : "file");
+    return ::fsync(fd);
+  };
+  Station s;
+  ASSERT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
+            RecordState::Written);
+  EXPECT_EQ(flushed, (std::vector<std::string>{"file", "directory"}));
+  flushed.clear();
+  ASSERT_EQ(AppendResultRecord(s.console, "PETROV", "G1", 2, 3, calls), RecordState::Written);
+  EXPECT_EQ(flushed, std::vector<std::string>{"file"}) << "a file already there has its name";
+}
+
+// Holds the results file's lock as another station would, for the object's
+// life (an open file description's lock, which this process's own reads of
+// the file do not release).
+class HeldLock {
+ public:
+  HeldLock() : fd_(open("student.rez", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) {
+  TempWorkingDir dir;
+  WriteFileBytes("student.rez", "EARLIER\r\n");
+  HeldLock lock;
+  ASSERT_TRUE(lock.Held());
+  Station s;
+  DrawingSettings settings;
+  DrawDesk(s.console, settings);
+  const ScreenModel desk = s.console.Screen();
+  EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f), RecordState::NotWritten);
+  EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
+  EXPECT_EQ(ReadFileBytes("student.rez"), "EARLIER\r\n");
+  EXPECT_EQ(DumpText(s.console.Screen()), DumpText(desk)) << "the waiting line is gone";
+}
+
 // ------------------------------------------------------------ concurrency
+
+// A console on the real clock, without keys: stations in processes of their
+// own wait for each other's locks in real time, which a virtual clock would
+// let run out at once.
+class RealClockBackend : public ConsoleBackend {
+ public:
+  void Present(const ScreenModel&) override {}
+  std::vector<Key> ReadKeys(std::optional<double> deadline) override {
+    if (!deadline) throw ScriptExhausted("a wait for a key on the real clock");
+    const double left = *deadline - SteadySeconds();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return {};
+  }
+  void Bell() override {}
+  WallTime Now() override { return kTestDay; }
+  double SteadySeconds() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
 
 // Many stations append to one results file at once: every record arrives
 // whole, on its own line, none missing.
@@ -275,11 +475,13 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      Station s;
+      RealClockBackend backend;
+      TextConsole console(backend);
       bool ok = true;
       for (int record = 0; record < kRecords; ++record) {
-        ok = AppendResultRecord(s.console, "STATION" + std::to_string(station),
-                                "R" + std::to_string(record), 1 + record % 12, 4.5f) &&
+        ok = AppendResultRecord(console, "STATION" + std::to_string(station),
+                                "R" + std::to_string(record), 1 + record % 12,
+                                4.5f) == RecordState::Written &&
              ok;
       }
       _exit(ok ? 0 : 1);
