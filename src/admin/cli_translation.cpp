@@ -51,10 +51,44 @@ bool Split(std::string_view text, std::string_view word, std::string& a, std::st
   return true;
 }
 
+// Characters, not bytes: UTF-8 continuation bytes take no column.
+std::size_t Columns(std::string_view text) {
+  std::size_t columns = 0;
+  for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+  return columns;
+}
+
+// CLI11's help with its columns counted in characters, so that Russian
+// names and type names (ТЕКСТ) keep the descriptions in one column.
+class CharacterColumnFormatter : public CLI::Formatter {
+ public:
+  std::string make_option(const CLI::Option* opt, bool positional) const override {
+    return Line(make_option_name(opt, positional) + make_option_opts(opt), make_option_desc(opt));
+  }
+  std::string make_subcommand(const CLI::App* sub) const override {
+    return Line(sub->get_display_name(true), sub->get_description());
+  }
+
+ private:
+  std::string Line(const std::string& left, const std::string& description) const {
+    const std::size_t width = get_column_width();
+    std::string out = "  " + left;
+    const std::size_t used = Columns(out);
+    if (!description.empty()) {
+      out += used >= width ? "\n" + std::string(width, ' ') : std::string(width - used, ' ');
+      for (const char c : description) {
+        out.push_back(c);
+        if (c == '\n') out += std::string(width, ' ');
+      }
+    }
+    return out + "\n";
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<CLI::Formatter> TranslatedFormatter() {
-  auto formatter = std::make_shared<CLI::Formatter>();
+  auto formatter = std::make_shared<CharacterColumnFormatter>();
   for (const auto& label : kLabels) formatter->label(label.key, Tr(label.english));
   formatter->column_width(36);
   return formatter;

@@ -87,5 +87,25 @@ TEST(ExamctlRussianTest, EveryLineIsRussian) {
   ExpectRussian(ExamctlInRussian(dir, "codes set .", "ab\nabc\nabd\nabc\nabc\n"), "codes set .");
 }
 
+// Help columns are counted in characters: a Russian type name (ТЕКСТ, two
+// bytes a letter) does not push its description out of line.
+TEST(ExamctlRussianTest, HelpDescriptionsStandInOneColumn) {
+  if (!RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
+  }
+  TempDir dir;
+  const std::string help = ExamctlInRussian(dir, "labels set --help");
+  for (const std::string description : {"Пункт меню, от 9 до 12", "Каталог станции"}) {
+    const std::size_t at = help.find(description);
+    ASSERT_NE(at, std::string::npos) << help;
+    const std::size_t lineStart = help.rfind('\n', at) + 1;
+    std::size_t column = 0;
+    for (std::size_t i = lineStart; i < at; ++i) {
+      column += (static_cast<unsigned char>(help[i]) & 0xC0) == 0x80 ? 0 : 1;
+    }
+    EXPECT_EQ(column, 36u) << help;
+  }
+}
+
 }  // namespace
 }  // namespace exam::admin
