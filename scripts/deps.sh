@@ -4,14 +4,16 @@
 
 # Building and running the station and examctl.
 EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-dev libpugixml-dev
-  libcli11-dev scdoc)
+  libcli11-dev libxml2-dev libxlsxwriter-dev gettext scdoc)
 
 # Testing only: the test and benchmark libraries, the fuzzers' compiler and
 # runtime, the programs the tests compare with or run, and what builds,
 # checks and installs the Debian package and its manual pages.
 EXAM_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev dialog libfaketime mandoc man-db lintian dpkg-dev file
-  bash-completion)
+  bash-completion libreoffice-calc-nogui locales libc-l10n)
+# npm (for the GIFT interoperability check) comes from outside Debian on the
+# machines that have it; without it that check is skipped.
 
 # Installs those of the given packages that are missing.
 exam_install_deps() {

@@ -5,6 +5,7 @@
 #include "admin/lock_codes_setup.h"
 #include "admin/station_conf_access.h"
 #include "admin/system_groups.h"
+#include "admin/translation.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -15,27 +16,29 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
   if (group) {
     groupId = GroupIdNamed(*group);
     if (!groupId) {
-      err << "examctl: error: no group named " << *group << "\n";
+      err << Tr("examctl: error: ") << Fill(Tr("no group named {1}"), {*group}) << "\n";
       return kExitRefused;
     }
   }
   std::string error;
   const auto access = StationConfAccess(dir, groupId, error);
   if (!access) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   const auto codes = AskLockCodes(input, err);
   if (!codes) return kExitRefused;
   if (!StoreLockCodes(dir, *codes, *access, error)) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   const std::filesystem::path file = dir / kStationSettingsFile;
-  out << "The lock codes are stored in " << file.string() << " (mode " << FileModeText(access->mode)
-      << ", group " << GroupNameOf(access->group) << "); the station reads them when it starts.\n";
+  out << Fill(Tr("The lock codes are stored in {1} (mode {2}, group {3}); the station reads them "
+                 "when it starts."),
+              {file.string(), FileModeText(access->mode), GroupNameOf(access->group)})
+      << "\n";
   for (const auto& warning : StationConfWarnings(file, access->mode, access->group)) {
-    err << "examctl: warning: " << warning << "\n";
+    err << Tr("examctl: warning: ") << warning << "\n";
   }
   return kExitSuccess;
 }

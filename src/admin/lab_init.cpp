@@ -18,6 +18,7 @@
 #include "admin/lock_codes_setup.h"
 #include "admin/station_conf_access.h"
 #include "admin/system_groups.h"
+#include "admin/translation.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
 
@@ -121,23 +122,34 @@ std::vector<std::string> OwnedByTheGroup(const std::filesystem::path& dir, gid_t
 void PrintLabSummary(const std::filesystem::path& dir, gid_t group,
                      const std::vector<std::string>& banks, const std::filesystem::path& source,
                      bool wroteSettings, bool removedSettings, std::ostream& out) {
-  out << "The lab directory " << dir.string() << " is ready, for the group " << GroupNameOf(group)
-      << ":\n"
-      << "  " << Joined(banks) << ": mode " << FileModeText(kBankMode) << ", from "
-      << source.string() << "\n"
-      << "  " << kResultsFile << ": mode " << FileModeText(kResultsMode)
-      << ", the stations append to it\n";
+  out << Fill(Tr("The lab directory {1} is ready, for the group {2}:"),
+              {dir.string(), GroupNameOf(group)})
+      << "\n  "
+      << Fill(Tr("{1}: mode {2}, from {3}"),
+              {Joined(banks), FileModeText(kBankMode), source.string()})
+      << "\n  "
+      << Fill(Tr("{1}: mode {2}, the stations append to it"),
+              {std::string(kResultsFile), FileModeText(kResultsMode)})
+      << "\n";
   if (wroteSettings) {
-    out << "  " << kStationSettingsFile << ": mode " << FileModeText(kStationConfMode)
-        << ", the lock codes as hashes\n";
+    out << "  "
+        << Fill(Tr("{1}: mode {2}, the lock codes as hashes"),
+                {std::string(kStationSettingsFile), FileModeText(kStationConfMode)})
+        << "\n";
   } else {
-    out << "  no " << kStationSettingsFile << (removedSettings ? " (removed)" : "")
-        << ": the default lock codes QZM, WXP and VNB apply\n";
+    out << "  "
+        << Fill(removedSettings
+                    ? Tr("no {1} (removed): the default lock codes QZM, WXP and VNB apply")
+                    : Tr("no {1}: the default lock codes QZM, WXP and VNB apply"),
+                {std::string(kStationSettingsFile)})
+        << "\n";
   }
-  out << "  the directory: mode " << FileModeText(kLabDirMode)
-      << ", so the group can neither replace nor add files\n";
+  out << "  "
+      << Fill(Tr("the directory: mode {1}, so the group can neither replace nor add files"),
+              {FileModeText(kLabDirMode)})
+      << "\n";
   if (group == 0) {
-    out << "note: the group is root's; give --group with the kiosk account's group\n";
+    out << Tr("note: the group is root's; give --group with the kiosk account's group") << "\n";
   }
 }
 
@@ -148,11 +160,14 @@ void PrintKioskAccount(const std::filesystem::path& dir, gid_t group, bool group
   const std::string groupName = GroupNameOf(group);
   const bool named = groupGiven && groupName != std::to_string(group);
   const KioskAccount account = KioskAccountNamed(named ? groupName : kDefaultAccount);
-  out << "\nA kiosk account for /etc/passwd (it "
-      << (account.exists ? "exists already" : "is not there yet; choose another uid if needed")
-      << "), with the station as its shell:\n"
-      << "  " << PasswdLine(account, group, dir, StationProgramPath()) << "\n"
-      << "Automatic login on a console, with `systemctl edit getty@tty1`:\n"
+  out << "\n"
+      << (account.exists
+              ? Tr("A kiosk account for /etc/passwd (it exists already), with the station as its "
+                   "shell:")
+              : Tr("A kiosk account for /etc/passwd (it is not there yet; choose another uid if "
+                   "needed), with the station as its shell:"))
+      << "\n  " << PasswdLine(account, group, dir, StationProgramPath()) << "\n"
+      << Tr("Automatic login on a console, with `systemctl edit getty@tty1`:") << "\n"
       << "  [Service]\n  ExecStart=\n  " << AutologinLine(account) << "\n";
 }
 
@@ -161,7 +176,7 @@ void PrintKioskAccount(const std::filesystem::path& dir, gid_t group, bool group
 int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& out,
                std::ostream& err) {
   auto fail = [&](int status, const std::string& message) {
-    err << "examctl: error: " << message << "\n";
+    err << Tr("examctl: error: ") << message << "\n";
     return status;
   };
   const std::filesystem::path dir = std::filesystem::absolute(request.dir).lexically_normal();
@@ -169,22 +184,24 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   std::optional<gid_t> group;
   if (request.group) {
     group = GroupIdNamed(*request.group);
-    if (!group) return fail(kExitRefused, "no group named " + *request.group);
+    if (!group) return fail(kExitRefused, Fill(Tr("no group named {1}"), {*request.group}));
   }
   const std::filesystem::path source =
       std::filesystem::absolute(request.banks.value_or(InstalledBanksDir())).lexically_normal();
   const auto banks = BanksIn(source);
   if (banks.empty()) {
     return fail(kExitFileFailed,
-                "no question banks (work1.dan ... work12.dan) in " + source.string());
+                Fill(Tr("no question banks (work1.dan ... work12.dan) in {1}"), {source.string()}));
   }
   std::error_code error;
   if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
-    return fail(kExitRefused, dir.string() + " is not a directory");
+    return fail(kExitRefused, Fill(Tr("{1} is not a directory"), {dir.string()}));
   }
   if (const auto present = StationFilesIn(dir); !present.empty() && !request.force) {
-    return fail(kExitRefused, dir.string() + " already holds " + Joined(present) +
-                                  "; --force sets it up again (student.rez keeps its lines)");
+    return fail(kExitRefused,
+                Fill(Tr("{1} already holds {2}; --force sets it up again (student.rez keeps its "
+                        "lines)"),
+                     {dir.string(), Joined(present)}));
   }
 
   // --default-codes removes station.conf; the menu labels a lab gave in it
@@ -195,10 +212,11 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
     if (settings != nullptr && HasStationSettingsFile(dir) &&
         std::any_of(settings->labels.begin(), settings->labels.end(),
                     [](const std::string& label) { return !label.empty(); })) {
-      return fail(kExitRefused, (dir / kStationSettingsFile).string() +
-                                    " holds labels of menu entries 9 to 12, which --default-codes "
-                                    "would remove with it; without --default-codes lab init asks "
-                                    "for codes and keeps the labels");
+      return fail(kExitRefused,
+                  Fill(Tr("{1} holds labels of menu entries 9 to 12, which --default-codes would "
+                          "remove with it; without --default-codes lab init asks for codes and "
+                          "keeps the labels"),
+                       {(dir / kStationSettingsFile).string()}));
     }
   }
 
@@ -234,8 +252,11 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
 
   PrintLabSummary(dir, *group, banks, source, codes.has_value(), removedSettings, out);
   if (const auto owned = OwnedByTheGroup(dir, *group); !owned.empty()) {
-    err << "examctl: warning: " << Joined(owned) << " belong to a member of the group "
-        << GroupNameOf(*group) << ", who can still change them; give them to root (chown root)\n";
+    err << Tr("examctl: warning: ")
+        << Fill(Tr("{1} belong to a member of the group {2}, who can still change them; give them "
+                   "to root (chown root)"),
+                {Joined(owned), GroupNameOf(*group)})
+        << "\n";
   }
   PrintKioskAccount(dir, *group, request.group.has_value(), out);
   return kExitSuccess;

@@ -6,19 +6,31 @@
 #include <iostream>
 
 #include "admin/bank_commands.h"
+#include "admin/cli_translation.h"
 #include "admin/codes_command.h"
+#include "admin/command_line.h"
 #include "admin/exit_status.h"
 #include "admin/lab_init.h"
 #include "admin/labels_command.h"
+#include "admin/locale_numbers.h"
 #include "admin/results_command.h"
+#include "admin/translation.h"
 
 namespace {
 
 using namespace exam::admin;
 
-constexpr const char* kExitStatuses =
+constexpr const char* kExitStatuses = TrLater(
     "Exit status: 0 done, 1 errors in the input (or input refused), 2 a file cannot be read or "
-    "written, 64 a wrong command line.";
+    "written, 64 a wrong command line.");
+
+// A command in the user's language: its help lists it among "Commands".
+CLI::App* Command(CLI::App& parent, const char* name, const char* description) {
+  CLI::App* command = parent.add_subcommand(name, Tr(description));
+  command->group(Tr("Commands"));
+  command->get_help_ptr()->group(Tr("Options"));
+  return command;
+}
 
 // Codes are typed unseen at a terminal and read as lines otherwise.
 template <typename Use>
@@ -35,45 +47,59 @@ void WithSecretInput(Use use) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTranslation(argv[0]);
   CLI::App app{
-      "examctl - question banks, results, lock codes, menu labels and lab directories of the exam "
-      "station"};
-  app.footer(kExitStatuses);
-  app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION);
+      Tr("examctl - question banks, results, lock codes and menu labels of the exam station"),
+      "examctl"};
+  app.formatter(TranslatedFormatter());
+  app.option_defaults()->group(Tr("Options"));
+  app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
+  app.footer(Tr(kExitStatuses));
+  app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION,
+                       Tr("Display program version information and exit"));
   app.require_subcommand(1);
   int status = kExitSuccess;
 
-  CLI::App* bank = app.add_subcommand("bank", "Build, check and show question bank files");
+  CLI::App* bank = Command(app, "bank", TrLater("Build, check and show question bank files"));
   bank->require_subcommand(1);
 
   BuildRequest build;
   std::string buildFormat;
-  CLI::App* buildCommand = bank->add_subcommand(
-      "build",
-      "Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
-      "\"// weight: 2\" before a question sets its weight (default 1).");
-  buildCommand->add_option("SOURCE", build.source, "Question source")->required();
-  buildCommand->add_option("-o,--output", build.output, "Bank file to write (workN.dan)")
+  CLI::App* buildCommand = Command(
+      *bank, "build",
+      TrLater("Build a bank file from GIFT, Aiken or Moodle XML (UTF-8). In GIFT a comment line "
+              "\"// weight: 2\" before a question sets its weight (default 1)."));
+  buildCommand->add_option("SOURCE", build.source, Tr("Question source"))->required();
+  buildCommand->add_option("-o,--output", build.output, Tr("Bank file to write (workN.dan)"))
       ->required();
-  buildCommand->add_option("--format", buildFormat, "Source format; by default from the extension")
-      ->check(CLI::IsMember({"gift", "aiken", "xml", "moodle-xml"}));
+  buildCommand
+      ->add_option("--format", buildFormat, Tr("Source format; by default from the extension"))
+      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}))
+      ->type_name("gift|aiken|xml");
+  std::uint32_t shuffleSeed = 1;
+  auto* shuffleFlag = buildCommand->add_flag(
+      "--shuffle-answers", shuffleSeed,
+      Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));
+  shuffleFlag->type_name("[=SEED]");
   buildCommand->callback([&] {
     if (!buildFormat.empty()) build.format = FormatNamed(buildFormat);
+    if (shuffleFlag->count() > 0) build.shuffleSeed = shuffleSeed;
     status = RunBankBuild(build, std::cerr);
   });
 
   std::vector<std::string> checkFiles;
   CLI::App* checkCommand =
-      bank->add_subcommand("check", "Report what would make the station stop or misbehave");
-  checkCommand->add_option("FILE", checkFiles, "Bank files")->required();
+      Command(*bank, "check", TrLater("Report what would make the station stop or misbehave"));
+  checkCommand->add_option("FILE", checkFiles, Tr("Bank files"))->required();
   checkCommand->callback([&] { status = RunBankCheck(checkFiles, std::cout, std::cerr); });
 
   std::string showFile;
   std::string showFormat = "text";
-  CLI::App* showCommand = bank->add_subcommand("show", "Show a bank decoded, in UTF-8");
-  showCommand->add_option("FILE", showFile, "Bank file")->required();
-  showCommand->add_option("--format", showFormat, "text (a listing) or gift (for bank build)")
-      ->check(CLI::IsMember({"text", "gift"}));
+  CLI::App* showCommand = Command(*bank, "show", TrLater("Show a bank decoded, in UTF-8"));
+  showCommand->add_option("FILE", showFile, Tr("Bank file"))->required();
+  showCommand->add_option("--format", showFormat, Tr("text (a listing) or gift (for bank build)"))
+      ->check(OneOf({"text", "gift"}))
+      ->type_name("text|gift");
   showCommand->callback([&] {
     status = RunBankShow(showFile, showFormat == "gift" ? ShowFormat::Gift : ShowFormat::Listing,
                          std::cout, std::cerr);
@@ -82,42 +108,57 @@ int main(int argc, char** argv) {
   ResultsRequest results;
   bool csv = false;
   bool summary = false;
-  std::string delimiter = ",";
+  std::string delimiter;
+  std::string xlsxFile;
   int test = 0;
   std::string group;
   CLI::App* resultsCommand =
-      app.add_subcommand("results", "Show the results file (student.rez) in UTF-8");
-  resultsCommand->add_option("FILE", results.file, "Results file")->capture_default_str();
-  auto* csvFlag = resultsCommand->add_flag("--csv", csv, "CSV with a byte-order mark");
-  resultsCommand->add_flag("--summary", summary, "Count, mean, lowest, highest and a chart")
-      ->excludes(csvFlag);
-  resultsCommand
-      ->add_option("--delimiter", delimiter, "CSV delimiter: ',' or ';' (';' with a decimal comma)")
-      ->check(CLI::IsMember({",", ";"}))
-      ->needs(csvFlag);
-  auto* testOption = resultsCommand->add_option("--test", test, "Only this test (1 to 12)")
-                         ->check(CLI::Range(1, 12));
-  auto* groupOption = resultsCommand->add_option("--group", group, "Only this study group");
+      Command(app, "results", TrLater("Show the results file (student.rez) in UTF-8"));
+  resultsCommand->add_option("FILE", results.file, Tr("Results file"))->capture_default_str();
+  auto* csvFlag = resultsCommand->add_flag("--csv", csv, Tr("CSV with a byte-order mark"));
+  auto* xlsxOption = resultsCommand
+                         ->add_option("--xlsx", xlsxFile,
+                                      Tr("Write an Excel workbook to FILE ('-': standard output)"))
+                         ->type_name("FILE")
+                         ->excludes(csvFlag);
+  resultsCommand->add_flag("--summary", summary, Tr("Count, mean, lowest, highest and a chart"))
+      ->excludes(csvFlag)
+      ->excludes(xlsxOption);
+  auto* delimiterOption =
+      resultsCommand
+          ->add_option("--delimiter", delimiter,
+                       Tr("CSV delimiter: ',' or ';' (';' with a decimal comma); by default ';' "
+                          "when the locale writes numbers with a decimal comma"))
+          ->check(CsvDelimiter())
+          ->type_name("','|';'")
+          ->needs(csvFlag);
+  auto* testOption = resultsCommand->add_option("--test", test, Tr("Only this test (1 to 12)"))
+                         ->check(NumberFromTo(1, 12))
+                         ->type_name("1-12");
+  auto* groupOption = resultsCommand->add_option("--group", group, Tr("Only this study group"));
   resultsCommand->callback([&] {
-    results.view = csv ? ResultsView::Csv : summary ? ResultsView::Summary : ResultsView::Table;
-    results.delimiter = delimiter[0];
+    results.view = csv                       ? ResultsView::Csv
+                   : xlsxOption->count() > 0 ? ResultsView::Xlsx
+                   : summary                 ? ResultsView::Summary
+                                             : ResultsView::Table;
+    results.delimiter = delimiterOption->count() > 0 ? delimiter[0] : DefaultCsvDelimiter();
+    results.xlsxFile = xlsxFile;
     if (testOption->count() > 0) results.filter.test = test;
     if (groupOption->count() > 0) results.filter.group = group;
     status = RunResults(results, std::cout, std::cerr);
   });
 
-  CLI::App* codes = app.add_subcommand("codes", "The console lock's codes");
+  CLI::App* codes = Command(app, "codes", TrLater("The console lock's codes"));
   codes->require_subcommand(1);
   std::string codesDir = ".";
   std::string codesGroup;
-  CLI::App* setCommand = codes->add_subcommand(
-      "set",
-      "Ask for the three lock codes (each twice, not shown) and write DIR/station.conf, mode "
-      "0640 with the directory's group (a file it replaces keeps its owner, group and mode); "
-      "reads lines from stdin when it is not a terminal");
-  setCommand->add_option("DIR", codesDir, "Station directory")->capture_default_str();
-  auto* codesGroupOption =
-      setCommand->add_option("--group", codesGroup, "Group of station.conf (the kiosk account's)");
+  CLI::App* setCommand = Command(
+      *codes, "set",
+      TrLater("Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
+              "reads lines from stdin when it is not a terminal"));
+  setCommand->add_option("DIR", codesDir, Tr("Station directory"))->capture_default_str();
+  auto* codesGroupOption = setCommand->add_option(
+      "--group", codesGroup, Tr("Group of station.conf (the kiosk account's)"));
   setCommand->callback([&] {
     std::optional<std::string> group;
     if (codesGroupOption->count() > 0) group = codesGroup;
@@ -126,25 +167,27 @@ int main(int argc, char** argv) {
     });
   });
 
-  CLI::App* lab = app.add_subcommand("lab", "A lab's shared station directory");
+  CLI::App* lab = Command(app, "lab", TrLater("A lab's shared station directory"));
   lab->require_subcommand(1);
   LabInitRequest labInit;
   std::string labGroup;
   std::string labBanks;
-  CLI::App* initCommand = lab->add_subcommand(
-      "init",
-      "Make DIR a station directory: the banks, an empty student.rez the group can append to, "
-      "station.conf from codes asked as codes set asks, and modes that let the group change "
-      "nothing else; prints the kiosk account's /etc/passwd and autologin lines");
-  initCommand->add_option("DIR", labInit.dir, "Lab directory (made when missing)")->required();
-  auto* labGroupOption = initCommand->add_option("--group", labGroup, "The kiosk account's group");
+  CLI::App* initCommand = Command(
+      *lab, "init",
+      TrLater(
+          "Make DIR a station directory: the banks, an empty student.rez the group can append to, "
+          "station.conf from codes asked as codes set asks, and modes that let the group change "
+          "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
+  initCommand->add_option("DIR", labInit.dir, Tr("Lab directory (made when missing)"))->required();
+  auto* labGroupOption =
+      initCommand->add_option("--group", labGroup, Tr("The kiosk account's group"));
   auto* labBanksOption = initCommand->add_option(
-      "--banks", labBanks, "Directory of work1.dan ... work12.dan (default: the demo banks)");
+      "--banks", labBanks, Tr("Directory of work1.dan ... work12.dan (default: the demo banks)"));
   initCommand->add_flag("--default-codes", labInit.defaultCodes,
-                        "Write no station.conf: the default codes apply");
+                        Tr("Write no station.conf: the default codes apply"));
   initCommand->add_flag("--force", labInit.force,
-                        "Set up a directory that has a station's files (student.rez keeps its "
-                        "lines)");
+                        Tr("Set up a directory that has a station's files (student.rez keeps "
+                           "its lines)"));
   initCommand->callback([&] {
     if (labGroupOption->count() > 0) labInit.group = labGroup;
     if (labBanksOption->count() > 0) labInit.banks = labBanks;
@@ -153,33 +196,50 @@ int main(int argc, char** argv) {
   });
 
   CLI::App* labels =
-      app.add_subcommand("labels", "The labels of the station's menu entries 9 to 12");
+      Command(app, "labels", TrLater("The labels of the station's menu entries 9 to 12"));
   labels->require_subcommand(1);
   std::string labelsDir = ".";
   int labelEntry = 0;
   std::string labelText;
-  CLI::App* labelSetCommand = labels->add_subcommand(
-      "set",
-      "Give menu entry 9 to 12 (work9.dan to work12.dan) a label in DIR/station.conf: UTF-8 "
-      "text that CP866 can show, at most 42 characters; an empty TEXT leaves the entry blank. "
-      "station.conf must hold the lock codes already (examctl codes set)");
-  labelSetCommand->add_option("ENTRY", labelEntry, "Menu entry, 9 to 12")
+  CLI::App* labelSetCommand = Command(
+      *labels, "set",
+      TrLater("Give menu entry 9 to 12 (work9.dan to work12.dan) a label in DIR/station.conf: "
+              "UTF-8 text that CP866 can show, at most 42 characters; an empty TEXT leaves the "
+              "entry blank. station.conf must hold the lock codes already (examctl codes set)"));
+  labelSetCommand->add_option("ENTRY", labelEntry, Tr("Menu entry, 9 to 12"))
       ->required()
-      ->check(CLI::Range(exam::kFirstLabelledEntry, exam::kLastLabelledEntry));
-  labelSetCommand->add_option("TEXT", labelText, "The label")->required();
-  labelSetCommand->add_option("DIR", labelsDir, "Station directory")->capture_default_str();
+      ->check(NumberFromTo(exam::kFirstLabelledEntry, exam::kLastLabelledEntry))
+      ->type_name("9-12");
+  labelSetCommand->add_option("TEXT", labelText, Tr("The label"))->required();
+  labelSetCommand->add_option("DIR", labelsDir, Tr("Station directory"))->capture_default_str();
   labelSetCommand->callback(
       [&] { status = RunLabelsSet(labelsDir, labelEntry, labelText, std::cout, std::cerr); });
-  CLI::App* labelShowCommand = labels->add_subcommand(
-      "show", "List the twelve menu entries as the station in DIR shows them");
-  labelShowCommand->add_option("DIR", labelsDir, "Station directory")->capture_default_str();
+  CLI::App* labelShowCommand = Command(
+      *labels, "show", TrLater("List the twelve menu entries as the station in DIR shows them"));
+  labelShowCommand->add_option("DIR", labelsDir, Tr("Station directory"))->capture_default_str();
   labelShowCommand->callback([&] { status = RunLabelsShow(labelsDir, std::cout, std::cerr); });
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? kExitSuccess : kExitUsage;
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+    // Every error on the command line begins as examctl's other errors do.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::string prefix = Tr("examctl: error: ");
+    if (const auto message = CommandMessage(app, words)) {
+      std::cerr << prefix << *message << "\n";
+    } else {
+      std::cerr << prefix << TranslatedParseError(e) << "\n"
+                << Fill(Tr("Run '{1} --help' for more information."), {CommandPath(app, words)})
+                << "\n";
+    }
+    return kExitUsage;
+  }
+  // Output lost on a full disk or a closed pipe is a failure, not a success.
+  std::cout.flush();
+  if (!std::cout && status != kExitFileFailed) {
+    std::cerr << Tr("examctl: error: ") << Tr("<stdout>: cannot be written") << "\n";
+    return kExitFileFailed;
   }
   return status;
 }

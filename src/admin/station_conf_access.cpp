@@ -7,6 +7,7 @@
 
 #include "admin/file_mode_text.h"
 #include "admin/system_groups.h"
+#include "admin/translation.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -35,17 +36,16 @@ std::optional<FileAccess> StationConfAccess(const std::filesystem::path& dir,
 std::vector<std::string> StationConfWarnings(const std::filesystem::path& file, mode_t mode,
                                              gid_t group) {
   std::vector<std::string> warnings;
-  const std::string start =
-      file.string() + " has mode " + FileModeText(mode) + ": its group " + GroupNameOf(group);
   if ((mode & S_IRGRP) == 0) {
-    warnings.push_back(start +
-                       " cannot read it, so a kiosk account in that group cannot start the "
-                       "station (chmod g+r gives the group read access)");
+    warnings.push_back(Fill(Tr("{1} has mode {2}: its group {3} cannot read it, so a kiosk account "
+                               "in that group cannot start the station (chmod g+r gives the group "
+                               "read access)"),
+                            {file.string(), FileModeText(mode), GroupNameOf(group)}));
   }
   if ((mode & S_IWGRP) != 0) {
-    warnings.push_back(start +
-                       " can write it, so a kiosk account in that group could set codes of its "
-                       "own (chmod g-w)");
+    warnings.push_back(Fill(Tr("{1} has mode {2}: its group {3} can write it, so a kiosk account "
+                               "in that group could set codes of its own (chmod g-w)"),
+                            {file.string(), FileModeText(mode), GroupNameOf(group)}));
   }
   return warnings;
 }
