@@ -1,7 +1,8 @@
 # bash completion for examctl
 _examctl() {
   local cur prev words cword
-  _init_completion || return
+  # "--shuffle-answers=SEED" stays one word.
+  _init_completion -n = || return
 
   local command="" sub="" i
   for ((i = 1; i < cword; i++)); do
@@ -20,6 +21,7 @@ _examctl() {
       else COMPREPLY=($(compgen -W "gift aiken xml moodle-xml" -- "$cur")); fi
       return ;;
     -o | --output) _filedir dan; return ;;
+    --xlsx) _filedir xlsx; return ;;
     --delimiter) COMPREPLY=($(compgen -W "',' ';'" -- "$cur")); return ;;
     --test) COMPREPLY=($(compgen -W "{1..12}" -- "$cur")); return ;;
     --group)
@@ -34,8 +36,12 @@ _examctl() {
       case $sub in
         "") COMPREPLY=($(compgen -W "build check show --help" -- "$cur")) ;;
         build)
-          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "-o --output --format --help" -- "$cur"))
-          else _filedir '@(gift|aiken|txt|xml)'; fi ;;
+          if [[ $cur == --shuffle-answers=* ]]; then return
+          elif [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --help" -- "$cur"))
+            [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
+          # A source of any name: its format is told from what it holds.
+          else _filedir; fi ;;
         check | show)
           if [[ $cur == -* ]]; then
             local options="--help"
@@ -45,7 +51,7 @@ _examctl() {
       esac ;;
     results)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--csv --delimiter --summary --test --group --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --summary --test --group --help" -- "$cur"))
       else _filedir rez; fi ;;
     codes)
       case $sub in
