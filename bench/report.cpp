@@ -141,6 +141,16 @@ Json LabJson(const LabFigures& lab) {
   for (const std::string& p : lab.records.problems) problems.Push(p);
   records.Set("problems", problems);
   json.Set("records", records);
+  Json journal = Json::MakeObject();
+  journal.Set("lines", lab.journal.lines);
+  journal.Set("whole", lab.journal.whole);
+  journal.Set("matching", lab.journal.matching);
+  journal.Set("duplicates", lab.journal.duplicates);
+  journal.Set("trailing_bytes", lab.journal.trailingBytes);
+  Json journalProblems = Json::MakeArray();
+  for (const std::string& p : lab.journal.problems) journalProblems.Push(p);
+  journal.Set("problems", journalProblems);
+  json.Set("journal", journal);
   json.Set("countdown_idle_per_station", IdleJson(SummarizeIdle(lab.countdownIdle)));
   double countdownCores = 0;
   for (const IdleFigures& f : lab.countdownIdle) countdownCores += f.proc.runShare;
@@ -334,6 +344,7 @@ void PrintTable(const BenchResults& r, std::ostream& out) {
           << Pad(Number(lab.keyLatencyMs.median, 2) + "/" + Number(lab.keyLatencyMs.p95, 2), 20)
           << Number(lab.wallSeconds, 1) << "\n";
       for (const std::string& p : lab.records.problems) out << "    record: " << p << "\n";
+      for (const std::string& p : lab.journal.problems) out << "    journal: " << p << "\n";
       for (std::size_t i = 0; i < lab.failures.size() && i < 3; ++i) {
         out << "    failed: " << lab.failures[i].substr(0, 300) << "\n";
       }
@@ -377,6 +388,11 @@ std::vector<std::string> MissingMeasurements(const BenchResults& r) {
         lab.records.duplicates != 0 || lab.records.trailingBytes) {
       missing.push_back(name + ": " + std::to_string(lab.records.whole) + " whole records in " +
                         std::to_string(lab.records.lines) + " lines");
+    }
+    if (lab.journal.lines != lab.stations || lab.journal.matching != lab.stations ||
+        lab.journal.duplicates != 0 || lab.journal.trailingBytes) {
+      missing.push_back(name + ": " + std::to_string(lab.journal.matching) +
+                        " matching journal lines in " + std::to_string(lab.journal.lines));
     }
     if (lab.records.rightMark != lab.stations) {
       missing.push_back(name + ": " + std::to_string(lab.records.rightMark) + " right marks");

@@ -4,7 +4,7 @@
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libclang-rt-14-dev clang-format dialog)
+  libclang-rt-14-dev clang-format dialog nlohmann-json3-dev libssl-dev)
 
 exam_install_deps() {
   local missing=()

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/answer_journal_append.h"
 #include "app/farewell.h"
 #include "app/identification.h"
 #include "app/instructions.h"
+#include "app/journal_entry.h"
 #include "app/result_record.h"
 #include "app/result_window.h"
 #include "app/settings_stop.h"
@@ -52,12 +54,17 @@ void RunExamination(TextConsole& console) {
   run.StartKey = ShowInstructions(console, settings);
   if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);
 
-  run.Mark = RunTest(console, settings, places, run.BankFileName, run.BankFile);
+  run.Mark = RunTest(console, settings, places, run.BankFileName, run.BankFile, &run.Asked);
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.
   const bool recorded =
       AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
+  // The answer journal comes second, so that it can never hold up or
+  // endanger the record.
+  if (AppendAnswerJournal(console, JournalEntryOf(console, run)) == JournalWrite::NotWritten) {
+    ShowJournalNotWritten(console);
+  }
   ShowMarkAndLock(console, settings, codes, run.Mark, recorded);
   SayFarewell(console);
 }

@@ -52,6 +52,7 @@ class TextConsole {
   // Clock, date and random numbers.
   float SecondsSinceMidnight();
   std::string TodayText();
+  WallTime WallClock();
   double SteadySeconds();
   void Randomize(float seed);
   float Random();

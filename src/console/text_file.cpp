@@ -173,7 +173,8 @@ std::string InputFile::ReadField() {
 std::unique_ptr<OutputFile> OpenAppendFile(TextConsole& console, std::string_view name,
                                            AppendOptions options) {
   const std::string path(name);
-  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int flags = O_RDWR | O_CLOEXEC | (options.create ? O_CREAT : 0);
+  const int fd = path.empty() ? -1 : open(path.c_str(), flags, 0666);
   if (fd < 0) console.Fail(Cp("не открывается для записи файл ") + Quoted(name));
   return std::unique_ptr<OutputFile>(new OutputFile(console, path, fd, options));
 }

@@ -61,8 +61,9 @@ class InputFile : public TextFile {
 };
 
 struct AppendOptions {
-  bool lock = false;  // hold an exclusive record lock from opening to closing
-  bool sync = false;  // flush the data to the disk before closing
+  bool lock = false;   // hold an exclusive record lock from opening to closing
+  bool sync = false;   // flush the data to the disk before closing
+  bool create = true;  // create the file when it is missing
 };
 
 class OutputFile : public TextFile {

@@ -17,9 +17,13 @@ struct AnswerPlaces {
   std::array<float, 21> AnswerCol{};
 };
 
+// How the choice ended.
+enum class ChoiceEnd { Enter, Esc, TimeOut };
+
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
-// runs out. items holds lines 1..2*count (index 0 unused).
+// runs out; how it ended goes to *end when given. items holds lines
+// 1..2*count (index 0 unused).
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlaces& places,
-                 float count, std::span<const std::string> items);
+                 float count, std::span<const std::string> items, ChoiceEnd* end = nullptr);
 
 }  // namespace exam

@@ -10,14 +10,19 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/answer_journal_append.h"
 #include "app/result_window.h"
 #include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/scripted_backend.h"
+#include "records/answer_journal.h"
 #include "support/file_bytes.h"
 #include "support/screen_golden.h"
 #include "support/temp_dir.h"
@@ -262,12 +267,119 @@ TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFileBytes("student.rez"), before);
 }
 
+// ----------------------------------------------------------- the journal
+
+JournalEntry JournalOf(const std::string& surname, const std::string& group, int test) {
+  JournalEntry e;
+  e.time = "2026-09-01T10:00:00+00:00";
+  e.surname = surname;
+  e.group = group;
+  e.test = test;
+  e.bank = "work" + std::to_string(test) + ".dan";
+  e.mark = 4.5;
+  for (int k = 1; k <= kJournalQuestions; ++k) {
+    e.questions.push_back({k, k, AnswerEnd::Answer, 1.5, 0.9});
+  }
+  return e;
+}
+
+TEST(AnswerJournalAppendTest, ALineIsAppendedToAnExistingJournalOnly) {
+  TempWorkingDir dir;
+  Station s;
+  EXPECT_EQ(AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3)),
+            JournalWrite::NoJournal);
+  EXPECT_FALSE(std::filesystem::exists("answers.jsonl")) << "never created";
+
+  const std::string earlier = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
+  WriteFileBytes("answers.jsonl", earlier);
+  EXPECT_EQ(AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3)),
+            JournalWrite::Written);
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"),
+            earlier + FormatJournalLine(JournalOf("IVANOV", "EL-12-99", 3)));
+}
+
+// The fault cases of the results file, for the journal: each leaves the
+// journal as it was, reaches no failure handler and says NotWritten.
+TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
+  const std::string before = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
+  struct FaultCase {
+    const char* name;
+    std::function<bool()> make;  // false: the fault cannot be made here
+  };
+  std::unique_ptr<Immutable> guard;
+  const FaultCase cases[] = {
+      {"a directory of that name",
+       [] { return std::filesystem::create_directory("answers.jsonl"); }},
+      {"a full disk",
+       [] {
+         if (!std::filesystem::exists("/dev/full")) return false;
+         std::filesystem::create_symlink("/dev/full", "answers.jsonl");
+         return true;
+       }},
+      {"a link to nowhere",
+       [] {
+         std::filesystem::create_symlink("missing/answers.jsonl", "answers.jsonl");
+         return true;
+       }},
+      {"a file that refuses writing",
+       [&] {
+         WriteFileBytes("answers.jsonl", before);
+         guard = std::make_unique<Immutable>("answers.jsonl");
+         return guard->Set();
+       }},
+  };
+  for (const auto& c : cases) {
+    TempWorkingDir dir;
+    if (!c.make()) {
+      std::cout << "skipped: " << c.name << " cannot be made here\n";
+      continue;
+    }
+    const std::string bytes = std::filesystem::is_regular_file("answers.jsonl")
+                                  ? ReadFileBytes("answers.jsonl")
+                                  : std::string();
+    Station s;
+    s.console.SetFailureHandler(&Canary);
+    EXPECT_EQ(AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3)),
+              JournalWrite::NotWritten)
+        << c.name;
+    const auto* handler = s.console.GetFailureHandler().target<void (*)(TextConsole&)>();
+    EXPECT_TRUE(handler != nullptr && *handler == &Canary) << c.name;
+    if (std::filesystem::is_regular_file("answers.jsonl")) {
+      EXPECT_EQ(ReadFileBytes("answers.jsonl"), bytes) << c.name;
+    }
+    guard.reset();
+  }
+}
+
+TEST(AnswerJournalAppendTest, AWriteThatStopsHalfWayLeavesNoPartialLine) {
+  TempWorkingDir dir;
+  const std::string before = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
+  WriteFileBytes("answers.jsonl", before);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 40, before.size() + 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Station s;
+    const JournalWrite w = AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3));
+    _exit(w == JournalWrite::NotWritten ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), before);
+}
+
 // ------------------------------------------------------------ concurrency
 
-// Many stations append to one results file at once: every record arrives
-// whole, on its own line, none missing.
+// Many stations append to one results file and one answer journal at
+// once: every record and every journal line arrives whole, on its own line,
+// none missing, one line for each record.
 TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
   TempWorkingDir dir;
+  WriteFileBytes("answers.jsonl", "");
   constexpr int kStations = 50;
   constexpr int kRecords = 20;
   std::vector<pid_t> children;
@@ -278,8 +390,11 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
       Station s;
       bool ok = true;
       for (int record = 0; record < kRecords; ++record) {
-        ok = AppendResultRecord(s.console, "STATION" + std::to_string(station),
-                                "R" + std::to_string(record), 1 + record % 12, 4.5f) &&
+        const std::string surname = "STATION" + std::to_string(station);
+        const std::string group = "R" + std::to_string(record);
+        ok = AppendResultRecord(s.console, surname, group, 1 + record % 12, 4.5f) && ok;
+        ok = AppendAnswerJournal(s.console, JournalOf(surname, group, 1 + record % 12)) ==
+                 JournalWrite::Written &&
              ok;
       }
       _exit(ok ? 0 : 1);
@@ -318,6 +433,31 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
   }
   EXPECT_EQ(lines, expected.size());
   EXPECT_EQ(found, expected);
+
+  // The journal line of each record: the same surname, group and test.
+  std::set<std::string> journalExpected;
+  for (int station = 0; station < kStations; ++station) {
+    for (int record = 0; record < kRecords; ++record) {
+      journalExpected.insert(FormatJournalLine(JournalOf(
+          "STATION" + std::to_string(station), "R" + std::to_string(record), 1 + record % 12)));
+    }
+  }
+  const std::string journal = ReadFileBytes("answers.jsonl");
+  std::set<std::string> journalFound;
+  std::size_t journalLines = 0;
+  for (std::size_t pos = 0; pos < journal.size();) {
+    const std::size_t end = journal.find('\n', pos);
+    ASSERT_NE(end, std::string::npos) << "a journal line without its line end";
+    const std::string line = journal.substr(pos, end + 1 - pos);
+    std::string error;
+    EXPECT_TRUE(ParseJournalLine(line, error)) << error << ": " << line;
+    EXPECT_TRUE(journalExpected.count(line)) << "not a whole journal line: " << line;
+    journalFound.insert(line);
+    ++journalLines;
+    pos = end + 1;
+  }
+  EXPECT_EQ(journalLines, journalExpected.size());
+  EXPECT_EQ(journalFound, journalExpected);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/cp866.h"
 #include "e2e_support.h"
 #include "pty_session.h"
+#include "records/answer_journal.h"
+#include "records/file_digest.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -171,6 +174,96 @@ TEST_F(ExamStationTest, AMissingBankStopsWithTheBadNameMessage) {
   EXPECT_TRUE(session->TextAt(1, 1, "Не правильно указан входной параметр - имя файла вопросника."))
       << session->Dump();
   EXPECT_FALSE(ResultsFileExists());
+}
+
+// The number of the question shown, from its first line "Вопрос N: ...".
+int QuestionShown(const PtySession& session) {
+  const std::string row = session.RowText(4);
+  const std::string label = "Вопрос ";
+  const std::size_t at = row.find(label);
+  return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + label.size());
+}
+
+TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
+  // Answer 1 is worth 1 and answer 2 0.5; every question weighs 1.
+  const std::string bank = UniformBankBytes(8, {1, 0.5f, 0, 0, 0}, 1);
+  WriteFileBytes(dir / "work1.dan", bank);
+  WriteFileBytes(dir / "answers.jsonl", "");
+  const std::time_t began = std::time(nullptr);
+  Start();
+  ChooseTestOneAs("Иванов", "el-12-99");
+  session->SendText("x");
+
+  std::vector<int> asked;
+  auto question = [&](int position) {
+    session->WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
+    session->WaitForText(12, 6, " Ответ 1 на вопрос");
+    asked.push_back(QuestionShown(*session));
+  };
+  question(1);  // answer 2
+  session->SendKey(PtyKey::Down);
+  session->WaitFor([](const PtySession& p) { return p.BgAt(14, 6) == 3; }, "the bar on answer 2");
+  session->SendKey(PtyKey::Enter);
+  question(2);  // left to run out
+  session->WaitForText(11, 31, "Ответ НЕ ЗАСЧИТАН!", 60s);
+  question(3);  // Esc
+  session->SendKey(PtyKey::Esc);
+  session->WaitForText(11, 31, "Ответ НЕ ЗАСЧИТАН!");
+  question(4);  // answer 1
+  session->SendKey(PtyKey::Enter);
+  question(5);  // answer 5, by Up from answer 1
+  session->SendKey(PtyKey::Up);
+  session->WaitFor([](const PtySession& p) { return p.BgAt(20, 6) == 3; }, "the bar on answer 5");
+  session->SendKey(PtyKey::Enter);
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  // Nothing on the bottom row: the journal was written.
+  EXPECT_EQ(session->RowText(25), std::string(80, ' '));
+  const std::time_t ended = std::time(nullptr);
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+
+  const std::string journal = ReadFileBytes(dir / "answers.jsonl");
+  ASSERT_EQ(journal.find('\n'), journal.size() - 1) << "one line: " << journal;
+  std::string error;
+  const auto entry = ParseJournalLine(journal, error);
+  ASSERT_TRUE(entry) << error << "\n" << journal;
+  std::tm parsed{};
+  ASSERT_NE(strptime(entry->time.c_str(), "%Y-%m-%dT%H:%M:%S%z", &parsed), nullptr) << entry->time;
+  const std::time_t written = timegm(&parsed) - parsed.tm_gmtoff;
+  EXPECT_GE(written, began);
+  EXPECT_LE(written, ended);
+  EXPECT_EQ(entry->surname, "Иванов");
+  EXPECT_EQ(entry->group, "EL-12-99");
+  EXPECT_EQ(entry->test, 1);
+  EXPECT_EQ(entry->bank, "work1.dan");
+  EXPECT_EQ(entry->bankSha256, Sha256Hex(bank));
+  EXPECT_EQ(entry->mark, 1.5);
+  struct Expected {
+    int answer;
+    AnswerEnd end;
+    double score;
+  };
+  const Expected expected[] = {{2, AnswerEnd::Answer, 0.5},
+                               {0, AnswerEnd::Timeout, 0},
+                               {0, AnswerEnd::Esc, 0},
+                               {1, AnswerEnd::Answer, 1},
+                               {5, AnswerEnd::Answer, 0}};
+  ASSERT_EQ(entry->questions.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const JournalQuestion& q = entry->questions[k];
+    EXPECT_EQ(q.number, asked[k]) << k + 1;
+    EXPECT_EQ(q.answer, expected[k].answer) << k + 1;
+    EXPECT_EQ(q.end, expected[k].end) << k + 1;
+    EXPECT_EQ(q.score, expected[k].score) << k + 1;
+    if (q.end == AnswerEnd::Timeout) {
+      EXPECT_GE(q.seconds, 40.0) << k + 1;
+      EXPECT_LE(q.seconds, 41.0) << k + 1;
+    } else {
+      EXPECT_LT(q.seconds, 40.0) << k + 1;
+    }
+  }
+  const std::string record = ReadFileBytes(dir / "student.rez");
+  EXPECT_NE(record.find(" 1.5 "), std::string::npos) << Cp866ToUtf8(record);
 }
 
 }  // namespace
