@@ -14,6 +14,9 @@ using nlohmann::json;
 constexpr int kMaxQuestionNumber = 100;
 constexpr int kTests = 12;
 constexpr int kAnswers = 5;
+// Far above the 40 seconds of a question, and small enough to round to a
+// tenth without overflowing.
+constexpr int kMaxSeconds = 86400;
 
 constexpr std::string_view kEndNames[] = {"answer", "esc", "timeout"};
 
@@ -206,8 +209,8 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
       error = where + "the answer does not agree with how the question ended";
       return std::nullopt;
     }
-    if (asked.seconds < 0) {
-      error = where + "negative seconds";
+    if (asked.seconds < 0 || asked.seconds > kMaxSeconds) {
+      error = where + "\"seconds\" is not from 0 to " + std::to_string(kMaxSeconds);
       return std::nullopt;
     }
     entry.questions.push_back(asked);
