@@ -8,6 +8,7 @@
 #include "admin/bank_commands.h"
 #include "admin/codes_command.h"
 #include "admin/exit_status.h"
+#include "admin/items_command.h"
 #include "admin/results_command.h"
 
 namespace {
@@ -82,7 +83,44 @@ int main(int argc, char** argv) {
   auto* testOption = resultsCommand->add_option("--test", test, "Only this test (1 to 12)")
                          ->check(CLI::Range(1, 12));
   auto* groupOption = resultsCommand->add_option("--group", group, "Only this study group");
+  ItemsRequest items;
+  bool itemsCsv = false;
+  std::string itemsDelimiter = ",";
+  int itemsTest = 0;
+  std::string itemsGroup;
+  std::string itemsBank;
+  CLI::App* itemsCommand = resultsCommand->add_subcommand(
+      "items",
+      "Item analysis of the answer journal (answers.jsonl): per question of each test the "
+      "times asked, mean score, facility, standard deviation, discrimination, how often each "
+      "answer was chosen, time-outs, Esc and the median time, with the questions to look at "
+      "flagged");
+  itemsCommand->add_option("JOURNAL", items.journal, "Answer journal")->capture_default_str();
+  auto* itemsCsvFlag = itemsCommand->add_flag("--csv", itemsCsv, "CSV with a byte-order mark");
+  itemsCommand
+      ->add_option("--delimiter", itemsDelimiter,
+                   "CSV delimiter: ',' or ';' (';' with a decimal comma)")
+      ->check(CLI::IsMember({",", ";"}))
+      ->needs(itemsCsvFlag);
+  auto* itemsTestOption = itemsCommand->add_option("--test", itemsTest, "Only this test (1 to 12)")
+                              ->check(CLI::Range(1, 12));
+  auto* itemsGroupOption = itemsCommand->add_option("--group", itemsGroup, "Only this study group");
+  auto* itemsBankOption = itemsCommand->add_option(
+      "--bank", itemsBank,
+      "Only the tests taken from this bank file, with its question texts (by default the banks "
+      "beside the journal are used when they are the version the journal names)");
+  itemsCommand->callback([&] {
+    items.csv = itemsCsv;
+    items.delimiter = itemsDelimiter[0];
+    if (itemsTestOption->count() > 0) items.filter.test = itemsTest;
+    if (itemsGroupOption->count() > 0) items.filter.group = itemsGroup;
+    if (itemsBankOption->count() > 0) items.bank = itemsBank;
+    status = RunResultsItems(items, std::cout, std::cerr);
+  });
+
   resultsCommand->callback([&] {
+    // A subcommand of results has done the work.
+    if (itemsCommand->parsed()) return;
     results.view = csv ? ResultsView::Csv : summary ? ResultsView::Summary : ResultsView::Table;
     results.delimiter = delimiter[0];
     if (testOption->count() > 0) results.filter.test = test;
