@@ -9,7 +9,9 @@
 #include "admin/codes_command.h"
 #include "admin/exit_status.h"
 #include "admin/items_command.h"
+#include "admin/report_command.h"
 #include "admin/results_command.h"
+#include "admin/student_answers.h"
 
 namespace {
 
@@ -118,14 +120,55 @@ int main(int argc, char** argv) {
     status = RunResultsItems(items, std::cout, std::cerr);
   });
 
+  StudentRequest student;
+  std::string studentGroup;
+  std::string studentBanks;
+  CLI::App* studentCommand = resultsCommand->add_subcommand(
+      "student",
+      "What a student was asked and answered, test by test, from the answer journal, with the "
+      "texts of the questions and answers when the banks are at hand");
+  studentCommand->add_option("SURNAME", student.surname, "The surname as typed at the station")
+      ->required();
+  auto* studentGroupOption =
+      studentCommand->add_option("--group", studentGroup, "Only this study group");
+  studentCommand->add_option("--journal", student.journal, "Answer journal")->capture_default_str();
+  auto* studentBanksOption = studentCommand->add_option(
+      "--banks", studentBanks, "Directory of the bank files (by default the journal's)");
+  studentCommand->callback([&] {
+    if (studentGroupOption->count() > 0) student.group = studentGroup;
+    if (studentBanksOption->count() > 0) student.banks = studentBanks;
+    status = RunResultsStudent(student, std::cout, std::cerr);
+  });
+
   resultsCommand->callback([&] {
     // A subcommand of results has done the work.
-    if (itemsCommand->parsed()) return;
+    if (itemsCommand->parsed() || studentCommand->parsed()) return;
     results.view = csv ? ResultsView::Csv : summary ? ResultsView::Summary : ResultsView::Table;
     results.delimiter = delimiter[0];
     if (testOption->count() > 0) results.filter.test = test;
     if (groupOption->count() > 0) results.filter.group = group;
     status = RunResults(results, std::cout, std::cerr);
+  });
+
+  ReportRequest report;
+  std::string reportJournal;
+  std::string reportBanks;
+  CLI::App* reportCommand = app.add_subcommand(
+      "report",
+      "The results as one HTML page to open in a browser and print: per test and group the "
+      "count, mean, median, lowest and highest mark, a histogram and the students; with the "
+      "journal, the item analysis of each test. Russian or English after the locale.");
+  reportCommand->add_option("FILE", report.results, "Results file")->capture_default_str();
+  auto* reportJournalOption =
+      reportCommand->add_option("--journal", reportJournal, "Answer journal (answers.jsonl)");
+  auto* reportBanksOption = reportCommand->add_option(
+      "--banks", reportBanks, "Directory of the bank files (by default the journal's)");
+  reportCommand->add_option("-o,--output", report.output, "The page to write (report.html)")
+      ->required();
+  reportCommand->callback([&] {
+    if (reportJournalOption->count() > 0) report.journal = reportJournal;
+    if (reportBanksOption->count() > 0) report.banks = reportBanks;
+    status = RunReport(report, std::cout, std::cerr);
   });
 
   CLI::App* codes = app.add_subcommand("codes", "The console lock's codes");
