@@ -6,10 +6,16 @@ EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
   libclang-rt-14-dev clang-format dialog nlohmann-json3-dev libssl-dev)
 
+# What only the tests need: Python for the reference item figures, an HTML
+# validator, a browser to render the report page and the PDF tools to read
+# its print. Installed by test.sh.
+EXAM_TEST_PACKAGES=(python3 tidy chromium poppler-utils)
+
+# Installs EXAM_PACKAGES and the packages named as arguments.
 exam_install_deps() {
   local missing=()
   local pkg
-  for pkg in "${EXAM_PACKAGES[@]}"; do
+  for pkg in "${EXAM_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$pkg")
   done

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-exam_install_deps
+exam_install_deps "${EXAM_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 # The fuzzers run side by side; on a small machine each gets a little less.

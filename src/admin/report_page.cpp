@@ -19,7 +19,7 @@ constexpr std::size_t kQuestionCharacters = 120;
 constexpr std::string_view kStyle = R"(
 @page { size: A4; margin: 14mm 12mm; }
 * { box-sizing: border-box; }
-body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 10pt;
+body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 9.5pt;
   color: #1a1a1a; margin: 0 auto; max-width: 190mm; padding: 8mm 4mm; }
 h1 { font-size: 17pt; margin: 0 0 2mm; }
 h2 { font-size: 14pt; margin: 0 0 3mm; padding-bottom: 1mm; border-bottom: 2px solid #2b5797; }
@@ -28,7 +28,7 @@ p.source, p.note { color: #555; margin: 0 0 4mm; }
 section.test { margin-top: 10mm; }
 section.test:first-of-type { margin-top: 6mm; }
 table { border-collapse: collapse; width: 100%; margin-bottom: 4mm; }
-th, td { border: 1px solid #c8c8c8; padding: 1.2mm 2mm; text-align: left; vertical-align: top; }
+th, td { border: 1px solid #c8c8c8; padding: 0.8mm 1.6mm; text-align: left; vertical-align: top; }
 th { background: #e8eef7; font-weight: bold; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
 tr { break-inside: avoid; page-break-inside: avoid; }
@@ -40,15 +40,15 @@ figcaption { color: #555; font-size: 9pt; text-align: center; }
 tr.flagged td { background: #fff6e0; }
 table.items { table-layout: fixed; }
 table.items th { font-size: 8pt; }
-table.items col.num { width: 5%; } table.items col.text { width: 31%; }
+table.items col.num { width: 5%; } table.items col.text { width: 36%; }
 table.items col.asked { width: 7%; } table.items col.facility { width: 9%; }
-table.items col.discrimination { width: 11%; } table.items col.bars { width: 21%; }
-table.items col.missed { width: 8%; } table.items col.time { width: 8%; }
+table.items col.discrimination { width: 11%; } table.items col.bars { width: 15%; }
+table.items col.missed { width: 8%; } table.items col.time { width: 9%; }
 td.n { white-space: nowrap; }
-ul.flags { color: #8a4b00; font-size: 8.5pt; margin: 1mm 0 0; padding-left: 4mm; }
+ul.flags { color: #8a4b00; font-size: 8pt; margin: 0.5mm 0 0; padding-left: 3.5mm; }
+sup.few { color: #8a4b00; }
 .qtext { font-size: 9pt; }
 th { font-size: 9pt; }
-.legend { font-size: 9pt; color: #555; }
 .right { color: #1d7a31; font-weight: bold; }
 @media print {
   body { padding: 0; max-width: none; }
@@ -155,7 +155,7 @@ std::string IsoDateOf(const ResultEntry& e) {
 // How often each answer was chosen, one bar per answer, the right answers
 // green and ticked.
 std::string AnswerBars(const ItemFigures& f, const ReportTexts& t) {
-  constexpr int kRow = 13, kLabel = 22, kBar = 100, kWidth = kLabel + kBar + 26;
+  constexpr int kRow = 11, kLabel = 20, kBar = 62, kWidth = kLabel + kBar + 22;
   int largest = 1;
   for (int k = 1; k <= 5; ++k) largest = std::max(largest, f.chosen[k]);
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
@@ -166,15 +166,14 @@ std::string AnswerBars(const ItemFigures& f, const ReportTexts& t) {
     const int y = (k - 1) * kRow + 1;
     const int w = static_cast<int>(std::lround(static_cast<double>(f.chosen[k]) * kBar / largest));
     const bool right = f.right[k];
-    svg += "<text x=\"0\" y=\"" + std::to_string(y + 10) + "\" font-size=\"10\"" +
+    svg += "<text x=\"0\" y=\"" + std::to_string(y + 8) + "\" font-size=\"9\"" +
            (right ? " font-weight=\"bold\" fill=\"#1d7a31\"" : "") + ">" + std::to_string(k) +
            (right ? "✓" : "") + "</text>";
     svg += "<rect x=\"" + std::to_string(kLabel) + "\" y=\"" + std::to_string(y + 1) +
            "\" width=\"" + std::to_string(std::max(w, 1)) + "\" height=\"" +
            std::to_string(kRow - 3) + "\" fill=\"" + (right ? "#2e9e47" : "#9aa9bf") + "\"/>";
     svg += "<text x=\"" + std::to_string(kLabel + std::max(w, 1) + 3) + "\" y=\"" +
-           std::to_string(y + 10) + "\" font-size=\"10\">" + std::to_string(f.chosen[k]) +
-           "</text>";
+           std::to_string(y + 8) + "\" font-size=\"9\">" + std::to_string(f.chosen[k]) + "</text>";
   }
   return svg + "</svg>";
 }
@@ -207,6 +206,8 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   std::string out = "<h3>" + Escaped(t.items) + " — " + Escaped(items.bank) + "</h3>\n";
   out += "<p class=\"note\">" + Escaped(t.itemsNote);
   if (!items.keyFromBank) out += " " + Escaped(t.scoresFromJournal);
+  out += "<br><span class=\"right\">✓</span> " + Escaped(t.rightAnswer) +
+         "; <sup class=\"few\">*</sup> " + Escaped(t.fewAttempts);
   out +=
       "</p>\n<table class=\"items\">\n<colgroup><col class=\"num\"><col class=\"text\"><col "
       "class=\"asked\"><col class=\"facility\"><col class=\"discrimination\"><col "
@@ -224,7 +225,13 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   });
   for (const ItemFigures* f : order) {
     std::string flags;
+    bool few = false;
     for (const auto& n : f->flags) {
+      // Shown once under the table, and as a mark at the count.
+      if (n.flag == ItemFlag::FewAttempts) {
+        few = true;
+        continue;
+      }
       flags += "<li>" + Escaped(FlagWords(n, t)) + "</li>";
     }
     out += std::string(IsFlagged(*f) ? "<tr class=\"flagged\">" : "<tr>") +
@@ -233,15 +240,15 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
                             : "<div class=\"qtext\">" +
                                   Escaped(Shortened(f->text, kQuestionCharacters)) + "</div>") +
            (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") + "</td>" +
-           Cell(std::to_string(f->asked), true) +
+           "<td class=\"n\">" + std::to_string(f->asked) +
+           (few ? "<sup class=\"few\">*</sup>" : "") + "</td>" +
            Cell(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
            Cell(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–", true) + "<td>" +
            AnswerBars(*f, t) + "</td>" +
            Cell(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
            Cell(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n";
   }
-  out += "</tbody>\n</table>\n<p class=\"legend\"><span class=\"right\">✓</span> " +
-         Escaped(t.rightAnswer) + "</p>\n";
+  out += "</tbody>\n</table>\n";
   return out;
 }
 

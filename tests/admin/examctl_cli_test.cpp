@@ -1,8 +1,5 @@
 // The examctl program itself: its commands, streams and exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "admin/admin_test_support.h"
 #include "console/cp866.h"
@@ -13,24 +10,7 @@ namespace {
 using exam::testing::TempDir;
 using testing::GiftQuestions;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs examctl in dir with the arguments (shell words) and stdin.
-Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "") {
-  dir.Write("stdin.txt", input);
-  const std::string command = "cd '" + dir.Path().string() +
-                              "' && '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
-                              " <stdin.txt >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = dir.Read("stdout.txt");
-  o.err = dir.Read("stderr.txt");
-  return o;
-}
+using testing::Examctl;
 
 TEST(ExamctlCliTest, HelpVersionAndUsage) {
   TempDir dir;

@@ -2,6 +2,7 @@
 // under libvterm, in a directory of its own with generated bank files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -176,12 +177,13 @@ TEST_F(ExamStationTest, AMissingBankStopsWithTheBadNameMessage) {
   EXPECT_FALSE(ResultsFileExists());
 }
 
-// The number of the question shown, from its first line "Вопрос N: ...".
-int QuestionShown(const PtySession& session) {
-  const std::string row = session.RowText(4);
-  const std::string label = "Вопрос ";
-  const std::size_t at = row.find(label);
-  return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + label.size());
+// The number after `label` in a row: the question shown, from its first
+// line "Вопрос N: ..." (row 4) or its first answer "Ответ 1 на вопрос N"
+// (row 12); 0 when there is none.
+int NumberAfter(const PtySession& session, int row, const std::string& label) {
+  const std::string text = session.RowText(row);
+  const std::size_t at = text.find(label);
+  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size());
 }
 
 TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
@@ -195,10 +197,21 @@ TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
   session->SendText("x");
 
   std::vector<int> asked;
+  // A new question changes only a few cells of the screen, and they may
+  // arrive in more than one piece: the question is complete once its title,
+  // its first line and its first answer agree on a question not asked yet.
   auto question = [&](int position) {
-    session->WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
-    session->WaitForText(12, 6, " Ответ 1 на вопрос");
-    asked.push_back(QuestionShown(*session));
+    const std::string title = "╡ ВОПРОС " + std::to_string(position) + " ╞";
+    int shown = 0;
+    session->WaitFor(
+        [&](const PtySession& p) {
+          shown = NumberAfter(p, 4, "Вопрос ");
+          return p.TextAt(3, 34, title) && shown > 0 &&
+                 NumberAfter(p, 12, "Ответ 1 на вопрос ") == shown &&
+                 std::find(asked.begin(), asked.end(), shown) == asked.end();
+        },
+        "question " + std::to_string(position));
+    asked.push_back(shown);
   };
   question(1);  // answer 2
   session->SendKey(PtyKey::Down);
