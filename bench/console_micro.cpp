@@ -21,7 +21,7 @@ void BM_CountdownPass(benchmark::State& state) {
   int second = 40;
   for (auto _ : state) {
     console.MoveCursor(1, 1);
-    console.SetColor(12, 0);
+    console.SetColor(exam::PcColor::LightRed, exam::PcColor::Black);
     console.WriteLine(left + exam::NumberText(static_cast<float>(second)) + right);
     console.PollKey();
     second = second == 0 ? 40 : second - 1;
@@ -42,9 +42,9 @@ void BM_MenuRedraw(benchmark::State& state) {
   for (auto _ : state) {
     for (int k = 1; k <= 12; ++k) {
       if (k == selection) {
-        console.SetColor(10, 0);
+        console.SetColor(exam::PcColor::LightGreen, exam::PcColor::Black);
       } else {
-        console.SetColor(15, 5);
+        console.SetColor(exam::PcColor::White, exam::PcColor::Magenta);
       }
       console.MoveCursor(static_cast<float>(8 + k), 20);
       console.WriteLine(entries[static_cast<std::size_t>(k - 1)]);

@@ -15,6 +15,7 @@
 namespace {
 
 using exam::Cp;
+using exam::PcColor;
 using exam::TextConsole;
 
 constexpr int kKeyRows = 5;
@@ -36,27 +37,27 @@ void WriteAt(TextConsole& c, int row, int column, const std::string& cp866) {
 
 void DrawColors(TextConsole& c) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  c.SetColor(15, 0);
+  c.SetColor(PcColor::White, PcColor::Black);
   WriteAt(c, 2, 1, Cp("Цвета: текст 0-F на фоне 0-7"));
   for (int bg = 0; bg < 8; ++bg) {
-    c.SetColor(7, 0);
+    c.SetColor(PcColor::LightGray, PcColor::Black);
     WriteAt(c, 3 + bg, 1, Cp("фон ") + kDigits[bg] + " ");
     for (int fg = 0; fg < 16; ++fg) {
-      c.SetColor(static_cast<float>(fg), static_cast<float>(bg));
+      c.SetColor(static_cast<PcColor>(fg), static_cast<PcColor>(bg));
       c.Write(std::string(" ") + kDigits[fg] + kDigits[bg] + " ");
     }
   }
 }
 
 void DrawGlyphs(TextConsole& c) {
-  c.SetColor(14, 1);
+  c.SetColor(PcColor::Yellow, PcColor::Blue);
   WriteAt(c, 12, 1, Cp("╔══════════════════════════════════════════════════════════════╗"));
   WriteAt(c, 13, 1, Cp("║ Съешь же ещё этих мягких французских булок, да выпей чаю.    ║"));
   WriteAt(c, 14, 1, Cp("║ ЭКЗАМЕН № 42: ЁЖ, ёж, Ўў Єє Її  ° ∙ · √ ¤ ■                  ║"));
   WriteAt(c, 15, 1, Cp("╟───────────────┬─────────────┬─────────────┬──────────────────╢"));
   WriteAt(c, 16, 1, Cp("║ ░▒▓█ ▄▌▐▀     │ ┌┬┐ ╒╤╕ ╓╥╖ │ ├┼┤ ╞╪╡ ╟╫╢ │ └┴┘ ╘╧╛ ╙╨╜ ╚╩╝  ║"));
   WriteAt(c, 17, 1, Cp("╚═══════════════╧═════════════╧═════════════╧══════════════════╝"));
-  c.SetColor(11, 0);
+  c.SetColor(PcColor::LightCyan, PcColor::Black);
   std::string low;
   for (int code = 1; code < 32; ++code) low.push_back(static_cast<char>(code));
   low.push_back(static_cast<char>(127));
@@ -64,7 +65,7 @@ void DrawGlyphs(TextConsole& c) {
 }
 
 void DrawKeys(TextConsole& c, const std::deque<std::string>& recent) {
-  c.SetColor(10, 0);
+  c.SetColor(PcColor::LightGreen, PcColor::Black);
   WriteAt(c, 19, 1, Cp("Клавиши (Esc - выход, b - звонок, w - окно):"));
   for (int i = 0; i < kKeyRows; ++i) {
     const std::string line = i < static_cast<int>(recent.size()) ? recent[i] : "";
@@ -79,21 +80,21 @@ void OpenDemoWindow(TextConsole& c) {
     const int half = frame;
     const int top = 10 - frame / 3;
     const int bottom = 11 + frame / 3;
-    c.SetColor(15, 5);
+    c.SetColor(PcColor::White, PcColor::Magenta);
     for (int row = top; row <= bottom; ++row) {
       WriteAt(c, row, 40 - half, std::string(static_cast<std::size_t>(2 * half), ' '));
     }
     c.EffectFrame();
   }
-  c.SetColor(15, 5);
+  c.SetColor(PcColor::White, PcColor::Magenta);
   WriteAt(c, 10, 30, Cp("Окно открыто. Клавишу!"));
   c.WaitKey();
-  c.SetColor(7, 0);
+  c.SetColor(PcColor::LightGray, PcColor::Black);
   c.ClearScreen();
 }
 
 void DrawAll(TextConsole& c, const std::deque<std::string>& recent) {
-  c.SetColor(15, 1);
+  c.SetColor(PcColor::White, PcColor::Blue);
   WriteAt(c, 1, 1, Cp(" Проверка консоли терминала") + std::string(53, ' '));
   DrawColors(c);
   DrawGlyphs(c);
@@ -102,7 +103,7 @@ void DrawAll(TextConsole& c, const std::deque<std::string>& recent) {
 
 void RunDemo(TextConsole& c) {
   std::deque<std::string> recent;
-  c.SetColor(7, 0);
+  c.SetColor(PcColor::LightGray, PcColor::Black);
   c.ClearScreen();
   DrawAll(c, recent);
   for (;;) {
@@ -112,7 +113,7 @@ void RunDemo(TextConsole& c) {
     const int whole = static_cast<int>(seconds);
     char clock[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", whole / 3600, whole / 60 % 60, whole % 60);
-    c.SetColor(14, 0);
+    c.SetColor(PcColor::Yellow, PcColor::Black);
     WriteAt(c, 1, 72, clock);
     c.MoveCursor(25, 1, 1);
     const exam::KeyText key = c.PollKey();
@@ -132,7 +133,7 @@ void RunDemo(TextConsole& c) {
     if (recent.size() > kKeyRows) recent.pop_back();
     DrawKeys(c, recent);
   }
-  c.SetColor(7, 0);
+  c.SetColor(PcColor::LightGray, PcColor::Black);
   WriteAt(c, 25, 1, Cp("Проверка окончена."));
   c.EndRun();
 }

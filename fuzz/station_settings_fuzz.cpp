@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

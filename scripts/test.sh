@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain build with warnings as errors, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded
-# run of every fuzzer, and the benchmarks' smoke run.
+# Builds and runs every test: the include-direction check, the plain build
+# with warnings as errors, clang-tidy, the same tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, a bounded run of every fuzzer, and the
+# benchmarks' smoke run.
 #   FUZZ_SECONDS=N  seconds per fuzzer (default 45; 30 on fewer than 5 cores)
 #   QUICK=1         the plain build and its tests only
 set -euo pipefail
@@ -21,11 +22,23 @@ if command -v clang-format >/dev/null; then
   echo "every source file follows .clang-format"
 fi
 
+step "include directions"
+scripts/check_includes.sh
+
 step "build (warnings are errors)"
 # -O2: gcc 12 gives false string warnings at -O3.
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DEXAM_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
+step "clang-tidy"
+# The checks in .clang-tidy, every finding an error; the build's compile
+# commands tell it how each file is compiled.
+if ! git ls-files 'src/*.cpp' | xargs -P "$jobs" -n 1 clang-tidy -p build/ci --quiet \
+  >build/ci/clang-tidy.log 2>&1; then
+  grep -v 'warnings\? generated\.$' build/ci/clang-tidy.log >&2
+  exit 1
+fi
+echo "clang-tidy finds nothing"
 step "tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
 

@@ -114,9 +114,7 @@ class AikenParser {
   void Unfinished(int number) {
     if (questionLine_ != 0) {
       diagnostics_.Error(file_, questionLine_,
-                         "this question has no \"ANSWER: X\" line before " +
-                             (number == 0 ? std::string("the end of the file")
-                                          : "the blank line on line " + std::to_string(number)));
+                         UnfinishedQuestionMessage("\"ANSWER: X\" line", number));
     }
     Reset();
   }

@@ -2,7 +2,7 @@
 
 #include "admin/exit_status.h"
 #include "admin/lock_codes_setup.h"
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 

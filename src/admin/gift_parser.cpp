@@ -168,9 +168,7 @@ void GiftParser::BlankLine(int number) {
     case State::Text:
       if (textBegun_ || titleOpen_) {
         diagnostics_.Error(file_, questionLine_,
-                           "this question has no answer block {...} before " +
-                               (number == 0 ? std::string("the end of the file")
-                                            : "the blank line on line " + std::to_string(number)));
+                           UnfinishedQuestionMessage("answer block {...}", number));
       }
       Reset();
       return;

@@ -4,8 +4,8 @@
 
 #include "admin/atomic_file.h"
 #include "admin/source_text.h"
-#include "app/station_settings.h"
 #include "console/number_text.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 namespace {

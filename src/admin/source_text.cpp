@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "console/trim.h"
 
 namespace exam::admin {
 namespace {
@@ -12,18 +13,14 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+std::string_view TrimBlanks(std::string_view text) { return Trim(text, " \t\r\n"); }
 
-std::string_view TrimSpaces(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
+std::string_view TrimSpaces(std::string_view text) { return Trim(text, " \t\r"); }
+
+std::string UnfinishedQuestionMessage(std::string_view missing, int endLine) {
+  return "this question has no " + std::string(missing) + " before " +
+         (endLine == 0 ? std::string("the end of the file")
+                       : "the blank line on line " + std::to_string(endLine));
 }
 
 std::string CollapseBlanks(std::string_view text) {

@@ -28,7 +28,7 @@ JournalWrite AppendAnswerJournal(TextConsole& console, const JournalEntry& entry
 }
 
 void ShowJournalNotWritten(TextConsole& console) {
-  console.SetColor(14, 4);  // yellow on red, as the unwritten record's warning
+  console.SetColor(PcColor::Yellow, PcColor::Red);  // as the unwritten record's warning
   CenterText(console, 1, 80, 25, Cp("Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!"));
 }
 

@@ -2,8 +2,8 @@
 // types a code.
 #pragma once
 
-#include "app/station_settings.h"
 #include "console/text_console.h"
+#include "records/station_settings.h"
 
 namespace exam {
 

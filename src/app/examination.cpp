@@ -4,18 +4,17 @@
 #include <variant>
 
 #include "app/answer_journal_append.h"
+#include "app/bank_menu.h"
 #include "app/farewell.h"
 #include "app/identification.h"
 #include "app/instructions.h"
 #include "app/journal_entry.h"
-#include "app/result_record.h"
+#include "app/record_append.h"
 #include "app/result_window.h"
 #include "app/settings_stop.h"
 #include "app/start_screen.h"
-#include "app/station_settings.h"
-#include "app/test_menu.h"
-#include "exam/answer_chooser.h"
-#include "exam/test_run.h"
+#include "exam/administration.h"
+#include "records/station_settings.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
@@ -39,7 +38,6 @@ void RunExamination(TextConsole& console) {
   const LockCodes codes = ReadLockCodes(console);
   Examination run;
   DrawingSettings settings;
-  AnswerPlaces places;
   MenuEntries menuItems;
 
   DrawDesk(console, settings);
@@ -49,12 +47,15 @@ void RunExamination(TextConsole& console) {
   if (run.TestNumber == 0) SayFarewell(console);
   run.BankFileName = BankFileNameOf(run.TestNumber);
 
-  if (!IdentifyStudent(console, settings, run)) SayFarewell(console);
+  const auto student = IdentifyStudent(console, settings);
+  if (!student) SayFarewell(console);
+  run.Surname = student->surname;
+  run.StudyGroup = student->studyGroup;
 
   run.StartKey = ShowInstructions(console, settings);
   if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);
 
-  run.Mark = RunTest(console, settings, places, run.BankFileName, run.BankFile, &run.Asked);
+  run.Mark = RunTest(console, settings, run.BankFileName, run.BankFile, &run.Asked);
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.

@@ -7,14 +7,14 @@
 
 #include "console/text_console.h"
 #include "console/text_file.h"
-#include "exam/test_run.h"
+#include "exam/administration.h"
 
 namespace exam {
 
 // The variables of one run. Each starts empty or 0 and is written only by
 // the main sequence and the routines it hands it to.
 struct Examination {
-  float TestNumber = 0;                 // the entry chosen, 1 to 12; 0 after Esc
+  int TestNumber = 0;                   // the entry chosen, 1 to 12; 0 after Esc
   std::string BankFileName;             // "work1.dan" to "work12.dan"
   std::string Surname;                  // CP866, Latin letters in capitals once accepted
   std::string StudyGroup;               // CP866, Latin letters in capitals once accepted

@@ -5,7 +5,7 @@
 namespace exam {
 
 void SayFarewell(TextConsole& console) {
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   console.WriteLine(Cp("Желаю Вам Счастья !  ПЭВМ "));
   console.EndRun();

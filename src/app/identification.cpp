@@ -11,27 +11,43 @@ namespace {
 
 // A window with a prompt and a field, in the colours it is drawn in.
 struct FieldWindow {
-  float frameFg, frameBg, itemFg, itemBg;
-  float top, left, bottom, right;  // as passed to OpenWindow
-  float promptRow, promptColumn;
+  int top, left, bottom, right;  // as passed to OpenWindow
+  int promptRow, promptColumn;
   const char* prompt;  // UTF-8 in the source, CP866 on the screen
-  float fieldColumn, fieldWidth;
+  int fieldColumn, fieldWidth;
+  ColorPair frame, item;
 };
 
-constexpr FieldWindow kSurnameWindow = {
-    15, 2, 14, 1, 8, 16, 10, 61, 9, 19, "Укажите свою фамилию:", 41, 20};
+constexpr FieldWindow kSurnameWindow = {.top = 8,
+                                        .left = 16,
+                                        .bottom = 10,
+                                        .right = 61,
+                                        .promptRow = 9,
+                                        .promptColumn = 19,
+                                        .prompt = "Укажите свою фамилию:",
+                                        .fieldColumn = 41,
+                                        .fieldWidth = 20,
+                                        .frame = {PcColor::White, PcColor::Green},
+                                        .item = {PcColor::Yellow, PcColor::Blue}};
 // The group's field covers the prompt's closing colon.
-constexpr FieldWindow kGroupWindow = {
-    15, 7, 15, 1, 13, 14, 15, 63, 14, 17, "Укажите свою учебную группу (el-12-99):", 55, 8};
+constexpr FieldWindow kGroupWindow = {.top = 13,
+                                      .left = 14,
+                                      .bottom = 15,
+                                      .right = 63,
+                                      .promptRow = 14,
+                                      .promptColumn = 17,
+                                      .prompt = "Укажите свою учебную группу (el-12-99):",
+                                      .fieldColumn = 55,
+                                      .fieldWidth = 8,
+                                      .frame = {PcColor::White, PcColor::LightGray},
+                                      .item = {PcColor::White, PcColor::Blue}};
 
 // Opens the window, asks for the text and returns it with its Latin letters
 // in capitals; empty after Esc or Enter on an empty field. The window stays.
 std::string AskInWindow(TextConsole& console, DrawingSettings& settings, const FieldWindow& w,
                         const std::string& text) {
-  settings.FrameFg = w.frameFg;
-  settings.FrameBg = w.frameBg;
-  settings.ItemFg = w.itemFg;
-  settings.ItemBg = w.itemBg;
+  settings.Frame = w.frame;
+  settings.Item = w.item;
   OpenWindow(console, settings, w.top, w.left, w.bottom, w.right);
   console.MoveCursor(w.promptRow, w.promptColumn);
   console.WriteLine(Cp(w.prompt));
@@ -40,18 +56,16 @@ std::string AskInWindow(TextConsole& console, DrawingSettings& settings, const F
 
 }  // namespace
 
-bool IdentifyStudent(TextConsole& console, DrawingSettings& settings, Examination& run) {
-  run.Surname.clear();
-  run.StudyGroup.clear();
-
-  run.Surname = AskInWindow(console, settings, kSurnameWindow, run.Surname);
-  if (run.Surname.empty()) return false;
+std::optional<Student> IdentifyStudent(TextConsole& console, DrawingSettings& settings) {
+  Student student;
+  student.surname = AskInWindow(console, settings, kSurnameWindow, "");
+  if (student.surname.empty()) return std::nullopt;
   // The surname window stays on the screen while the group is typed.
-  run.StudyGroup = AskInWindow(console, settings, kGroupWindow, run.StudyGroup);
-  if (run.StudyGroup.empty()) return false;
+  student.studyGroup = AskInWindow(console, settings, kGroupWindow, "");
+  if (student.studyGroup.empty()) return std::nullopt;
 
   ClearArea(console, settings, 5, 5, 20, 75);
-  return true;
+  return student;
 }
 
 }  // namespace exam

@@ -40,15 +40,14 @@ void WriteLines(TextConsole& console, std::span<const ScreenLine> lines) {
 }  // namespace
 
 std::string ShowInstructions(TextConsole& console, DrawingSettings& settings) {
-  settings.FrameFg = 14;
-  settings.FrameBg = 4;
+  settings.Frame = {PcColor::Yellow, PcColor::Red};
   OpenWindow(console, settings, 7, 9, 17, 71);
 
-  console.SetColor(15, 4);  // white on red
+  console.SetColor(PcColor::White, PcColor::Red);
   WriteLines(console, kRules);
-  console.SetColor(14, 4);  // yellow on red
+  console.SetColor(PcColor::Yellow, PcColor::Red);
   WriteLines(console, kNotice);
-  console.SetColor(15, 0);  // white on black
+  console.SetColor(PcColor::White, PcColor::Black);
   WriteLines(console, std::span(&kPrompt, 1));
 
   std::string startKey = console.WaitKey();

@@ -12,17 +12,16 @@ void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const Lock
                      float mark, bool recorded) {
   settings.WindowTitle = Cp("╡ РЕЗУЛЬТАТЫ ╞");
   console.Beep();
-  settings.FrameBg = 4;
-  settings.FrameFg = 11;
+  settings.Frame = {PcColor::LightCyan, PcColor::Red};
   OpenWindow(console, settings, 9, 5, 14, 75);
   console.MoveCursor(11, 25);
   console.WriteLine(Cp("Ваша оценка - ") + TwoDecimalText(mark) + Cp(" бала(ов)"));
   if (!recorded) {
-    console.SetColor(14, 4);
+    console.SetColor(PcColor::Yellow, PcColor::Red);
     CenterText(console, 5, 76, 12, Cp("Результат НЕ ЗАПИСАН в student.rez!"));
   }
   console.MoveCursor(13, 17);
-  console.SetColor(1, 2);
+  console.SetColor(PcColor::Blue, PcColor::Green);
   console.WriteLine(Cp("  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            "));
   console.Beep();
   RunConsoleLock(console, codes);

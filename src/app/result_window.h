@@ -1,8 +1,8 @@
 // The results window: the mark, then the console lock over it.
 #pragma once
 
-#include "app/station_settings.h"
 #include "console/text_console.h"
+#include "records/station_settings.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {

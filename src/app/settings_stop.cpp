@@ -9,7 +9,7 @@ namespace exam {
 void StopOnSettingsError(TextConsole& console, const SettingsError& error) {
   std::string where = "Ошибка в файле настроек " + error.file;
   if (error.line > 0) where += ", строка " + std::to_string(error.line);
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   console.WriteLine(Cp(where + ":"));
   console.WriteLine(Cp(error.message));

@@ -1,8 +1,8 @@
 // The stop of a station whose settings file cannot be used.
 #pragma once
 
-#include "app/station_settings.h"
 #include "console/text_console.h"
+#include "records/station_settings.h"
 
 namespace exam {
 

@@ -5,12 +5,10 @@
 namespace exam {
 
 void DrawDesk(TextConsole& console, DrawingSettings& settings) {
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
-  settings.FrameFg = 14;
-  settings.FrameBg = 3;
-  // Negative top: no shadow; negative right: a single-line border.
-  DrawFrame(console, settings, -2, 1, 24, -80);
+  settings.Frame = {PcColor::Yellow, PcColor::Cyan};
+  DrawFrame(console, settings, 2, 1, 24, 80, FrameOptions{.shadow = false, .singleLine = true});
   SetDefaultColors(settings);
 }
 

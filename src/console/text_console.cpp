@@ -7,7 +7,6 @@
 
 #include "console/cp866.h"
 #include "console/program_end.h"
-#include "console/text_file.h"
 
 namespace exam {
 namespace {
@@ -31,14 +30,12 @@ int NearestInt(float x) { return static_cast<int>(std::nearbyint(x)); }
 
 TextConsole::TextConsole(ConsoleBackend& backend) : backend_(backend) {}
 
-TextConsole::~TextConsole() { CloseAllFiles(); }
-
-void TextConsole::SetColor(float fg, float bg) {
-  fg_ = static_cast<std::uint8_t>(NearestInt(fg) & 15);
-  bg_ = static_cast<std::uint8_t>(NearestInt(bg) & 15);
+void TextConsole::SetColor(PcColor fg, PcColor bg) {
+  fg_ = static_cast<std::uint8_t>(fg);
+  bg_ = static_cast<std::uint8_t>(bg);
 }
 
-void TextConsole::SetColor(float fg) { fg_ = static_cast<std::uint8_t>(NearestInt(fg) & 15); }
+void TextConsole::SetColor(PcColor fg) { fg_ = static_cast<std::uint8_t>(fg); }
 
 void TextConsole::MoveCursor(float row, float column) {
   const int r = NearestInt(row);
@@ -179,7 +176,7 @@ void TextConsole::Fail(std::string_view what) {
   LineEnd();
   Write(Cp("Ошибка выполнения: ") + std::string(what));
   LineEnd();
-  HaltFromStep3();
+  EndAfterAnyKey();
 }
 
 void TextConsole::Halt() {
@@ -187,10 +184,10 @@ void TextConsole::Halt() {
   LineEnd();
   Write(Cp("Работа программы прервана."));
   LineEnd();
-  HaltFromStep3();
+  EndAfterAnyKey();
 }
 
-void TextConsole::HaltFromStep3() {
+void TextConsole::EndAfterAnyKey() {
   LineEnd();
   Write("Hit any key to return to system");
   backend_.Present(screen_);
@@ -200,27 +197,15 @@ void TextConsole::HaltFromStep3() {
   typeAhead_.clear();
   WaitKey();
   LineEnd();
-  CloseAllFiles();
   backend_.Present(screen_);
   throw ProgramEnd{0};
 }
 
 void TextConsole::EndRun() {
-  CloseAllFiles();
   backend_.Present(screen_);
   throw ProgramEnd{0};
 }
 
 void TextConsole::EffectFrame() { backend_.EffectFrame(screen_); }
-
-void TextConsole::RegisterFile(TextFile* file) { files_.push_back(file); }
-
-void TextConsole::UnregisterFile(TextFile* file) {
-  files_.erase(std::remove(files_.begin(), files_.end(), file), files_.end());
-}
-
-void TextConsole::CloseAllFiles() {
-  while (!files_.empty()) files_.back()->CloseQuietly();
-}
 
 }  // namespace exam

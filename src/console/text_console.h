@@ -11,28 +11,30 @@
 #include <vector>
 
 #include "console/console_backend.h"
+#include "console/failure_sink.h"
 #include "console/key.h"
+#include "console/pc_color.h"
 #include "console/screen_model.h"
 
 namespace exam {
 
 class TextConsole;
-class TextFile;
 
 // The one process-wide failure handler. The station's handlers never return:
 // they write a message and call Halt.
 using FailureHandler = std::function<void(TextConsole&)>;
 
-class TextConsole {
+class TextConsole : public FailureSink {
  public:
   explicit TextConsole(ConsoleBackend& backend);
-  ~TextConsole();
+  ~TextConsole() override = default;
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
   // Screen.
-  void SetColor(float fg, float bg);
-  void SetColor(float fg);
+  void SetColor(PcColor fg, PcColor bg);
+  void SetColor(ColorPair colors) { SetColor(colors.fg, colors.bg); }
+  void SetColor(PcColor fg);  // the background stays
   void MoveCursor(float row, float column);
   void MoveCursor(float row, float column, float visible);
   void ClearScreen();
@@ -60,7 +62,7 @@ class TextConsole {
   // Failures and the end of the program.
   void SetFailureHandler(FailureHandler handler);
   const FailureHandler& GetFailureHandler() const { return handler_; }
-  [[noreturn]] void Fail(std::string_view what);
+  [[noreturn]] void Fail(std::string_view what) override;
   [[noreturn]] void Halt();
   [[noreturn]] void EndRun();
 
@@ -71,16 +73,11 @@ class TextConsole {
   std::uint8_t CurrentFg() const { return fg_; }
   std::uint8_t CurrentBg() const { return bg_; }
 
-  // Open text files register here so that EndRun and Halt can close them.
-  void RegisterFile(TextFile* file);
-  void UnregisterFile(TextFile* file);
-  void CloseAllFiles();
-
  private:
   void PutChar(std::uint8_t ch);
   void LineEnd();
   void TakeArrivedKeys(std::optional<double> deadline);
-  [[noreturn]] void HaltFromStep3();
+  [[noreturn]] void EndAfterAnyKey();
 
   ConsoleBackend& backend_;
   ScreenModel screen_;
@@ -90,7 +87,6 @@ class TextConsole {
   std::uint64_t randomState_ = 0x853c49e6748fea9bULL;
   FailureHandler handler_;
   bool handlerRunning_ = false;
-  std::vector<TextFile*> files_;
 };
 
 // A number taken as the nearest integer, halves to the even neighbour.

@@ -9,7 +9,7 @@
 
 #include "console/cp866.h"
 #include "console/number_text.h"
-#include "console/text_console.h"
+#include "console/write_all.h"
 
 namespace exam {
 namespace {
@@ -21,54 +21,33 @@ constexpr off_t kCtrlZWindow = 128;
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-bool WriteAll(int fd, std::string_view data, off_t at) {
-  while (!data.empty()) {
-    const ssize_t n = pwrite(fd, data.data(), data.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-    at += n;
-  }
-  return true;
-}
-
 }  // namespace
-
-TextFile::TextFile(TextConsole& console) : console_(console) { console_.RegisterFile(this); }
-
-TextFile::~TextFile() { Forget(); }
-
-void TextFile::Forget() {
-  if (registered_) console_.UnregisterFile(this);
-  registered_ = false;
-}
 
 // ---------------------------------------------------------------- input
 
-std::unique_ptr<InputFile> OpenInputFile(TextConsole& console, std::string_view name) {
+std::unique_ptr<InputFile> OpenInputFile(FailureSink& failures, std::string_view name) {
   const std::string path(name);
   const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     if (fd >= 0) close(fd);
-    console.Fail(Cp("не открывается файл ") + Quoted(name));
+    failures.Fail(Cp("не открывается файл ") + Quoted(name));
   }
-  return std::unique_ptr<InputFile>(new InputFile(console, fd, {}));
+  return std::unique_ptr<InputFile>(new InputFile(failures, fd, {}));
 }
 
-std::unique_ptr<InputFile> InputFile::FromBytes(TextConsole& console, std::string bytes) {
-  return std::unique_ptr<InputFile>(new InputFile(console, -1, std::move(bytes)));
+std::unique_ptr<InputFile> InputFile::FromBytes(FailureSink& failures, std::string bytes) {
+  return std::unique_ptr<InputFile>(new InputFile(failures, -1, std::move(bytes)));
 }
 
-InputFile::InputFile(TextConsole& console, int fd, std::string bytes)
-    : TextFile(console), fd_(fd), buffer_(std::move(bytes)) {}
+InputFile::InputFile(FailureSink& failures, int fd, std::string bytes)
+    : TextFile(failures), fd_(fd), buffer_(std::move(bytes)) {}
 
 InputFile::~InputFile() { CloseQuietly(); }
 
 void InputFile::CloseQuietly() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  Forget();
 }
 
 void InputFile::CloseFile() { CloseQuietly(); }
@@ -82,7 +61,7 @@ bool InputFile::Fill() {
   for (;;) {
     const ssize_t n = read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) console_.Fail(Cp("ошибка чтения файла"));
+    if (n < 0) failures_.Fail(Cp("ошибка чтения файла"));
     if (n == 0) return false;
     buffer_.append(chunk, static_cast<std::size_t>(n));
     return true;
@@ -106,7 +85,7 @@ int InputFile::Peek() {
 bool InputFile::AtEndOfFile() { return Peek() < 0; }
 
 std::string InputFile::ReadWholeLine() {
-  if (AtEndOfFile()) console_.Fail(Cp("чтение за концом файла"));
+  if (AtEndOfFile()) failures_.Fail(Cp("чтение за концом файла"));
   std::string line;
   bool afterLineFeed = false;
   for (int c = Peek(); c >= 0; c = Peek()) {
@@ -124,7 +103,7 @@ std::string InputFile::ReadWholeLine() {
 
 std::string InputFile::ReadField() {
   while (Peek() == ' ') Skip();
-  if (AtEndOfFile()) console_.Fail(Cp("чтение за концом файла"));
+  if (AtEndOfFile()) failures_.Fail(Cp("чтение за концом файла"));
   std::string field;
   if (Peek() == '"') {
     Skip();
@@ -170,22 +149,21 @@ std::string InputFile::ReadField() {
 
 // ---------------------------------------------------------------- output
 
-std::unique_ptr<OutputFile> OpenAppendFile(TextConsole& console, std::string_view name,
+std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_view name,
                                            AppendOptions options) {
   const std::string path(name);
   const int flags = O_RDWR | O_CLOEXEC | (options.create ? O_CREAT : 0);
   const int fd = path.empty() ? -1 : open(path.c_str(), flags, 0666);
-  if (fd < 0) console.Fail(Cp("не открывается для записи файл ") + Quoted(name));
-  return std::unique_ptr<OutputFile>(new OutputFile(console, path, fd, options));
+  if (fd < 0) failures.Fail(Cp("не открывается для записи файл ") + Quoted(name));
+  return std::unique_ptr<OutputFile>(new OutputFile(failures, path, fd, options));
 }
 
-OutputFile::OutputFile(TextConsole& console, std::string name, int fd, AppendOptions options)
-    : TextFile(console), name_(std::move(name)), fd_(fd), options_(options) {
+OutputFile::OutputFile(FailureSink& failures, std::string name, int fd, AppendOptions options)
+    : TextFile(failures), name_(std::move(name)), fd_(fd), options_(options) {
   auto fail = [&](const char* what) {
     close(fd_);
     fd_ = -1;
-    Forget();
-    console_.Fail(Cp(what) + Quoted(name_));
+    failures_.Fail(Cp(what) + Quoted(name_));
   };
   if (options_.lock) {
     struct flock lock {};
@@ -234,9 +212,9 @@ void OutputFile::FileWriteLine(std::string_view text) {
 
 void OutputFile::FileWriteNumber(float x) { FileWrite(NumberText(x) + " "); }
 
-void OutputFile::FileTab(float column) {
-  const int target = NearestInt(column);
-  if (target < 1 || target > 255) console_.Fail(Cp("недопустимая позиция табуляции"));
+void OutputFile::FileTab(int column) {
+  const int target = column;
+  if (target < 1 || target > 255) failures_.Fail(Cp("недопустимая позиция табуляции"));
   const int t = target - 1;
   if (column_ <= t) {
     FileWrite(std::string(static_cast<std::size_t>(t - column_), ' '));
@@ -269,8 +247,7 @@ void OutputFile::CloseFile() {
   }
   fd_ = -1;
   pending_.clear();
-  Forget();
-  if (!ok) console_.Fail(Cp("не записывается файл ") + Quoted(name_));
+  if (!ok) failures_.Fail(Cp("не записывается файл ") + Quoted(name_));
 }
 
 void OutputFile::CloseQuietly() {
@@ -280,7 +257,6 @@ void OutputFile::CloseQuietly() {
   }
   fd_ = -1;
   pending_.clear();
-  Forget();
 }
 
 }  // namespace exam

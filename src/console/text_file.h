@@ -1,6 +1,6 @@
 // Text files: a bank read by whole lines and comma fields, a results file
-// appended with column stops. Every failure goes to the console's failure
-// handler instead of returning.
+// appended with column stops. Every failure goes to a failure sink (the
+// console, in the station) instead of returning.
 #pragma once
 
 #include <sys/types.h>
@@ -9,33 +9,29 @@
 #include <string>
 #include <string_view>
 
+#include "console/failure_sink.h"
+
 namespace exam {
 
-class TextConsole;
-
-// What every open file shares: it is known to the console, which closes it
-// when the program ends.
+// What every open file shares. A file is closed by its owner, or quietly by
+// its destructor, also when the end of the program unwinds past it.
 class TextFile {
  public:
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
-  virtual ~TextFile();
+  virtual ~TextFile() = default;
   // Closes without reporting anything, as the end of the program does.
   virtual void CloseQuietly() = 0;
 
  protected:
-  explicit TextFile(TextConsole& console);
-  void Forget();  // leaves the console's table of open files
-  TextConsole& console_;
-
- private:
-  bool registered_ = true;
+  explicit TextFile(FailureSink& failures) : failures_(failures) {}
+  FailureSink& failures_;
 };
 
 class InputFile : public TextFile {
  public:
   // The file's bytes from memory, for tests and fuzzing.
-  static std::unique_ptr<InputFile> FromBytes(TextConsole& console, std::string bytes);
+  static std::unique_ptr<InputFile> FromBytes(FailureSink& failures, std::string bytes);
   ~InputFile() override;
 
   bool AtEndOfFile();
@@ -47,8 +43,8 @@ class InputFile : public TextFile {
   std::size_t Offset() const { return consumed_ + pos_; }
 
  private:
-  friend std::unique_ptr<InputFile> OpenInputFile(TextConsole& console, std::string_view name);
-  InputFile(TextConsole& console, int fd, std::string bytes);
+  friend std::unique_ptr<InputFile> OpenInputFile(FailureSink& failures, std::string_view name);
+  InputFile(FailureSink& failures, int fd, std::string bytes);
   int Peek();  // the next byte, or -1 at the end of the file
   void Skip() { ++pos_; }
   bool Fill();
@@ -73,16 +69,16 @@ class OutputFile : public TextFile {
   void FileWrite(std::string_view text);
   void FileWriteLine(std::string_view text);
   void FileWriteNumber(float x);
-  void FileTab(float column);
+  void FileTab(int column);
   // Writes out what is pending and closes. When that fails, the file is
   // put back as it was before opening and the failure is reported.
   void CloseFile();
   void CloseQuietly() override;
 
  private:
-  friend std::unique_ptr<OutputFile> OpenAppendFile(TextConsole& console, std::string_view name,
+  friend std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_view name,
                                                     AppendOptions options);
-  OutputFile(TextConsole& console, std::string name, int fd, AppendOptions options);
+  OutputFile(FailureSink& failures, std::string name, int fd, AppendOptions options);
   void RollBack();
 
   std::string name_;
@@ -95,8 +91,8 @@ class OutputFile : public TextFile {
   int column_ = 0;  // characters of code 32 and above since the last CR
 };
 
-std::unique_ptr<InputFile> OpenInputFile(TextConsole& console, std::string_view name);
-std::unique_ptr<OutputFile> OpenAppendFile(TextConsole& console, std::string_view name,
+std::unique_ptr<InputFile> OpenInputFile(FailureSink& failures, std::string_view name);
+std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_view name,
                                            AppendOptions options = {});
 
 }  // namespace exam

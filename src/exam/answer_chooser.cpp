@@ -10,29 +10,24 @@
 namespace exam {
 namespace {
 
-constexpr double kTimeLimit = 40;   // seconds for one question
-constexpr float kCountdownFg = 12;  // light red on black
-constexpr float kCountdownBg = 0;
+constexpr double kTimeLimit = 40;  // seconds for one question
+constexpr ColorPair kCountdownColors{PcColor::LightRed, PcColor::Black};
 
-void DrawItems(TextConsole& console, const DrawingSettings& settings, const AnswerPlaces& places,
-               float n, float selection, std::span<const std::string> items) {
-  for (float k = 1; k <= n; k += 1) {
-    if (k == selection) {
-      console.SetColor(settings.MarkFg, settings.MarkBg);
-    } else {
-      console.SetColor(settings.ItemFg, settings.ItemBg);
-    }
+void DrawItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place, int n,
+               int selection, std::span<const std::string> items) {
+  for (int k = 1; k <= n; ++k) {
+    console.SetColor(k == selection ? settings.Mark : settings.Item);
     const auto i = static_cast<std::size_t>(k);
-    console.MoveCursor(places.AnswerRow[i] + 2 * k - 2, places.AnswerCol[i], 0);
+    console.MoveCursor(place.row + 2 * k - 2, place.column, 0);
     console.WriteLine(items[2 * i - 1]);
-    console.MoveCursor(places.AnswerRow[i] + 2 * k - 1, places.AnswerCol[i], 0);
+    console.MoveCursor(place.row + 2 * k - 1, place.column, 0);
     console.WriteLine(items[2 * i]);
   }
 }
 
 void DrawCountdown(TextConsole& console, float shown) {
   console.MoveCursor(1, 1);
-  console.SetColor(kCountdownFg, kCountdownBg);
+  console.SetColor(kCountdownColors);
   console.WriteLine(Cp("Осталось") + NumberText(shown) + Cp(" секунд ... "));
 }
 
@@ -48,25 +43,19 @@ double NextChange(double start, float shown) {
 
 }  // namespace
 
-int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlaces& places,
-                 float count, std::span<const std::string> items, ChoiceEnd* end) {
+int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
+                 int count, std::span<const std::string> items, ChoiceEnd* end) {
   ChoiceEnd ignored = ChoiceEnd::Enter;
   ChoiceEnd& how = end != nullptr ? *end : ignored;
   // The countdown runs on the steady clock: a question open across midnight
   // (or across a change of the system clock) still ends after 40 seconds.
   const double start = console.SteadySeconds();
-  // Never more items than the places and the lines handed in can hold.
-  const float n = std::min({count, static_cast<float>(places.AnswerRow.size() - 1),
-                            static_cast<float>(items.empty() ? 0 : (items.size() - 1) / 2)});
+  // Never more items than the lines handed in hold.
+  const int n = std::min(count, static_cast<int>(items.empty() ? 0 : (items.size() - 1) / 2));
 
-  for (std::size_t k = 2; k <= static_cast<std::size_t>(std::max(n, 0.0f)); ++k) {
-    places.AnswerCol[k] = places.AnswerCol[1];
-    places.AnswerRow[k] = places.AnswerRow[1];
-  }
-
-  float selection = 1;
+  int selection = 1;
   while (true) {
-    DrawItems(console, settings, places, n, selection, items);
+    DrawItems(console, settings, place, n, selection, items);
 
     KeyText key;
     float remaining = 0;
@@ -86,7 +75,7 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
 
     if (key == kEnterText) {
       how = ChoiceEnd::Enter;
-      return static_cast<int>(selection);
+      return selection;
     }
     if (key == kEscText) {
       how = ChoiceEnd::Esc;

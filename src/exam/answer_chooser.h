@@ -2,7 +2,6 @@
 // countdown on row 1.
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
 
@@ -11,10 +10,11 @@
 
 namespace exam {
 
-// Base rows and columns of the items, index 1..20; the caller sets element 1.
-struct AnswerPlaces {
-  std::array<float, 21> AnswerRow{};
-  std::array<float, 21> AnswerCol{};
+// Where the first line of the first item goes; each item takes two rows
+// below the one before.
+struct AnswerPlace {
+  int row = 0;
+  int column = 0;
 };
 
 // How the choice ended.
@@ -23,7 +23,7 @@ enum class ChoiceEnd { Enter, Esc, TimeOut };
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
 // runs out; how it ended goes to *end when given. items holds lines
 // 1..2*count (index 0 unused).
-int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlaces& places,
-                 float count, std::span<const std::string> items, ChoiceEnd* end = nullptr);
+int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
+                 int count, std::span<const std::string> items, ChoiceEnd* end = nullptr);
 
 }  // namespace exam

@@ -10,22 +10,21 @@ namespace exam {
 namespace {
 
 [[noreturn]] void ShowAndHalt(TextConsole& console, std::string_view utf8Message) {
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   console.WriteLine(Cp(utf8Message));
   console.Halt();
 }
 
 void ShowLoadingWindow(TextConsole& console, DrawingSettings& settings) {
-  settings.FrameFg = 15;  // white on magenta
-  settings.FrameBg = 5;
+  settings.Frame = {PcColor::White, PcColor::Magenta};
   OpenWindow(console, settings, 10, 30, 14, 49);
   CenterText(console, 31, 48, 12, Cp("Загрузка данных"));
 }
 
 // Too few questions is a normal end, not a failure.
 [[noreturn]] void StopTooFewQuestions(TextConsole& console) {
-  console.SetColor(7, 0);
+  console.SetColor(PcColor::LightGray, PcColor::Black);
   console.ClearScreen();
   console.WriteLine(Cp("МАЛО ВОПРОСОВ!  ДАЛЬНЕЙШЕЕ ВЫПОЛНЕНИЕ ПРОГРАММЫ НЕ ЦЕЛЕСООБРАЗНО!"));
   console.EndRun();

@@ -29,7 +29,7 @@ struct QuestionBank {
 
 // Loads fileName behind the "Загрузка данных" window. Returns only with
 // 7 <= QuestionCount <= 100; otherwise the program ends inside it. On
-// return the window is still open, FrameFg/FrameBg are 15/5 and
+// return the window is still open, the frame colours are white on magenta and
 // OnBankReadError is the failure handler.
 std::unique_ptr<QuestionBank> LoadQuestionBank(TextConsole& console, DrawingSettings& settings,
                                                std::string_view fileName);

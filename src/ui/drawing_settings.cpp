@@ -3,14 +3,10 @@
 namespace exam {
 
 void SetDefaultColors(DrawingSettings& settings) {
-  settings.FillFg = 1;  // blue on cyan: the desk
-  settings.FillBg = 3;
-  settings.FrameFg = 15;  // white on blue
-  settings.FrameBg = 1;
-  settings.ItemFg = 15;  // white on blue
-  settings.ItemBg = 1;
-  settings.MarkFg = 1;  // blue on cyan
-  settings.MarkBg = 3;
+  settings.Fill = {PcColor::Blue, PcColor::Cyan};
+  settings.Frame = {PcColor::White, PcColor::Blue};
+  settings.Item = {PcColor::White, PcColor::Blue};
+  settings.Mark = {PcColor::Blue, PcColor::Cyan};
 }
 
 }  // namespace exam

@@ -16,36 +16,35 @@ struct BorderSet {
 constexpr BorderSet kDoubleLine{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};  // ╔ ╗ ╚ ╝ ║ ═
 constexpr BorderSet kSingleLine{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};  // ┌ ┐ └ ┘ │ ─
 constexpr char kShadowBlock = '\xDB';                                             // █
-constexpr float kShadowFg = 0;                                                    // black
+constexpr PcColor kShadowFg = PcColor::Black;
 
 // Column where a text of the given length starts when centred on left..right.
-float CenteredColumn(float left, float right, std::size_t length) {
-  return std::floor(left + (right - left - static_cast<float>(length)) / 2);
+float CenteredColumn(int left, int right, std::size_t length) {
+  return std::floor(static_cast<float>(left) +
+                    (static_cast<float>(right - left) - static_cast<float>(length)) / 2);
 }
 
 }  // namespace
 
-void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float left, float bottom,
-               float right) {
-  const BorderSet& border = right >= 0 ? kDoubleLine : kSingleLine;
-  const bool titlesAllowed = bottom >= 0;
-  const bool shadow = top > 0;
-  const float fg = settings.FrameFg;
-  const float bg = settings.FrameBg;
-  const float t = std::fabs(top);
-  const float l = std::fabs(left);
-  const float b = std::fabs(bottom);
-  const float r = std::fabs(right);
+void DrawFrame(TextConsole& console, DrawingSettings& settings, int top, int left, int bottom,
+               int right, FrameOptions options) {
+  const BorderSet& border = options.singleLine ? kSingleLine : kDoubleLine;
+  const bool shadow = options.shadow;
+  const ColorPair colors = settings.Frame;
+  const int t = top;
+  const int l = left;
+  const int b = bottom;
+  const int r = right;
 
-  console.SetColor(fg, bg);
-  const float inside = r - l - 1;
+  console.SetColor(colors);
+  const int inside = r - l - 1;
   const std::string run = RepeatChar(border.horizontal, inside);
   const std::string middle = border.vertical + RepeatChar(' ', inside) + border.vertical;
   const std::string block(1, kShadowBlock);
 
   console.MoveCursor(t, l);
   WriteLineInRow(console, border.topLeft + run + border.topRight);
-  for (float row = t + 1; row <= b - 1; row += 1) {
+  for (int row = t + 1; row <= b - 1; ++row) {
     console.MoveCursor(row, l);
     WriteInRow(console, middle);
     if (shadow) {
@@ -53,7 +52,7 @@ void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float
       // background, and the frame colours come back for the next row.
       console.SetColor(kShadowFg);
       WriteLineInRow(console, block);
-      console.SetColor(fg, bg);
+      console.SetColor(colors);
     }
   }
   console.MoveCursor(b, l);
@@ -63,28 +62,28 @@ void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float
     WriteLineInRow(console, block);
     console.MoveCursor(b + 1, l + 2);
     WriteLineInRow(console, RepeatChar(kShadowBlock, r - l));
-    console.SetColor(fg, bg);
+    console.SetColor(colors);
   }
 
   // A suppressed title stays pending for the next frame that allows one.
-  if (titlesAllowed && !settings.WindowTitle.empty()) {
+  if (options.title && !settings.WindowTitle.empty()) {
     console.MoveCursor(t, CenteredColumn(l, r, settings.WindowTitle.size()));
     WriteLineInRow(console, settings.WindowTitle);
     settings.WindowTitle.clear();
   }
 }
 
-void ClearArea(TextConsole& console, const DrawingSettings& settings, float top, float left,
-               float bottom, float right) {
-  console.SetColor(settings.FillFg, settings.FillBg);
+void ClearArea(TextConsole& console, const DrawingSettings& settings, int top, int left, int bottom,
+               int right) {
+  console.SetColor(settings.Fill);
   const std::string blank = RepeatChar(' ', right - left + 1);
-  for (float row = top; row <= bottom; row += 1) {
+  for (int row = top; row <= bottom; ++row) {
     console.MoveCursor(row, left, 0);
     WriteInRow(console, blank);
   }
 }
 
-void CenterText(TextConsole& console, float left, float right, float row, std::string_view text) {
+void CenterText(TextConsole& console, int left, int right, int row, std::string_view text) {
   console.MoveCursor(row, CenteredColumn(left, right, text.size()));
   WriteLineInRow(console, text);
 }

@@ -8,17 +8,22 @@
 
 namespace exam {
 
-// A filled box on rows |top|..|bottom|, columns left..|right|. The signs are
-// flags: top < 0 no shadow, bottom < 0 titles suppressed, right < 0 a
-// single-line border instead of a double one.
-void DrawFrame(TextConsole& console, DrawingSettings& settings, float top, float left, float bottom,
-               float right);
+struct FrameOptions {
+  bool shadow = true;       // a black shadow right of and below the box
+  bool title = true;        // draws the pending WindowTitle, which empties it
+  bool singleLine = false;  // a single-line border instead of a double one
+};
 
-// Blanks the rectangle in FillFg/FillBg and hides the cursor.
-void ClearArea(TextConsole& console, const DrawingSettings& settings, float top, float left,
-               float bottom, float right);
+// A filled box on rows top..bottom, columns left..right, in the Frame
+// colours. A title not drawn stays pending for the next frame that allows one.
+void DrawFrame(TextConsole& console, DrawingSettings& settings, int top, int left, int bottom,
+               int right, FrameOptions options = {});
+
+// Blanks the rectangle in the Fill colours and hides the cursor.
+void ClearArea(TextConsole& console, const DrawingSettings& settings, int top, int left, int bottom,
+               int right);
 
 // Writes text centred between the columns, in the current colours.
-void CenterText(TextConsole& console, float left, float right, float row, std::string_view text);
+void CenterText(TextConsole& console, int left, int right, int row, std::string_view text);
 
 }  // namespace exam

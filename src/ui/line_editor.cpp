@@ -1,5 +1,7 @@
 #include "ui/line_editor.h"
 
+#include <utility>
+
 #include "ui/key_wait.h"
 #include "ui/row_write.h"
 
@@ -16,9 +18,9 @@ constexpr unsigned char kLastAccepted = 241;
 
 }  // namespace
 
-std::string EditLine(TextConsole& console, const DrawingSettings& settings, float row, float column,
-                     float width, std::string text) {
-  console.SetColor(settings.ItemFg, settings.ItemBg);
+std::string EditLine(TextConsole& console, const DrawingSettings& settings, int row, int column,
+                     int width, std::string text) {
+  console.SetColor(settings.Item);
   const std::string blankField = RepeatChar(' ', width);
   bool blankFirst = true;
   for (;;) {
@@ -45,7 +47,7 @@ std::string EditLine(TextConsole& console, const DrawingSettings& settings, floa
       // The typed text stays visible in the field; only the result is empty.
       if (code == kEsc) return {};
       if (code == kComma) continue;
-      if (static_cast<float>(text.size()) >= width) {
+      if (std::cmp_greater_equal(text.size(), width)) {
         console.Beep();
         continue;
       }

@@ -10,7 +10,7 @@ namespace exam {
 
 // Edits text in a field of width cells at (row, column) until Enter (returns
 // the text as typed) or Esc (returns the empty text).
-std::string EditLine(TextConsole& console, const DrawingSettings& settings, float row, float column,
-                     float width, std::string text);
+std::string EditLine(TextConsole& console, const DrawingSettings& settings, int row, int column,
+                     int width, std::string text);
 
 }  // namespace exam

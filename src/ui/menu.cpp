@@ -7,31 +7,31 @@ namespace exam {
 namespace {
 
 // Entry k, or nothing for an index the array does not hold.
-std::string_view EntryText(std::span<const std::string> entries, float k) {
-  const auto index = static_cast<std::size_t>(NearestInt(k));
+std::string_view EntryText(std::span<const std::string> entries, int k) {
+  const auto index = static_cast<std::size_t>(k);
   return index < entries.size() ? std::string_view(entries[index]) : std::string_view();
 }
 
 }  // namespace
 
-int ChooseFromMenu(TextConsole& console, const DrawingSettings& settings, float top, float column,
-                   float count, std::span<const std::string> entries) {
-  float selection = 1;
+int ChooseFromMenu(TextConsole& console, const DrawingSettings& settings, int top, int column,
+                   int count, std::span<const std::string> entries) {
+  int selection = 1;
   for (;;) {
     // Every entry is written again after every key, so the bar never lags.
     // An entry is written as stored: the bar is as wide as its text, and an
     // empty entry shows no bar at all.
-    const float n = count;
-    for (float k = 1; k <= n; k += 1) {
+    const int n = count;
+    for (int k = 1; k <= n; ++k) {
       if (k == selection) {
-        console.SetColor(settings.MarkFg, settings.MarkBg);
+        console.SetColor(settings.Mark);
       } else {
-        console.SetColor(settings.ItemFg, settings.ItemBg);
+        console.SetColor(settings.Item);
       }
       console.MoveCursor(top + k - 1, column);
       WriteLineInRow(console, EntryText(entries, k));
     }
-    console.SetColor(settings.ItemFg, settings.ItemBg);
+    console.SetColor(settings.Item);
     console.MoveCursor(top + selection - 1, column, 1);
 
     const KeyText key = NextKey(console);
@@ -40,7 +40,7 @@ int ChooseFromMenu(TextConsole& console, const DrawingSettings& settings, float 
     } else if (key == kDownText) {
       selection += 1;
     } else if (key == kEnterText) {
-      return NearestInt(selection);
+      return selection;
     } else if (key == kEscText) {
       return 0;
     }

@@ -11,7 +11,7 @@ namespace exam {
 
 // Entries 1..count of entries (index 0 unused) stand on rows top.. from
 // column. Returns the entry chosen with Enter, or 0 after Esc.
-int ChooseFromMenu(TextConsole& console, const DrawingSettings& settings, float top, float column,
-                   float count, std::span<const std::string> entries);
+int ChooseFromMenu(TextConsole& console, const DrawingSettings& settings, int top, int column,
+                   int count, std::span<const std::string> entries);
 
 }  // namespace exam

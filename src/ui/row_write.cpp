@@ -15,8 +15,8 @@ void WriteLineInRow(TextConsole& console, std::string_view text) {
   console.WriteLine("");
 }
 
-std::string RepeatChar(char ch, float count) {
-  return std::string(static_cast<std::size_t>(std::max(0, NearestInt(count))), ch);
+std::string RepeatChar(char ch, int count) {
+  return std::string(static_cast<std::size_t>(std::max(0, count)), ch);
 }
 
 }  // namespace exam

@@ -15,7 +15,7 @@ void WriteInRow(TextConsole& console, std::string_view text);
 // WriteInRow(text), then a line end.
 void WriteLineInRow(TextConsole& console, std::string_view text);
 
-// count copies of ch; count is taken as the nearest integer, none if below 1.
-std::string RepeatChar(char ch, float count);
+// count copies of ch, none if count is below 1.
+std::string RepeatChar(char ch, int count);
 
 }  // namespace exam

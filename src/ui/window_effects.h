@@ -7,9 +7,9 @@
 
 namespace exam {
 
-void OpenWindow(TextConsole& console, DrawingSettings& settings, float top, float left,
-                float bottom, float right);
-void CloseWindow(TextConsole& console, DrawingSettings& settings, float top, float left,
-                 float bottom, float right);
+void OpenWindow(TextConsole& console, DrawingSettings& settings, int top, int left, int bottom,
+                int right);
+void CloseWindow(TextConsole& console, DrawingSettings& settings, int top, int left, int bottom,
+                 int right);
 
 }  // namespace exam

@@ -3,10 +3,12 @@
 // support/temp_dir.h's.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -36,6 +38,26 @@ inline std::string AllText(const Diagnostics& d) {
   std::ostringstream out;
   PrintDiagnostics(d, out);
   return out.str();
+}
+
+// A source with a mistake: the first error must stand on line and hold words.
+struct MistakeCase {
+  std::string source;
+  int line;
+  std::string words;
+};
+
+// Parses each case with parse(source, diagnostics) and checks its first error.
+template <typename Parse>
+void ExpectFirstErrors(std::span<const MistakeCase> cases, Parse parse) {
+  for (const MistakeCase& c : cases) {
+    Diagnostics d;
+    parse(c.source, d);
+    ASSERT_TRUE(d.HasErrors()) << c.source;
+    const auto& first = d.All()[0];
+    EXPECT_EQ(first.line, c.line) << c.source << AllText(d);
+    EXPECT_NE(first.message.find(c.words), std::string::npos) << AllText(d);
+  }
 }
 
 // The bank as the station loads it (LoadQuestionBank on a scripted

@@ -8,6 +8,8 @@ namespace exam::admin {
 namespace {
 
 using testing::AllText;
+using testing::ExpectFirstErrors;
+using testing::MistakeCase;
 
 TEST(AikenParserTest, QuestionsOptionsAndTheRightAnswer) {
   Diagnostics d;
@@ -39,24 +41,14 @@ TEST(AikenParserTest, QuestionsOptionsAndTheRightAnswer) {
 }
 
 TEST(AikenParserTest, MistakesAreErrorsWithTheirLines) {
-  struct Case {
-    std::string source;
-    int line;
-    std::string words;
-  };
-  const Case cases[] = {
+  const MistakeCase cases[] = {
       {"Q\nA) a\nB) b\n\nQ2\n", 1, "no \"ANSWER: X\""},
       {"Q\nA) a\nB) b\nANSWER: C\n", 4, "one of the options"},
       {"Q\nANSWER: A\n", 2, "no options"},
       {"Q\nA) a\nA) b\nANSWER: A\n", 3, "twice"},
   };
-  for (const auto& c : cases) {
-    Diagnostics d;
-    ParseAiken(c.source, "s.txt", d);
-    ASSERT_TRUE(d.HasErrors()) << c.source;
-    EXPECT_EQ(d.All()[0].line, c.line) << AllText(d);
-    EXPECT_NE(d.All()[0].message.find(c.words), std::string::npos) << AllText(d);
-  }
+  ExpectFirstErrors(
+      cases, [](const std::string& source, Diagnostics& d) { ParseAiken(source, "s.txt", d); });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ namespace exam::admin {
 namespace {
 
 using testing::AllText;
+using testing::ExpectFirstErrors;
+using testing::MistakeCase;
 
 SourceBank Parse(const std::string& text, Diagnostics& d) { return ParseGift(text, "s.gift", d); }
 
@@ -119,12 +121,7 @@ TEST(GiftParserTest, ArrowInAMultipleChoiceAnswerIsText) {
 }
 
 TEST(GiftParserTest, MistakesAreErrorsWithTheirLines) {
-  struct Case {
-    std::string source;
-    int line;
-    std::string words;
-  };
-  const Case cases[] = {
+  const MistakeCase cases[] = {
       {"Q1 {=a ~b}\n\nТекст без ответов\n\nQ3 {=a ~b}\n", 3, "no answer block"},
       {"Q1 {=a\n~b\n", 1, "never closed"},
       {"Q1 {=a ~%x%b}\n", 1, "not a percentage"},
@@ -134,14 +131,7 @@ TEST(GiftParserTest, MistakesAreErrorsWithTheirLines) {
       {"// weight: 1\n// weight: 2\nQ1 {=a ~b}\n", 2, "second weight"},
       {"// weight: два\nQ1 {=a ~b}\n", 1, "must be a number"},
   };
-  for (const auto& c : cases) {
-    Diagnostics d;
-    Parse(c.source, d);
-    ASSERT_TRUE(d.HasErrors()) << c.source;
-    const auto& first = d.All()[0];
-    EXPECT_EQ(first.line, c.line) << c.source << AllText(d);
-    EXPECT_NE(first.message.find(c.words), std::string::npos) << AllText(d);
-  }
+  ExpectFirstErrors(cases, [](const std::string& source, Diagnostics& d) { Parse(source, d); });
 }
 
 TEST(GiftParserTest, CategoriesCrLfAndAWeightAtTheEnd) {

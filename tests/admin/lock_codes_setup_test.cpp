@@ -7,7 +7,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/codes_command.h"
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "app/result_record.h"
+#include "app/record_append.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
@@ -15,7 +15,7 @@ using exam::testing::TempDir;
 struct Written {
   std::string surname;  // UTF-8
   std::string group;
-  float test;
+  int test;
   float mark;
 };
 
@@ -53,7 +53,7 @@ TEST(ResultsReaderTest, ReadsWhatTheStationWrites) {
     const auto& e = log.entries[i];
     EXPECT_EQ(e.surname, i == 9 ? "" : records[i].surname) << i;
     EXPECT_EQ(e.group, records[i].group) << i;
-    EXPECT_EQ(e.test, static_cast<int>(records[i].test)) << i;
+    EXPECT_EQ(e.test, records[i].test) << i;
     EXPECT_EQ(e.line, lines[i]) << i;
     EXPECT_EQ(e.year, 2026);
     EXPECT_EQ(e.month, 9);

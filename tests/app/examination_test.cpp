@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/station_settings.h"
 #include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/program_end.h"
 #include "console/scripted_backend.h"
 #include "records/answer_journal.h"
 #include "records/file_digest.h"
+#include "records/station_settings.h"
 #include "support/bank_fixture.h"
 #include "support/file_bytes.h"
 #include "support/screen_golden.h"

@@ -48,8 +48,8 @@ TEST_F(TextConsoleTest, TheCursorWaitsPastTheRowEndUntilTheNextCharacter) {
 }
 
 TEST_F(TextConsoleTest, ColoursWithOneAndTwoArguments) {
-  console.SetColor(15, 1);
-  console.SetColor(0);
+  console.SetColor(PcColor::White, PcColor::Blue);
+  console.SetColor(PcColor::Black);
   console.MoveCursor(1, 1);
   console.Write("x");
   EXPECT_EQ(console.Screen().At(1, 1), (Cell{'x', 0, 1}));
@@ -58,7 +58,7 @@ TEST_F(TextConsoleTest, ColoursWithOneAndTwoArguments) {
 TEST_F(TextConsoleTest, ClearScreenFillsAllRowsInTheCurrentColours) {
   console.MoveCursor(25, 80);
   console.Write("x");
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) ASSERT_EQ(console.Screen().At(r, c), (Cell{' ', 15, 0}));
@@ -100,7 +100,7 @@ TEST(MoveCursorFailureTest, OutsideTheScreenGoesToTheHandlerAndTheCursorStays) {
 }
 
 TEST_F(TextConsoleTest, AnUnhandledFailureNamesItselfAndWaitsForAKey) {
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   backend.Press(keys::Enter, 0.1);  // typed during the settling delay: dropped
   backend.Press(Key::Char('x'), 2);
@@ -122,7 +122,7 @@ TEST_F(TextConsoleTest, AFailureInsideTheHandlerIsNotHandledAgain) {
 }
 
 TEST_F(TextConsoleTest, HaltLeavesTheMessageAndTwoBlankRows) {
-  console.SetColor(15, 0);
+  console.SetColor(PcColor::White, PcColor::Black);
   console.ClearScreen();
   console.WriteLine("message");
   backend.Press(Key::Char(' '), 1);

@@ -200,9 +200,11 @@ TEST_F(TextFileOnDisk, AFailedWriteLeavesTheFileAsItWas) {
 }
 
 TEST_F(TextFileOnDisk, EndRunClosesWhatIsOpen) {
-  auto out = OpenAppendFile(s.console, path);
-  out->FileWrite("pending");
-  EXPECT_TRUE(RunToEnd([&] { s.console.EndRun(); }));
+  EXPECT_TRUE(RunToEnd([&] {
+    auto out = OpenAppendFile(s.console, path);
+    out->FileWrite("pending");
+    s.console.EndRun();
+  }));
   EXPECT_EQ(Contents(), "pending");
 }
 

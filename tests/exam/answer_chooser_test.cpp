@@ -32,12 +32,9 @@ std::array<std::string, 11> Items() {
 struct Chooser : ExamConsole {
   std::array<std::string, 11> items = Items();
   explicit Chooser(WallTime start = {2026, 9, 1, 10, 0, 0, 0}) : ExamConsole(start) {
-    settings.MarkFg = 14;
-    settings.MarkBg = 3;
-    places.AnswerRow[1] = 12;
-    places.AnswerCol[1] = 6;
+    settings.Mark = {PcColor::Yellow, PcColor::Cyan};
   }
-  int Choose() { return ChooseAnswer(console, settings, places, 5, items); }
+  int Choose() { return ChooseAnswer(console, settings, AnswerPlace{12, 6}, 5, items); }
   // The number shown by the countdown on a screen, or -1.
   static int Shown(const ScreenModel& screen) {
     const std::string row = Text(screen, 1, 1, 23);
@@ -63,15 +60,11 @@ int Highlighted(const ScreenModel& screen) {
 
 TEST(ChooseAnswerTest, ItemsCountdownAndStateOnReturn) {
   Chooser t;
-  t.places.AnswerRow[3] = 1;  // overwritten from element 1
-  t.places.AnswerCol[5] = 70;
   t.backend.Press(keys::Enter, 0);
   EXPECT_EQ(t.Choose(), 1);
 
   const ScreenModel& screen = t.console.Screen();
   for (int k = 1; k <= 5; ++k) {
-    EXPECT_EQ(t.places.AnswerRow[k], 12) << k;
-    EXPECT_EQ(t.places.AnswerCol[k], 6) << k;
     EXPECT_EQ(Text(screen, 10 + 2 * k, 6, 73), t.items[2 * k - 1]) << k;
     EXPECT_EQ(Text(screen, 11 + 2 * k, 6, 73), t.items[2 * k]) << k;
   }

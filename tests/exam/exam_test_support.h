@@ -66,12 +66,11 @@ class RecordingBackend : public ScriptedBackend {
 };
 
 // The console as the test starts: the whole screen desk (blue on cyan), the
-// default colours, the answer places of the test.
+// default colours.
 struct ExamConsole {
   RecordingBackend backend;
   TextConsole console{backend};
   DrawingSettings settings;
-  AnswerPlaces places;
   explicit ExamConsole(WallTime start = {2026, 9, 1, 10, 0, 0, 0}) : backend(start) {
     ShowDesk(console, settings);
   }

@@ -167,8 +167,8 @@ TEST(LoadQuestionBankTest, StoredFormsAndDecodedFields) {
 TEST(LoadQuestionBankTest, ReturnsWithTheLoadingWindowOpenAndTheReadErrorHandler) {
   Loading l(BankBytes(7));
   ASSERT_FALSE(l.ended);
-  EXPECT_EQ(l.t.settings.FrameFg, 15);
-  EXPECT_EQ(l.t.settings.FrameBg, 5);
+  EXPECT_EQ(l.t.settings.Frame.fg, PcColor::White);
+  EXPECT_EQ(l.t.settings.Frame.bg, PcColor::Magenta);
   EXPECT_EQ(Text(l.Screen(), 12, 32, 46), "Загрузка данных");
   ExpectGoldenScreen(l.Screen(), "exam_loading_window");
   ASSERT_NE(l.bank->file, nullptr);

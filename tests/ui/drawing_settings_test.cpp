@@ -7,9 +7,8 @@ namespace {
 
 TEST(DrawingSettings, StartAllZeroWithNoTitle) {
   const DrawingSettings s;
-  for (float colour :
-       {s.FillFg, s.FillBg, s.FrameFg, s.FrameBg, s.ItemFg, s.ItemBg, s.MarkFg, s.MarkBg}) {
-    EXPECT_EQ(colour, 0);
+  for (const ColorPair& colours : {s.Fill, s.Frame, s.Item, s.Mark}) {
+    EXPECT_EQ(colours, (ColorPair{PcColor::Black, PcColor::Black}));
   }
   EXPECT_TRUE(s.WindowTitle.empty());
 }
@@ -18,14 +17,14 @@ TEST(DrawingSettings, SetDefaultColorsSetsTheEightColoursAndLeavesTheTitle) {
   DrawingSettings s;
   s.WindowTitle = "pending";
   SetDefaultColors(s);
-  EXPECT_EQ(s.FillFg, 1);
-  EXPECT_EQ(s.FillBg, 3);
-  EXPECT_EQ(s.FrameFg, 15);
-  EXPECT_EQ(s.FrameBg, 1);
-  EXPECT_EQ(s.ItemFg, 15);
-  EXPECT_EQ(s.ItemBg, 1);
-  EXPECT_EQ(s.MarkFg, 1);
-  EXPECT_EQ(s.MarkBg, 3);
+  EXPECT_EQ(s.Fill.fg, PcColor::Blue);
+  EXPECT_EQ(s.Fill.bg, PcColor::Cyan);
+  EXPECT_EQ(s.Frame.fg, PcColor::White);
+  EXPECT_EQ(s.Frame.bg, PcColor::Blue);
+  EXPECT_EQ(s.Item.fg, PcColor::White);
+  EXPECT_EQ(s.Item.bg, PcColor::Blue);
+  EXPECT_EQ(s.Mark.fg, PcColor::Blue);
+  EXPECT_EQ(s.Mark.bg, PcColor::Cyan);
   EXPECT_EQ(s.WindowTitle, "pending");
 }
 

@@ -23,11 +23,10 @@ using testing::Text;
 TEST(DrawFrame, DeskFrameFillsRowsTwoToTwentyFourWithoutScrolling) {
   ScriptedConsole t;
   DrawingSettings s;
-  t.console.SetColor(15, 0);
+  t.console.SetColor(PcColor::White, PcColor::Black);
   t.console.ClearScreen();
-  s.FrameFg = 14;
-  s.FrameBg = 3;
-  DrawFrame(t.console, s, -2, 1, 24, -80);
+  s.Frame = {PcColor::Yellow, PcColor::Cyan};
+  DrawFrame(t.console, s, 2, 1, 24, 80, FrameOptions{.shadow = false, .singleLine = true});
 
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 2), "┌" + Repeat("─", 78) + "┐");
@@ -46,8 +45,7 @@ TEST(DrawFrame, ShadowedDoubleFrameWithTitle) {
   // from column 6; the cells right of row 10 and below columns 4 and 5 keep
   // the desk. The title starts at column 34.5 rounded down.
   DeskConsole t;
-  t.settings.FrameFg = 15;
-  t.settings.FrameBg = 1;
+  t.settings.Frame = {PcColor::White, PcColor::Blue};
   t.settings.WindowTitle = Cp("╡ ОТВЕТЫ ╞");
   DrawFrame(t.console, t.settings, 10, 4, 22, 75);
 
@@ -68,8 +66,7 @@ TEST(DrawFrame, ShadowedDoubleFrameWithTitle) {
 
 TEST(DrawFrame, ShadowIsBlackOnTheFrameBackgroundAndFrameColoursComeBack) {
   DeskConsole t;
-  t.settings.FrameFg = 14;
-  t.settings.FrameBg = 4;
+  t.settings.Frame = {PcColor::Yellow, PcColor::Red};
   DrawFrame(t.console, t.settings, 3, 5, 7, 20);
 
   const ScreenModel& screen = t.console.Screen();
@@ -84,7 +81,8 @@ TEST(DrawFrame, ShadowIsBlackOnTheFrameBackgroundAndFrameColoursComeBack) {
 TEST(DrawFrame, SingleLineFrameWithoutShadowOrTitle) {
   DeskConsole t;
   t.settings.WindowTitle = Cp("╡ ВОПРОС 1 ╞");
-  DrawFrame(t.console, t.settings, -3, 5, -7, -30);
+  DrawFrame(t.console, t.settings, 3, 5, 7, 30,
+            FrameOptions{.shadow = false, .title = false, .singleLine = true});
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 3, 5, 30), "┌" + Text(screen, 3, 6, 29) + "┐");
   EXPECT_EQ(Text(screen, 7, 5, 5), "└");
@@ -99,7 +97,7 @@ TEST(DrawFrame, SuppressedTitleStaysPendingForTheNextTitledFrame) {
   DeskConsole t;
   const std::string title = Cp("╡ ВОПРОС 2 ╞");
   t.settings.WindowTitle = title;
-  DrawFrame(t.console, t.settings, 3, 5, -7, 75);
+  DrawFrame(t.console, t.settings, 3, 5, 7, 75, FrameOptions{.title = false});
   EXPECT_EQ(Text(t.console.Screen(), 3, 6, 74), Repeat("═", 69));
   EXPECT_EQ(t.settings.WindowTitle, title);
 
@@ -113,14 +111,16 @@ TEST(DrawFrame, EmptyTitleWritesNothingOverTheTopBorder) {
   DeskConsole a;
   DeskConsole b;
   DrawFrame(a.console, a.settings, 3, 5, 7, 75);
-  DrawFrame(b.console, b.settings, 3, 5, -7, 75);
+  DrawFrame(b.console, b.settings, 3, 5, 7, 75, FrameOptions{.title = false});
   EXPECT_EQ(a.console.Screen().cells, b.console.Screen().cells);
 }
 
 TEST(DrawFrame, FramesWithoutInteriorOrMiddleRows) {
   DeskConsole t;
-  DrawFrame(t.console, t.settings, -3, 10, 6, 11);     // right = left + 1
-  DrawFrame(t.console, t.settings, -10, 20, 11, -30);  // bottom = top + 1
+  DrawFrame(t.console, t.settings, 3, 10, 6, 11,
+            FrameOptions{.shadow = false});  // right = left + 1
+  DrawFrame(t.console, t.settings, 10, 20, 11, 30,
+            FrameOptions{.shadow = false, .singleLine = true});  // bottom = top + 1
   const ScreenModel& screen = t.console.Screen();
   EXPECT_EQ(Text(screen, 3, 10, 11), "╔╗");
   EXPECT_EQ(Text(screen, 4, 10, 11), "║║");
@@ -155,15 +155,14 @@ TEST(DrawFrame, ShadowBelowTheLastRowIsAConsoleFailure) {
   struct Failed {};
   t.console.SetFailureHandler([](TextConsole&) { throw Failed{}; });
   EXPECT_THROW(DrawFrame(t.console, t.settings, 22, 5, 25, 30), Failed);
-  EXPECT_NO_THROW(DrawFrame(t.console, t.settings, -22, 5, 25, 30));
+  EXPECT_NO_THROW(DrawFrame(t.console, t.settings, 22, 5, 25, 30, FrameOptions{.shadow = false}));
 }
 
 TEST(ClearArea, BlanksTheRectangleInFillColoursAndHidesTheCursor) {
   ScriptedConsole t;
   DrawingSettings s;
-  s.FillFg = 1;
-  s.FillBg = 3;
-  t.console.SetColor(15, 5);
+  s.Fill = {PcColor::Blue, PcColor::Cyan};
+  t.console.SetColor(PcColor::White, PcColor::Magenta);
   t.console.ClearScreen();
   ClearArea(t.console, s, 5, 16, 21, 70);
   const ScreenModel& screen = t.console.Screen();
@@ -180,8 +179,7 @@ TEST(ClearArea, BlanksTheRectangleInFillColoursAndHidesTheCursor) {
 TEST(ClearArea, BottomAboveTopWritesNothingButSetsTheColours) {
   ScriptedConsole t;
   DrawingSettings s;
-  s.FillFg = 2;
-  s.FillBg = 6;
+  s.Fill = {PcColor::Green, PcColor::Brown};
   const ScreenModel before = t.console.Screen();
   ClearArea(t.console, s, 10, 5, 9, 20);
   EXPECT_EQ(t.console.Screen().cells, before.cells);
@@ -200,7 +198,7 @@ TEST(ClearArea, StopsAtColumnEighty) {
 }
 
 struct CenterCase {
-  float left, right, row;
+  int left, right, row;
   const char* utf8;
   int column;
 };
@@ -216,11 +214,11 @@ TEST(CenterText, StartsAtTheRoundedDownColumn) {
   for (const CenterCase& c : cases) {
     SCOPED_TRACE(c.utf8);
     ScriptedConsole t;
-    t.console.SetColor(11, 4);
+    t.console.SetColor(PcColor::LightCyan, PcColor::Red);
     const std::string text = Cp(c.utf8);
     CenterText(t.console, c.left, c.right, c.row, text);
     const ScreenModel& screen = t.console.Screen();
-    const int row = static_cast<int>(c.row);
+    const int row = c.row;
     EXPECT_EQ(testing::SpanOnRow(screen, row, Cell{}),
               (testing::Span{c.column, c.column + static_cast<int>(text.size()) - 1}));
     EXPECT_EQ(screen.At(row, c.column), (Cell{static_cast<std::uint8_t>(text[0]), 11, 4}));

@@ -16,8 +16,8 @@ namespace {
 using testing::DeskConsole;
 using testing::ExpectGoldenScreen;
 
-constexpr float kRow = 14;
-constexpr float kColumn = 55;
+constexpr int kRow = 14;
+constexpr int kColumn = 55;
 
 // A script step: a key, or a text typed key by key.
 struct Step {
@@ -30,7 +30,7 @@ Step C(int code) { return Step{Key::Char(static_cast<std::uint8_t>(code)), nullp
 
 struct EditCase {
   const char* name;
-  float width;
+  int width;
   const char* initial;
   std::vector<Step> script;
   std::string result;  // CP866
@@ -111,8 +111,7 @@ TEST(EditLine, KeyRules) {
   for (const EditCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     DeskConsole t;
-    t.settings.ItemFg = 15;
-    t.settings.ItemBg = 1;
+    t.settings.Item = {PcColor::White, PcColor::Blue};
     for (const Step& s : c.script) {
       if (s.utf8 != nullptr) {
         t.backend.Type(Cp(s.utf8));
@@ -126,7 +125,7 @@ TEST(EditLine, KeyRules) {
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
 
     const ScreenModel& screen = t.console.Screen();
-    const int width = static_cast<int>(c.width);
+    const int width = c.width;
     const std::string& shown = c.shown;
     EXPECT_EQ(RowBytes(screen, 14, 55, 55 + width - 1),
               shown + std::string(width - shown.size(), ' '));
@@ -154,10 +153,8 @@ TEST(EditLine, WaitsThroughPausesBetweenKeys) {
 
 TEST(EditLine, SurnameFieldAfterEsc) {
   DeskConsole t;
-  t.settings.FrameFg = 15;
-  t.settings.FrameBg = 2;
-  t.settings.ItemFg = 14;
-  t.settings.ItemBg = 1;
+  t.settings.Frame = {PcColor::White, PcColor::Green};
+  t.settings.Item = {PcColor::Yellow, PcColor::Blue};
   OpenWindow(t.console, t.settings, 8, 16, 10, 61);
   t.console.MoveCursor(9, 19);
   t.console.WriteLine(Cp("Укажите свою фамилию:"));

@@ -16,8 +16,8 @@ namespace {
 using testing::DeskConsole;
 using testing::ExpectGoldenScreen;
 
-constexpr float kTop = 9;
-constexpr float kColumn = 20;
+constexpr int kTop = 9;
+constexpr int kColumn = 20;
 const Cell kItemBlank{' ', 15, 5};
 
 // Entries 1 to 5 (index 0 unused); entry 3 is empty.
@@ -31,15 +31,12 @@ const std::array<std::string, 6>& Entries() {
 // station: items white on magenta, the bar light green on black.
 struct MenuConsole : DeskConsole {
   MenuConsole() {
-    settings.ItemFg = 15;
-    settings.ItemBg = 5;
-    settings.MarkFg = 10;
-    settings.MarkBg = 0;
-    settings.FillFg = 15;
-    settings.FillBg = 5;
+    settings.Item = {PcColor::White, PcColor::Magenta};
+    settings.Mark = {PcColor::LightGreen, PcColor::Black};
+    settings.Fill = {PcColor::White, PcColor::Magenta};
     ClearArea(console, settings, 8, 18, 15, 63);
   }
-  int Choose(float count) {
+  int Choose(int count) {
     return ChooseFromMenu(console, settings, kTop, kColumn, count, Entries());
   }
 };
@@ -62,7 +59,7 @@ std::vector<int> BarRows(const ScreenModel& screen) {
 
 struct MenuCase {
   const char* name;
-  float count;
+  int count;
   std::vector<Key> keys;
   int choice;
   int markedEntry;  // the entry the cursor stands on at the end

@@ -52,12 +52,12 @@ void ExpectLoneFrame(const ScreenModel& screen, int top, int bottom, Span span) 
 
 struct WindowCase {
   const char* name;
-  float top, left, bottom, right;
-  float frameFg, frameBg;
+  int top, left, bottom, right;
+  int frameFg, frameBg;
   int finalRight;
   int frames;
   bool closeWithClearArea;  // else CloseWindow
-  float closeTop, closeLeft, closeBottom, closeRight;
+  int closeTop, closeLeft, closeBottom, closeRight;
 };
 
 // The windows of the station, in their own colours, and how each goes away.
@@ -75,15 +75,14 @@ TEST(OpenWindow, StationWindowsGrowToTheirFinalColumnsAndCloseToTheDesk) {
   for (const WindowCase& w : kWindows) {
     SCOPED_TRACE(w.name);
     DeskConsole t;
-    t.settings.FrameFg = w.frameFg;
-    t.settings.FrameBg = w.frameBg;
+    t.settings.Frame = {static_cast<PcColor>(w.frameFg), static_cast<PcColor>(w.frameBg)};
     t.backend.RecordEffectFrames(true);
     OpenWindow(t.console, t.settings, w.top, w.left, w.bottom, w.right);
 
     const auto& frames = t.backend.EffectFrames();
     ASSERT_EQ(static_cast<int>(frames.size()), w.frames);
-    const int top = static_cast<int>(w.top);
-    const int bottom = static_cast<int>(w.bottom);
+    const int top = w.top;
+    const int bottom = w.bottom;
     // Every frame stands alone on the desk: each one, with its shadow, lies
     // inside the next, so nothing of an earlier one shows. The first is
     // three columns wide.
@@ -99,9 +98,9 @@ TEST(OpenWindow, StationWindowsGrowToTheirFinalColumnsAndCloseToTheDesk) {
       }
       previous = span;
     }
-    EXPECT_EQ(previous, (Span{static_cast<int>(w.left), w.finalRight}));
+    EXPECT_EQ(previous, (Span{w.left, w.finalRight}));
     EXPECT_TRUE(AllCells(
-        t.console.Screen(), top + 1, static_cast<int>(w.left) + 1, bottom - 1, w.finalRight - 1,
+        t.console.Screen(), top + 1, w.left + 1, bottom - 1, w.finalRight - 1,
         Cell{' ', static_cast<std::uint8_t>(w.frameFg), static_cast<std::uint8_t>(w.frameBg)}));
     EXPECT_EQ(t.console.CurrentFg(), w.frameFg);
     EXPECT_EQ(t.console.CurrentBg(), w.frameBg);
@@ -132,8 +131,7 @@ TEST(OpenWindow, MenuWindowFramesFollowTheCentreOutwards) {
 
 TEST(OpenWindow, TitleAppearsOnlyOnTheLastFrame) {
   DeskConsole t;
-  t.settings.FrameFg = 11;
-  t.settings.FrameBg = 4;
+  t.settings.Frame = {PcColor::LightCyan, PcColor::Red};
   t.settings.WindowTitle = Cp("╡ РЕЗУЛЬТАТЫ ╞");
   t.backend.RecordEffectFrames(true);
   OpenWindow(t.console, t.settings, 9, 5, 14, 75);
@@ -167,8 +165,7 @@ TEST(OpenWindow, NarrowWindowDrawsTheFirstAndTheLastFrameOnly) {
 // one four at the first step and two after; what each step clears is desk.
 TEST(CloseWindow, InstructionsWindowNarrowsStepByStep) {
   DeskConsole t;
-  t.settings.FrameFg = 14;
-  t.settings.FrameBg = 4;
+  t.settings.Frame = {PcColor::Yellow, PcColor::Red};
   OpenWindow(t.console, t.settings, 7, 9, 17, 71);
   t.backend.RecordEffectFrames(true);
   t.settings.WindowTitle = "pending";
@@ -206,7 +203,7 @@ TEST(CloseWindow, InstructionsWindowNarrowsStepByStep) {
 
 TEST(CloseWindow, NotCountedNoticeFirstStepLeavesAnOlderStripForOneStep) {
   DeskConsole t;
-  t.settings.FrameBg = 4;
+  t.settings.Frame.bg = PcColor::Red;
   OpenWindow(t.console, t.settings, 10, 18, 12, 62);
   t.backend.RecordEffectFrames(true);
   CloseWindow(t.console, t.settings, 10, 18, 12, 64);
@@ -226,8 +223,7 @@ TEST(CloseWindow, NotCountedNoticeFirstStepLeavesAnOlderStripForOneStep) {
 
 TEST(CloseWindow, LoadingNoticeTakesFourStepsDownToAFrameWithoutInterior) {
   DeskConsole t;
-  t.settings.FrameFg = 15;
-  t.settings.FrameBg = 5;
+  t.settings.Frame = {PcColor::White, PcColor::Magenta};
   OpenWindow(t.console, t.settings, 10, 30, 14, 49);
   t.backend.RecordEffectFrames(true);
   CloseWindow(t.console, t.settings, 10, 30, 14, 49);
@@ -246,7 +242,7 @@ TEST(CloseWindow, LoadingNoticeTakesFourStepsDownToAFrameWithoutInterior) {
 
 TEST(CloseWindow, NarrowWindowIsOnlyCleared) {
   DeskConsole t;
-  t.console.SetColor(7, 0);
+  t.console.SetColor(PcColor::LightGray, PcColor::Black);
   t.console.ClearScreen();
   t.backend.RecordEffectFrames(true);
   CloseWindow(t.console, t.settings, 5, 10, 8, 15);  // right - left = 5

@@ -1,4 +1,4 @@
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

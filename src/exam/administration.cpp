@@ -1,4 +1,4 @@
-#include "exam/test_run.h"
+#include "exam/administration.h"
 
 #include <array>
 #include <span>
@@ -6,6 +6,7 @@
 
 #include "console/cp866.h"
 #include "console/number_text.h"
+#include "exam/answer_chooser.h"
 #include "exam/question_bank.h"
 #include "exam/question_draw.h"
 #include "ui/frame.h"
@@ -14,8 +15,11 @@
 namespace exam {
 namespace {
 
+// Where the answers of every question go.
+constexpr AnswerPlace kAnswerPlace{.row = 12, .column = 6};
+
 void ShowNotice(TextConsole& console) {
-  console.SetColor(13, 0);  // light magenta on black
+  console.SetColor(PcColor::LightMagenta, PcColor::Black);
   console.MoveCursor(25, 1);
   console.Write(Cp(" На ответ на один вопрос дается 40 секунд."));
 }
@@ -23,46 +27,42 @@ void ShowNotice(TextConsole& console) {
 void ShowQuestion(TextConsole& console, DrawingSettings& settings, const QuestionBank& bank,
                   int position, int number) {
   settings.WindowTitle = Cp("╡ ВОПРОС") + NumberText(static_cast<float>(position)) + Cp(" ╞");
-  settings.FrameBg = 5;  // white on magenta
-  settings.FrameFg = 15;
+  settings.Frame = {PcColor::White, PcColor::Magenta};
   DrawFrame(console, settings, 3, 5, 7, 75);
   for (int l = 1; l <= 3; ++l) {
-    CenterText(console, 5, 76, static_cast<float>(l + 3), bank.QuestionText[number][l]);
+    CenterText(console, 5, 76, l + 3, bank.QuestionText[number][l]);
   }
   settings.WindowTitle = Cp("╡ ОТВЕТЫ ╞");
-  settings.FrameBg = 1;  // white on blue
-  settings.FrameFg = 15;
+  settings.Frame = {PcColor::White, PcColor::Blue};
   DrawFrame(console, settings, 10, 4, 22, 75);
 }
 
 // Blanks columns 1 to 30 of row 1, where the countdown stood.
 void ClearCountdown(TextConsole& console) {
-  console.SetColor(0, 0);
+  console.SetColor(PcColor::Black, PcColor::Black);
   console.MoveCursor(1, 1);
   console.WriteLine(std::string(30, ' '));
 }
 
 void ShowNotCounted(TextConsole& console, DrawingSettings& settings) {
-  settings.FrameBg = 4;  // white on red
+  settings.Frame.bg = PcColor::Red;  // the foreground stays white
   OpenWindow(console, settings, 10, 18, 12, 62);
   CenterText(console, 18, 62, 11, Cp("Ответ НЕ ЗАСЧИТАН!"));
   console.Pause(3);
   // OpenWindow widened the window to column 65; this takes exactly it away.
   CloseWindow(console, settings, 10, 18, 12, 64);
-  settings.FrameBg = 1;
+  settings.Frame.bg = PcColor::Blue;
 }
 
 }  // namespace
 
-float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& places,
-              std::string_view fileName) {
+float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName) {
   std::unique_ptr<InputFile> bankFile;
-  return RunTest(console, settings, places, fileName, bankFile);
+  return RunTest(console, settings, fileName, bankFile);
 }
 
-float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& places,
-              std::string_view fileName, std::unique_ptr<InputFile>& bankFile,
-              AskedQuestions* asked) {
+float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName,
+              std::unique_ptr<InputFile>& bankFile, AskedQuestions* asked) {
   float mark = 0;
   std::unique_ptr<QuestionBank> bank = LoadQuestionBank(console, settings, fileName);
   std::array<int, kTestQuestions + 1> drawn{};
@@ -70,10 +70,8 @@ float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& pla
 
   CloseWindow(console, settings, 10, 30, 14, 49);  // the loading window
   ShowNotice(console);
-  settings.FrameFg = 15;
-  settings.FrameBg = 1;
-  settings.MarkFg = 14;  // yellow on cyan
-  settings.MarkBg = 3;
+  settings.Frame = {PcColor::White, PcColor::Blue};
+  settings.Mark = {PcColor::Yellow, PcColor::Cyan};
   console.Randomize(console.SecondsSinceMidnight());
 
   for (int position = 1; position <= kTestQuestions; ++position) {
@@ -82,12 +80,11 @@ float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& pla
     drawn[position] = r;
     ShowQuestion(console, settings, *bank, position, r);
 
-    places.AnswerCol[1] = 6;
     for (int l = 1; l <= 10; ++l) items[l] = bank->AnswerText[r][l];
-    places.AnswerRow[1] = 12;
     ChoiceEnd end = ChoiceEnd::Enter;
     const double offeredAt = console.SteadySeconds();
-    const int choice = ChooseAnswer(console, settings, places, kAnswersPerQuestion, items, &end);
+    const int choice =
+        ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items, &end);
     const double seconds = console.SteadySeconds() - offeredAt;
     ClearCountdown(console);
     float score = 0;
@@ -105,7 +102,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& pla
 
   if (mark > kMarkCap) mark = kMarkCap;
   SetDefaultColors(settings);
-  console.SetColor(0, 0);
+  console.SetColor(PcColor::Black, PcColor::Black);
   console.MoveCursor(25, 1);
   console.Write(std::string(80, ' '));
 

@@ -20,9 +20,9 @@ void FillTestMenu(MenuEntries& items);
 
 // Shows the menu window and returns the entry chosen, 1 to 12, or 0 after
 // Esc; the window is cleared again either way.
-float ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items);
+int ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items);
 
 // "work<N>.dan": the bank depends on the entry number alone, not its label.
-std::string BankFileNameOf(float testNumber);
+std::string BankFileNameOf(int testNumber);
 
 }  // namespace exam

@@ -29,14 +29,12 @@ using AskedQuestions = std::array<AskedQuestion, kTestQuestions + 1>;  // positi
 // Runs the test of bank fileName and returns the mark (at most 5, no lower
 // limit). Does not return when the bank cannot be used. The bank file is
 // closed on return.
-float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& places,
-              std::string_view fileName);
+float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName);
 
 // The same, but the open bank file is handed to bankFile, so that the caller
 // can keep it open until the program ends, and what happened at each
 // position goes to *asked when given.
-float RunTest(TextConsole& console, DrawingSettings& settings, AnswerPlaces& places,
-              std::string_view fileName, std::unique_ptr<InputFile>& bankFile,
-              AskedQuestions* asked = nullptr);
+float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName,
+              std::unique_ptr<InputFile>& bankFile, AskedQuestions* asked = nullptr);
 
 }  // namespace exam

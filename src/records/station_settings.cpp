@@ -1,4 +1,4 @@
-#include "app/station_settings.h"
+#include "records/station_settings.h"
 
 #include <crypt.h>
 #include <fcntl.h>
@@ -13,11 +13,14 @@
 #include <system_error>
 
 #include "console/file_bytes.h"
+#include "console/trim.h"
 
 namespace exam {
 namespace {
 
 constexpr char kYescryptPrefix[] = "$y$";
+// Spaces and tabs around names and values are ignored.
+constexpr std::string_view kBlanks = " \t";
 
 // yescrypt hashes of the station's default codes.
 constexpr std::string_view kDefaultSupervisor1Hash =
@@ -73,13 +76,6 @@ bool IsYescryptHash(std::string_view value) {
   const auto probe = Crypt("probe", value);
   return probe && probe->size() == value.size() &&
          std::string_view(*probe).substr(0, lastDollar + 1) == value.substr(0, lastDollar + 1);
-}
-
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 // The whole file; nothing when it does not exist at all (a dangling link
@@ -147,15 +143,15 @@ std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view tex
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    line = Trim(line);
+    line = Trim(line, kBlanks);
     if (line.empty() || line.front() == '#') continue;
 
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       return SettingsError{file, lineNumber, "ожидается строка вида: имя = хэш"};
     }
-    const std::string_view name = Trim(line.substr(0, equals));
-    const std::string_view value = Trim(line.substr(equals + 1));
+    const std::string_view name = Trim(line.substr(0, equals), kBlanks);
+    const std::string_view value = Trim(line.substr(equals + 1), kBlanks);
     std::size_t index = 0;
     while (index < std::size(kSettingKeys) && kSettingKeys[index].name != name) ++index;
     if (index == std::size(kSettingKeys)) {

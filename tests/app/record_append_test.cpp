@@ -1,4 +1,4 @@
-#include "app/result_record.h"
+#include "app/record_append.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ const std::string kDate(kTestDayText);
 // starts in column 33.
 const std::string kRecordStart = "IVANOV" + std::string(15, ' ') + "EL-12-99" + "   ";
 
-bool Append(float testNumber, float mark, std::string_view surname = "IVANOV",
+bool Append(int testNumber, float mark, std::string_view surname = "IVANOV",
             std::string_view group = "EL-12-99") {
   Station s;
   return AppendResultRecord(s.console, surname, group, testNumber, mark);
@@ -123,7 +123,7 @@ TEST(ResultRecordTest, TheExampleRecordColumnByColumn) {
 TEST(ResultRecordTest, TestNumbersOneToTwelve) {
   for (int test = 1; test <= 12; ++test) {
     TempWorkingDir dir;
-    ASSERT_TRUE(Append(static_cast<float>(test), 5));
+    ASSERT_TRUE(Append(test, 5));
     const std::string number = std::to_string(test);
     // Tests 10 to 12 fill columns 40 to 49: the date follows with no space.
     const std::string expected = kRecordStart + " 5     " + Cp("(К/р N ") + number + ")" +

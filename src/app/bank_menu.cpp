@@ -1,4 +1,4 @@
-#include "app/test_menu.h"
+#include "app/bank_menu.h"
 
 #include <string_view>
 
@@ -30,7 +30,7 @@ std::string Repeated(std::string_view utf8, int times) {
 }
 
 void DrawMenuBox(TextConsole& console) {
-  console.SetColor(15, 5);
+  console.SetColor(PcColor::White, PcColor::Magenta);
   console.MoveCursor(8, 19);
   console.Write(Cp("┌"));
   console.Write(Repeated("─", kBoxWidth));
@@ -53,28 +53,22 @@ void FillTestMenu(MenuEntries& items) {
   for (std::size_t i = 0; i < std::size(kTestLabels); ++i) items[i + 1] = Cp(kTestLabels[i]);
 }
 
-float ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {
-  settings.FrameFg = 15;
-  settings.FrameBg = 5;
+int ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {
+  settings.Frame = {PcColor::White, PcColor::Magenta};
   OpenWindow(console, settings, 5, 17, 20, 62);
-  console.SetColor(14, 5);
+  console.SetColor(PcColor::Yellow, PcColor::Magenta);
   console.MoveCursor(7, 24);
   console.WriteLine(Cp("Выберите номер Теста :"));
   DrawMenuBox(console);
-  settings.ItemFg = 15;
-  settings.ItemBg = 5;
-  settings.MarkFg = 10;
-  settings.MarkBg = 0;
+  settings.Item = {PcColor::White, PcColor::Magenta};
+  settings.Mark = {PcColor::LightGreen, PcColor::Black};
   // Entries 11 and 12 fall on the bottom borders; being empty they leave
   // them as they are.
-  float testNumber = kMenuEntries;
-  testNumber = static_cast<float>(ChooseFromMenu(console, settings, 9, 20, testNumber, items));
+  const int testNumber = ChooseFromMenu(console, settings, 9, 20, kMenuEntries, items);
   ClearArea(console, settings, 5, 16, 21, 70);
   return testNumber;
 }
 
-std::string BankFileNameOf(float testNumber) {
-  return "work" + std::to_string(NearestInt(testNumber)) + ".dan";
-}
+std::string BankFileNameOf(int testNumber) { return "work" + std::to_string(testNumber) + ".dan"; }
 
 }  // namespace exam

@@ -1,4 +1,4 @@
-#include "exam/test_run.h"
+#include "exam/administration.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ struct Exam : ExamConsole {
   std::string path;
   explicit Exam(const std::string& bankBytes, WallTime start = {2026, 9, 1, 10, 0, 0, 0})
       : ExamConsole(start), path(dir.Write("work3.dan", bankBytes)) {}
-  float Run() { return RunTest(console, settings, places, path); }
+  float Run() { return RunTest(console, settings, path); }
 
   // The bank question (from its first line, "Вопрос q") in the question
   // window of each screen shown, once per question asked.
@@ -200,7 +200,7 @@ TEST(RunTestTest, ScreenAndSettingsOnReturn) {
   Exam t(BankBytes(7));
   for (int k = 0; k < 5; ++k) t.backend.Press(keys::Enter, 1);
   std::unique_ptr<InputFile> bankFile;
-  RunTest(t.console, t.settings, t.places, t.path, bankFile);
+  RunTest(t.console, t.settings, t.path, bankFile);
 
   const ScreenModel& screen = t.console.Screen();
   EXPECT_TRUE(AllCells(screen, 1, 1, 1, 30, Cell{' ', 0, 0}));
@@ -208,13 +208,11 @@ TEST(RunTestTest, ScreenAndSettingsOnReturn) {
   EXPECT_TRUE(AllCells(screen, 25, 1, 25, 80, Cell{' ', 0, 0}));
   DrawingSettings defaults;
   SetDefaultColors(defaults);
-  EXPECT_EQ(t.settings.FrameFg, defaults.FrameFg);
-  EXPECT_EQ(t.settings.FrameBg, defaults.FrameBg);
-  EXPECT_EQ(t.settings.MarkFg, defaults.MarkFg);
-  EXPECT_EQ(t.settings.MarkBg, defaults.MarkBg);
+  EXPECT_EQ(t.settings.Frame.fg, defaults.Frame.fg);
+  EXPECT_EQ(t.settings.Frame.bg, defaults.Frame.bg);
+  EXPECT_EQ(t.settings.Mark.fg, defaults.Mark.fg);
+  EXPECT_EQ(t.settings.Mark.bg, defaults.Mark.bg);
   EXPECT_TRUE(t.settings.WindowTitle.empty());
-  EXPECT_EQ(t.places.AnswerRow[1], 12);
-  EXPECT_EQ(t.places.AnswerCol[1], 6);
   EXPECT_NE(bankFile, nullptr);
 
   t.backend.Press(keys::Enter, 1);

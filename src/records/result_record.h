@@ -1,0 +1,50 @@
+// A record of "student.rez", the results file: one per finished test, the
+// station appends it and examctl reads it back. Fields start in fixed
+// columns: surname 1, group 22, mark 33, test 40, date 50. A mark field that
+// runs past column 39 ends its line, and the record goes on over a second
+// line that begins with 39 spaces.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace exam {
+
+inline constexpr std::string_view kResultsFile = "student.rez";
+
+// Columns (from 1) where the fields of a record start.
+inline constexpr int kSurnameColumn = 1;
+inline constexpr int kGroupColumn = 22;
+inline constexpr int kMarkColumn = 33;
+inline constexpr int kTestColumn = 40;
+inline constexpr int kDateColumn = 50;
+
+// The bytes of one record, CP866, ending in CR LF; date is "mm-dd-yyyy".
+std::string FormatResultRecord(std::string_view surname, std::string_view group, int testNumber,
+                               float mark, std::string_view date);
+
+struct ResultRecord {
+  std::string surname;  // CP866, without the spaces that pad its column
+  std::string group;    // CP866, likewise
+  float mark = 0;
+  int test = 0;
+  int year = 0, month = 0, day = 0;
+};
+
+struct ParsedRecord {
+  ResultRecord record;
+  std::size_t lines = 1;  // 1, or 2 for a record with a long mark
+};
+
+struct RecordError {
+  std::string reason;  // UTF-8
+};
+
+// The record that begins at lines[0], lines without their line ends.
+// lines[1], when there is one, is looked at only for a record with a long
+// mark. Blank lines are no records.
+std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::string_view> lines);
+
+}  // namespace exam
