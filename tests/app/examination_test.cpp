@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -424,24 +427,61 @@ TEST_F(ExaminationTest, WithoutAJournalFileNothingIsWrittenOrShown) {
   EXPECT_FALSE(std::filesystem::exists("answers.jsonl"));
 }
 
+// The fault cases of the results file, for the journal: the station shows
+// the warning on row 25, writes the record, locks as usual and leaves the
+// journal as it was.
 TEST_F(ExaminationTest, AJournalThatCannotBeWrittenIsReportedOnTheBottomRow) {
   WriteFileBytes("work1.dan", MakeBank(7));
-  std::filesystem::create_directory("answers.jsonl");
-  StationRun locked;
-  UpToInstructions(locked).Type("x").Press(keys::Enter, 5);
-  ASSERT_FALSE(locked.Go()) << "the station locks as usual";
-  ExpectGoldenScreen(locked.Screen(), "app_results_journal_not_written");
-  EXPECT_EQ(Text(locked.Screen(), 25, 19, 60), "Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!");
-  EXPECT_EQ(locked.Screen().At(25, 19).fg, 14);
-  EXPECT_EQ(locked.Screen().At(25, 19).bg, 4);
-  EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1))
-      << "the record is written all the same";
+  const std::string earlier = "{\"earlier\":1}\n";
+  std::unique_ptr<testing::Immutable> guard;
+  struct FaultCase {
+    const char* name;
+    std::function<bool()> make;  // false: the fault cannot be made here
+  };
+  const FaultCase cases[] = {
+      {"a directory of that name",
+       [] { return std::filesystem::create_directory("answers.jsonl"); }},
+      {"a full disk",
+       [] {
+         if (!std::filesystem::exists("/dev/full")) return false;
+         std::filesystem::create_symlink("/dev/full", "answers.jsonl");
+         return true;
+       }},
+      {"a file that refuses writing",
+       [&] {
+         WriteFileBytes("answers.jsonl", earlier);
+         guard = std::make_unique<testing::Immutable>("answers.jsonl");
+         return guard->Set();
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove("student.rez");
+    if (!c.make()) {
+      std::cout << "skipped: " << c.name << " cannot be made here\n";
+      continue;
+    }
+    StationRun locked;
+    UpToInstructions(locked).Type("x").Press(keys::Enter, 5);
+    ASSERT_FALSE(locked.Go()) << c.name << ": the station locks as usual";
+    ExpectGoldenScreen(locked.Screen(), "app_results_journal_not_written");
+    EXPECT_EQ(Text(locked.Screen(), 25, 19, 60), "Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!")
+        << c.name;
+    EXPECT_EQ(locked.Screen().At(25, 19).fg, 14) << c.name;
+    EXPECT_EQ(locked.Screen().At(25, 19).bg, 4) << c.name;
+    EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1))
+        << c.name << ": the record is written all the same";
+    if (std::filesystem::is_regular_file("answers.jsonl")) {
+      EXPECT_EQ(ReadFileBytes("answers.jsonl"), earlier) << c.name;
+    }
 
-  StationRun released;
-  UpToInstructions(released).Type("x").Press(keys::Enter, 5).Type("vnb");
-  ASSERT_TRUE(released.Go());
-  EXPECT_EQ(released.status, 0);
-  ExpectGoldenScreen(released.Screen(), "app_farewell");
+    StationRun released;
+    UpToInstructions(released).Type("x").Press(keys::Enter, 5).Type("vnb");
+    ASSERT_TRUE(released.Go()) << c.name;
+    EXPECT_EQ(released.status, 0) << c.name;
+    ExpectGoldenScreen(released.Screen(), "app_farewell");
+    guard.reset();
+    std::filesystem::remove_all("answers.jsonl");
+  }
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "app/record_append.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +27,7 @@
 namespace exam {
 namespace {
 
+using testing::Immutable;
 using testing::kTestDay;
 using testing::kTestDayText;
 using testing::ReadFileBytes;
@@ -210,29 +208,6 @@ TEST(ResultRecordFailureTest, AFullDisk) {
   Station s;
   EXPECT_FALSE(AppendFailing(s));
 }
-
-// Makes a file immutable (even root cannot write it) for the guard's life.
-class Immutable {
- public:
-  explicit Immutable(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
-      int on = flags_ | FS_IMMUTABLE_FL;
-      set_ = ioctl(fd_, FS_IOC_SETFLAGS, &on) == 0;
-    }
-  }
-  ~Immutable() {
-    if (set_) ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
-    if (fd_ >= 0) close(fd_);
-  }
-  Immutable(const Immutable&) = delete;
-  Immutable& operator=(const Immutable&) = delete;
-  bool Set() const { return set_; }
-
- private:
-  int fd_;
-  int flags_ = 0;
-  bool set_ = false;
-};
 
 TEST(ResultRecordFailureTest, AFileThatRefusesWriting) {
   TempWorkingDir dir;
