@@ -326,14 +326,15 @@ void PrintTable(const BenchResults& r, std::ostream& out) {
   if (!programs.empty()) PrintPrograms(r, programs, out);
   if (!r.labs.empty()) {
     out << "\nLab: N stations on this machine, one directory, last answers together\n";
-    out << Pad("N", 6) << Pad("finished", 10) << Pad("records whole", 15) << Pad("right marks", 13)
-        << Pad("finish spread s", 17) << Pad("test CPU s [max]", 18) << Pad("cores used", 12)
-        << Pad("countdown %core", 17) << Pad("wake-ups/s", 12) << Pad("latency ms med/p95", 20)
-        << "wall s\n";
+    out << Pad("N", 6) << Pad("finished", 10) << Pad("records whole", 15)
+        << Pad("journal matching", 18) << Pad("right marks", 13) << Pad("finish spread s", 17)
+        << Pad("test CPU s [max]", 18) << Pad("cores used", 12) << Pad("countdown %core", 17)
+        << Pad("wake-ups/s", 12) << Pad("latency ms med/p95", 20) << "wall s\n";
     for (const LabFigures& lab : r.labs) {
       const IdleSummary idle = SummarizeIdle(lab.countdownIdle);
       out << Pad(std::to_string(lab.stations), 6) << Pad(std::to_string(lab.finished), 10)
           << Pad(std::to_string(lab.records.whole) + "/" + std::to_string(lab.records.lines), 15)
+          << Pad(std::to_string(lab.journal.matching) + "/" + std::to_string(lab.journal.lines), 18)
           << Pad(std::to_string(lab.records.rightMark), 13)
           << Pad(Number(lab.finishSpreadSeconds, 3), 17)
           << Pad(Number(lab.cpuSecondsPerStation.median, 3) + " [" +
