@@ -40,9 +40,9 @@ figcaption { color: #555; font-size: 9pt; text-align: center; }
 tr.flagged td { background: #fff6e0; }
 table.items { table-layout: fixed; }
 table.items th { font-size: 8pt; }
-table.items col.num { width: 5%; } table.items col.text { width: 36%; }
+table.items col.num { width: 5%; } table.items col.text { width: 32%; }
 table.items col.asked { width: 7%; } table.items col.facility { width: 9%; }
-table.items col.discrimination { width: 11%; } table.items col.bars { width: 15%; }
+table.items col.discrimination { width: 15%; } table.items col.bars { width: 15%; }
 table.items col.missed { width: 8%; } table.items col.time { width: 9%; }
 td.n { white-space: nowrap; }
 ul.flags { color: #8a4b00; font-size: 8pt; margin: 0.5mm 0 0; padding-left: 3.5mm; }
