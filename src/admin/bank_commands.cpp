@@ -1,6 +1,7 @@
 #include "admin/bank_commands.h"
 
 #include <filesystem>
+#include <variant>
 
 #include "admin/atomic_file.h"
 #include "admin/bank_checker.h"
@@ -8,9 +9,51 @@
 #include "admin/bank_writer.h"
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
+#include "admin/labels_command.h"
 #include "admin/station_read.h"
 
 namespace exam::admin {
+namespace {
+
+// The menu entry whose bank a file named work1.dan to work12.dan is; 0 for
+// any other name.
+int MenuEntryOfBank(const std::string& name) {
+  for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
+    if (name == "work" + std::to_string(entry) + ".dan") return entry;
+  }
+  return 0;
+}
+
+// Where a bank beside a station.conf will appear in the station's menu, or
+// why the station there will not start at all.
+void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
+  const std::filesystem::path path(file);
+  const int entry = MenuEntryOfBank(path.filename().string());
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  if (entry == 0 || !HasStationSettingsFile(dir)) return;
+  const auto read = ReadStationSettings(dir);
+  if (const auto* error = std::get_if<SettingsError>(&read)) {
+    std::string where = error->file;
+    if (error->line > 0) where += ":" + std::to_string(error->line);
+    diagnostics.Warning(file, 0,
+                        "the station here will not start: " + where + ": " + error->message);
+    return;
+  }
+  const std::string words = EntryWords(entry, std::get<StationSettings>(read).labels);
+  const std::string number = std::to_string(entry);
+  if (words.empty()) {
+    diagnostics.Note(file, 0,
+                     "menu entry " + number +
+                         " is blank in the station's menu; give it a label with examctl "
+                         "labels set " +
+                         number + " TEXT");
+  } else {
+    diagnostics.Note(file, 0,
+                     "appears in the station's menu as entry " + number + " \"" + words + "\"");
+  }
+}
+
+}  // namespace
 
 int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   const auto format = request.format ? request.format : FormatOfFile(request.source);
@@ -52,6 +95,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, file, diagnostics);
+    NoteMenuEntry(file, diagnostics);
     PrintDiagnostics(diagnostics, out);
     errors = errors || diagnostics.HasErrors();
   }

@@ -1,6 +1,7 @@
 #include "admin/lock_codes_setup.h"
 
 #include <exception>
+#include <variant>
 
 #include "admin/atomic_file.h"
 #include "admin/source_text.h"
@@ -54,10 +55,15 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
 
 bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
                     std::string& error) {
+  // The labels of a station.conf that is there stay; one the station
+  // refuses is replaced whole.
+  MenuLabels labels;
+  auto existing = ReadStationSettings(dir);
+  if (const auto* settings = std::get_if<StationSettings>(&existing)) labels = settings->labels;
   std::string text;
   try {
     text = FormatStationSettings(
-        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])});
+        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, labels);
   } catch (const std::exception& e) {
     error = std::string("cannot hash the codes: ") + e.what();
     return false;

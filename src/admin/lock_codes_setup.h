@@ -22,7 +22,7 @@ using TypedLockCodes = std::array<std::string, 3>;
 std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages);
 
 // Writes dir/station.conf with the codes' hashes, readable by its owner
-// only, in one step. Returns false with the reason in error.
+// only, in one step, keeping the menu labels it holds. Returns false with the reason in error.
 bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
                     std::string& error);
 

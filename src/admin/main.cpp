@@ -1,5 +1,5 @@
 // examctl, the teacher's tool: builds and checks question banks, reads the
-// results file and sets the station's lock codes.
+// results file and sets the station's lock codes and menu labels.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +9,7 @@
 #include "admin/codes_command.h"
 #include "admin/exit_status.h"
 #include "admin/items_command.h"
+#include "admin/labels_command.h"
 #include "admin/report_command.h"
 #include "admin/results_command.h"
 #include "admin/student_answers.h"
@@ -24,7 +25,7 @@ constexpr const char* kExitStatuses =
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"examctl - question banks, results and lock codes of the exam station"};
+  CLI::App app{"examctl - question banks, results, lock codes and menu labels of the exam station"};
   app.footer(kExitStatuses);
   app.set_version_flag("--version", std::string("examctl ") + EXAMCTL_VERSION);
   app.require_subcommand(1);
@@ -188,6 +189,29 @@ int main(int argc, char** argv) {
       status = RunCodesSet(codesDir, input, std::cout, std::cerr);
     }
   });
+
+  CLI::App* labels =
+      app.add_subcommand("labels", "The labels of the station's menu entries 9 to 12");
+  labels->require_subcommand(1);
+  std::string labelsDir = ".";
+  int labelEntry = 0;
+  std::string labelText;
+  CLI::App* labelSetCommand = labels->add_subcommand(
+      "set",
+      "Give menu entry 9 to 12 (work9.dan to work12.dan) a label in DIR/station.conf: UTF-8 "
+      "text that CP866 can show, at most 42 characters; an empty TEXT leaves the entry blank. "
+      "station.conf must hold the lock codes already (examctl codes set)");
+  labelSetCommand->add_option("ENTRY", labelEntry, "Menu entry, 9 to 12")
+      ->required()
+      ->check(CLI::Range(exam::kFirstLabelledEntry, exam::kLastLabelledEntry));
+  labelSetCommand->add_option("TEXT", labelText, "The label")->required();
+  labelSetCommand->add_option("DIR", labelsDir, "Station directory")->capture_default_str();
+  labelSetCommand->callback(
+      [&] { status = RunLabelsSet(labelsDir, labelEntry, labelText, std::cout, std::cerr); });
+  CLI::App* labelShowCommand = labels->add_subcommand(
+      "show", "List the twelve menu entries as the station in DIR shows them");
+  labelShowCommand->add_option("DIR", labelsDir, "Station directory")->capture_default_str();
+  labelShowCommand->callback([&] { status = RunLabelsShow(labelsDir, std::cout, std::cerr); });
 
   try {
     app.parse(argc, argv);

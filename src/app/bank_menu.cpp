@@ -10,16 +10,6 @@
 namespace exam {
 namespace {
 
-// Each label is 42 characters, exactly the inside of the menu's box. The
-// chapters are those of the course book, which is why entries 7 and 8 name
-// chapters 10 and 12.
-constexpr std::string_view kTestLabels[] = {
-    "        Тест к главе 1                    ", "        Тест к главе 2                    ",
-    "        Тест к главе 3                    ", "        Тест к главе 4                    ",
-    "        Тест к главе 5                    ", "        Тест к главе 6                    ",
-    "        Тест к главе 10                   ", "        Тест к главе 12                   ",
-};
-
 constexpr int kBoxWidth = 42;
 
 std::string Repeated(std::string_view utf8, int times) {
@@ -49,8 +39,10 @@ void DrawMenuBox(TextConsole& console) {
 
 }  // namespace
 
-void FillTestMenu(MenuEntries& items) {
-  for (std::size_t i = 0; i < std::size(kTestLabels); ++i) items[i + 1] = Cp(kTestLabels[i]);
+void FillTestMenu(MenuEntries& items, const MenuLabels& labels) {
+  for (int entry = 1; entry <= kMenuEntries; ++entry) {
+    items[static_cast<std::size_t>(entry)] = MenuEntryText(entry, labels);
+  }
 }
 
 int ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items) {

@@ -22,26 +22,26 @@ namespace {
 
 constexpr char kEsc = 27;
 
-// The lock codes of this station: its settings file in the current
-// directory, or the defaults without one.
-LockCodes ReadLockCodes(TextConsole& console) {
+// The lock codes and menu labels of this station: its settings file in the
+// current directory, or the defaults without one.
+StationSettings ReadSettings(TextConsole& console) {
   auto settings = ReadStationSettings(".");
   if (const auto* error = std::get_if<SettingsError>(&settings)) {
     StopOnSettingsError(console, *error);
   }
-  return std::get<LockCodes>(std::move(settings));
+  return std::get<StationSettings>(std::move(settings));
 }
 
 }  // namespace
 
 void RunExamination(TextConsole& console) {
-  const LockCodes codes = ReadLockCodes(console);
+  const StationSettings station = ReadSettings(console);
   Examination run;
   DrawingSettings settings;
   MenuEntries menuItems;
 
   DrawDesk(console, settings);
-  FillTestMenu(menuItems);
+  FillTestMenu(menuItems, station.labels);
 
   run.TestNumber = ChooseTest(console, settings, menuItems);
   if (run.TestNumber == 0) SayFarewell(console);
@@ -66,7 +66,7 @@ void RunExamination(TextConsole& console) {
   if (AppendAnswerJournal(console, JournalEntryOf(console, run)) == JournalWrite::NotWritten) {
     ShowJournalNotWritten(console);
   }
-  ShowMarkAndLock(console, settings, codes, run.Mark, recorded);
+  ShowMarkAndLock(console, settings, station.codes, run.Mark, recorded);
   SayFarewell(console);
 }
 

@@ -15,12 +15,16 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
+#include "console/reduced_palette.h"
+#include "console/size_notice.h"
+#include "console/terminal_problem.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
@@ -36,12 +40,6 @@ namespace {
 // The pause after each frame of a window effect: the widest, 19 frames,
 // opens in about 0.2 s.
 constexpr double kEffectPause = 0.010;
-
-// Shown instead of the station's screen while the window is too small.
-constexpr std::array<std::string_view, 2> kNotice = {
-    "Окно терминала меньше 80 × 25.",
-    "Увеличьте его, чтобы продолжить.",
-};
 
 // 8-colour terminals have 64 colour pairs, of which pair 0 is fixed to the
 // terminal's own default colours: black on black has no pair of its own.
@@ -65,6 +63,17 @@ void UseUtf8() {
 
 bool IsString(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// What keeps the station from using the terminal TERM names, if anything.
+// Asked of terminfo before newterm, which leaves memory behind when it fails.
+std::optional<TerminalProblem> TerminfoProblem(const char* term, int fd) {
+  int error = 0;
+  if (setupterm(term, fd, &error) != OK) return TerminalProblem::kNoTerminfoEntry;
+  const bool placesCursor = IsString(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!placesCursor) return TerminalProblem::kCannotMoveCursor;
+  return std::nullopt;
 }
 
 // tputs hands its output to a plain function; this is where it goes.
@@ -134,13 +143,19 @@ int LastUsedRow(const ScreenModel& screen) {
 TerminalBackend::TerminalBackend() {
   struct stat in {};
   struct stat out {};
+  const char* term = std::getenv("TERM");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw std::runtime_error("standard input and output must be a terminal");
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kNotATerminal, term));
   }
   if (fstat(STDIN_FILENO, &in) != 0 || fstat(STDOUT_FILENO, &out) != 0 ||
       in.st_rdev != out.st_rdev) {
-    throw std::runtime_error("standard input and output must be the same terminal");
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kTwoTerminals, term));
   }
+  if (term == nullptr || *term == '\0') {
+    throw std::runtime_error(TerminalProblemText(TerminalProblem::kTermNotSet, term));
+  }
+  const char* tmux = std::getenv("TMUX");
+  insideTmux_ = tmux != nullptr && *tmux != '\0';
   UseUtf8();
   if (tcgetattr(inFd_, &shellMode_) != 0) Fail("tcgetattr");
   // Before ncurses starts, so that it installs no handlers of its own.
@@ -165,14 +180,21 @@ void TerminalBackend::StartCurses() {
   if (outFd_ < 0) Fail("dup");
   out_ = fdopen(outFd_, "w");
   if (!out_) Fail("fdopen");
+  if (const auto problem = TerminfoProblem(std::getenv("TERM"), outFd_)) {
+    std::fclose(out_);
+    out_ = nullptr;
+    throw std::runtime_error(TerminalProblemText(*problem, std::getenv("TERM")));
+  }
   screen_ = newterm(nullptr, out_, stdin);
   if (!screen_ || !IsString(tigetstr("cup"))) {
+    const TerminalProblem problem =
+        screen_ ? TerminalProblem::kCannotMoveCursor : TerminalProblem::kNoTerminfoEntry;
     if (screen_) delscreen(screen_);
     screen_ = nullptr;
     std::fclose(out_);
     out_ = nullptr;
     tcsetattr(inFd_, TCSANOW, &shellMode_);
-    throw std::runtime_error("the terminal type (TERM) is unknown or cannot place the cursor");
+    throw std::runtime_error(TerminalProblemText(problem, std::getenv("TERM")));
   }
   // newterm has queued its start-up output, the switch to the alternate
   // screen (smcup) among it. The station does not use the alternate screen:
@@ -233,14 +255,16 @@ int TerminalBackend::PairOf(const Cell& cell, unsigned& attributes) const {
     case ColorMode::kSixteen:
       return 1 + (cell.fg & 15) + 16 * (cell.bg & 7);
     case ColorMode::kEight: {
-      const TerminalColor fg = ForegroundOnTerminal(cell.fg, 8);
-      if (fg.bold) attributes |= A_BOLD;
-      return fg.color + 8 * BackgroundOnTerminal(cell.bg);
+      const EightColorLook look = LookInEightColors(cell.fg, cell.bg);
+      if (look.bold) attributes |= A_BOLD;
+      return look.fg + 8 * look.bg;
     }
-    case ColorMode::kNone:
-      if ((cell.bg & 7) != 0) attributes |= A_REVERSE;
-      if ((cell.fg & 15) >= 8) attributes |= A_BOLD;
+    case ColorMode::kNone: {
+      const MonochromeLook look = LookWithoutColor(cell.fg, cell.bg);
+      if (look.reverse) attributes |= A_REVERSE;
+      if (look.bold) attributes |= A_BOLD;
       return 0;
+    }
   }
   return 0;
 }
@@ -293,7 +317,9 @@ void TerminalBackend::Draw() {
       const Cell& cell = model_.cells[r][c];
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
-      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(cell.ch)), L'\0'};
+      const std::uint8_t ch =
+          colorMode_ == ColorMode::kNone ? CharWithoutColor(cell.ch, cell.fg, cell.bg) : cell.ch;
+      wchar_t text[2] = {static_cast<wchar_t>(Cp866ToUnicode(ch)), L'\0'};
       if (kEightColorBlackOnBlackAsBlank && colorMode_ == ColorMode::kEight && pair == 0) {
         pair = 7;
         if (attributes & A_BOLD) {
@@ -321,7 +347,7 @@ void TerminalBackend::Draw() {
 void TerminalBackend::DrawNotice() {
   werase(stdscr);
   int row = 0;
-  for (std::string_view line : kNotice) {
+  for (const std::string& line : SizeNoticeLines(COLS, LINES, insideTmux_)) {
     if (row >= LINES) break;
     mvwaddnstr(stdscr, row, 0, line.data(), static_cast<int>(line.size()));
     row = getcury(stdscr) + 1;
@@ -343,6 +369,9 @@ std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
   for (;;) {
     const double now = SteadySeconds();
     decoder_.Expire(now, keys);
+    // Keys that arrive while the window is too small to show the screen are
+    // thrown away, not kept: the student cannot see what they would do.
+    if (TooSmall()) keys.clear();
     if (!keys.empty()) return keys;
     std::optional<double> wake = deadline;
     if (const auto held = decoder_.Deadline()) wake = wake ? std::min(*wake, *held) : *held;
@@ -350,12 +379,19 @@ std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
     const int ready = poll(fds, 2, TimeoutMs(wake, now));
     if (ready < 0 && errno != EINTR) throw TerminalStop{SIGHUP};
     if (ready > 0) {
-      if (fds[1].revents & POLLIN) HandleSignals();
+      if (fds[1].revents & POLLIN) {
+        // A resize may have thrown away the input that was waiting: poll
+        // again rather than read.
+        HandleSignals();
+        continue;
+      }
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput(keys);
+      if (TooSmall()) keys.clear();
       if (!keys.empty()) return keys;
     }
     if (deadline && SteadySeconds() >= *deadline) {
       decoder_.Expire(SteadySeconds(), keys);
+      if (TooSmall()) keys.clear();
       return keys;
     }
   }
@@ -382,9 +418,16 @@ void TerminalBackend::HandleSignals() {
 }
 
 void TerminalBackend::Resize() {
+  const bool wasTooSmall = TooSmall();
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
+  }
+  if (wasTooSmall && !TooSmall()) {
+    // Keys typed while the window was small and not read yet go too, and
+    // so does the start of a key sequence begun then.
+    tcflush(inFd_, TCIFLUSH);
+    decoder_ = KeyDecoder{};
   }
   // Terminals rearrange their contents as they change size: the next frame
   // paints everything.

@@ -76,10 +76,11 @@ class TerminalBackend : public ConsoleBackend {
   KeyDecoder decoder_;
   ColorMode colorMode_ = ColorMode::kNone;
   ScreenModel model_;
-  bool presented_ = false;  // model_ holds a screen to show
-  bool redrawAll_ = true;   // the next draw repaints the whole window
-  int cursorShown_ = -1;    // -1: not yet set
-  int noticeRows_ = 0;      // rows the notice took when it was last shown
+  bool presented_ = false;   // model_ holds a screen to show
+  bool redrawAll_ = true;    // the next draw repaints the whole window
+  int cursorShown_ = -1;     // -1: not yet set
+  int noticeRows_ = 0;       // rows the notice took when it was last shown
+  bool insideTmux_ = false;  // $TMUX is set: its status line may take a row
   bool restored_ = false;
 };
 

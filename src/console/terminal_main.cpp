@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/program_end.h"
 #include "console/terminal_backend.h"
@@ -19,8 +20,16 @@ namespace {
 TerminalBackend* gActive = nullptr;
 std::terminate_handler gPreviousTerminate = nullptr;
 
-void PrintFailure(const char* what) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+// Each line of the message gets the program's name in front.
+void PrintFailure(std::string_view what) {
+  while (true) {
+    const std::size_t end = what.find('\n');
+    const std::string_view line = what.substr(0, end);
+    std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(line.size()),
+                 line.data());
+    if (end == std::string_view::npos) return;
+    what.remove_prefix(end + 1);
+  }
 }
 
 // Something called exit() while the terminal was taken.
@@ -82,7 +91,7 @@ int RunOnTerminal(const std::function<void(TextConsole&)>& body) {
   backend->Restore();
   std::set_terminate(gPreviousTerminate);
   gActive = nullptr;
-  if (!failure.empty()) PrintFailure(failure.c_str());
+  if (!failure.empty()) PrintFailure(failure);
   return status;
 }
 

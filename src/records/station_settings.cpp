@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/cp866.h"
 #include "console/file_bytes.h"
 #include "console/trim.h"
 
@@ -102,6 +103,14 @@ std::string ReadErrorText(int error) {
   }
 }
 
+// label9 to label12: the entry whose label a name sets, or 0.
+int LabelEntryNamed(std::string_view name) {
+  for (int entry = kFirstLabelledEntry; entry <= kLastLabelledEntry; ++entry) {
+    if (name == LabelSettingName(entry)) return entry;
+  }
+  return 0;
+}
+
 }  // namespace
 
 LockCodes DefaultLockCodes() {
@@ -117,24 +126,33 @@ bool IsValidLockCode(std::string_view code) {
   return true;
 }
 
-std::variant<LockCodes, SettingsError> ReadStationSettings(const std::filesystem::path& dir) {
+StationSettings DefaultStationSettings() { return StationSettings{DefaultLockCodes(), {}}; }
+
+bool HasStationSettingsFile(const std::filesystem::path& dir) {
+  struct stat st {};
+  return lstat((dir / kStationSettingsFile).c_str(), &st) == 0;
+}
+
+std::variant<StationSettings, SettingsError> ReadStationSettings(const std::filesystem::path& dir) {
   const std::filesystem::path path = (dir / kStationSettingsFile).lexically_normal();
   const std::string file = path.string();
   int error = 0;
   const auto bytes = ReadSettingsBytes(path, error);
   if (!bytes) {
-    if (error == 0) return DefaultLockCodes();
+    if (error == 0) return DefaultStationSettings();
     return SettingsError{file, 0, "файл не читается (" + ReadErrorText(error) + ")"};
   }
   return ParseStationSettings(*bytes, file);
 }
 
-std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view text,
-                                                            const std::string& file) {
+std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_view text,
+                                                                  const std::string& file) {
   // Messages never quote the text of a line: a code typed there in the
   // clear must not end up on the screen.
-  LockCodes codes;
+  StationSettings settings;
+  LockCodes& codes = settings.codes;
   bool seen[std::size(kSettingKeys)] = {};
+  bool labelSeen[kLastLabelledEntry - kFirstLabelledEntry + 1] = {};
   std::string_view rest = text;
   int lineNumber = 0;
   while (!rest.empty()) {
@@ -152,11 +170,26 @@ std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view tex
     }
     const std::string_view name = Trim(line.substr(0, equals), kBlanks);
     const std::string_view value = Trim(line.substr(equals + 1), kBlanks);
+    if (const int entry = LabelEntryNamed(name)) {
+      const auto slot = static_cast<std::size_t>(entry - kFirstLabelledEntry);
+      if (labelSeen[slot]) {
+        return SettingsError{file, lineNumber,
+                             "параметр " + LabelSettingName(entry) + " задан повторно"};
+      }
+      const LabelConversion label = LabelFromUtf8(value);
+      if (label.problem != LabelProblem::kNone) {
+        return SettingsError{file, lineNumber, LabelProblemText(label, entry)};
+      }
+      labelSeen[slot] = true;
+      settings.labels[slot] = label.cp866;
+      continue;
+    }
     std::size_t index = 0;
     while (index < std::size(kSettingKeys) && kSettingKeys[index].name != name) ++index;
     if (index == std::size(kSettingKeys)) {
       return SettingsError{file, lineNumber,
-                           "неизвестный параметр (допустимы supervisor1, supervisor2, release)"};
+                           "неизвестный параметр (допустимы supervisor1, supervisor2, release, "
+                           "label9 - label12)"};
     }
     const std::string keyName(kSettingKeys[index].name);
     if (seen[index]) {
@@ -174,15 +207,25 @@ std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view tex
       return SettingsError{file, 0, "не задан параметр " + std::string(kSettingKeys[i].name)};
     }
   }
-  return codes;
+  return settings;
 }
 
-std::string FormatStationSettings(const LockCodes& codes) {
+std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels) {
   std::string text =
       "# exam-station settings: the three codes that end the console lock,\n"
       "# each as a salted yescrypt hash. A code is never written here in the clear.\n";
   for (const SettingKey& key : kSettingKeys) {
     text += std::string(key.name) + " = " + codes.*key.field + "\n";
+  }
+  bool heading = false;
+  for (int entry = kFirstLabelledEntry; entry <= kLastLabelledEntry; ++entry) {
+    const std::string& label = labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)];
+    if (label.empty()) continue;
+    if (!heading) {
+      text += "# The labels of menu entries 9 to 12 (work9.dan to work12.dan).\n";
+      heading = true;
+    }
+    text += LabelSettingName(entry) + " = " + Cp866ToUtf8(label) + "\n";
   }
   return text;
 }

@@ -1,17 +1,22 @@
 // The station's settings file "station.conf": the three lock codes, held as
-// salted yescrypt hashes so that no code is ever stored in the clear.
+// salted yescrypt hashes so that no code is ever stored in the clear, and
+// the labels of menu entries 9 to 12.
 //
-// The file is text with one setting a line, "name = value"; blank lines and
-// lines starting with "#" are skipped, spaces and tabs around names and
-// values are ignored, lines may end in LF or CR LF. All three names,
-// supervisor1, supervisor2 and release, must be there, each once, each with
-// a complete yescrypt hash ("$y$..."). Without the file the defaults apply.
+// The file is UTF-8 text with one setting a line, "name = value"; blank
+// lines and lines starting with "#" are skipped, spaces and tabs around
+// names and values are ignored, lines may end in LF or CR LF. All three
+// codes, supervisor1, supervisor2 and release, must be there, each once,
+// each with a complete yescrypt hash ("$y$..."). label9 to label12 may be
+// there, each at most once, each a text CP866 can show in at most 42
+// columns; an empty one is no label. Without the file the defaults apply.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "records/menu_labels.h"
 
 namespace exam {
 
@@ -23,6 +28,11 @@ struct LockCodes {
   std::string releaseHash;
 };
 
+struct StationSettings {
+  LockCodes codes;
+  MenuLabels labels;  // CP866
+};
+
 struct SettingsError {
   std::string file;
   int line = 0;         // 0 when the file as a whole is at fault
@@ -32,15 +42,23 @@ struct SettingsError {
 // The built-in codes, held only as hashes.
 LockCodes DefaultLockCodes();
 
+// The default codes and no labels.
+StationSettings DefaultStationSettings();
+
+// Whether dir holds a station.conf (a dangling link counts: it is one that
+// cannot be read).
+bool HasStationSettingsFile(const std::filesystem::path& dir);
+
 // Reads dir/station.conf; without such a file the defaults apply.
-std::variant<LockCodes, SettingsError> ReadStationSettings(const std::filesystem::path& dir);
+std::variant<StationSettings, SettingsError> ReadStationSettings(const std::filesystem::path& dir);
 
 // The same from the file's text; file names the file in messages.
-std::variant<LockCodes, SettingsError> ParseStationSettings(std::string_view text,
-                                                            const std::string& file);
+std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_view text,
+                                                                  const std::string& file);
 
-// The text of a station.conf holding these hashes.
-std::string FormatStationSettings(const LockCodes& codes);
+// The text of a station.conf holding these hashes and labels (CP866, which
+// the file holds in UTF-8).
+std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels = {});
 
 // Whether a code has the form the lock takes: three capital Latin letters.
 bool IsValidLockCode(std::string_view code);

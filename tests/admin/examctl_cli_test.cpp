@@ -89,5 +89,100 @@ TEST(ExamctlCliTest, CodesFromStdin) {
   EXPECT_EQ(Examctl(dir, "codes set", "abc\nabd\n").status, 1);
 }
 
+const std::string kCodes = "abc\nabc\ndef\ndef\nghi\nghi\n";
+
+TEST(ExamctlCliTest, LabelsAreSetShownAndKeptBesideTheCodes) {
+  TempDir dir;
+  const auto early = Examctl(dir, "labels set 9 'Моя тема'");
+  EXPECT_EQ(early.status, 2);
+  EXPECT_NE(early.err.find("set the lock codes first (examctl codes set"), std::string::npos)
+      << early.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "station.conf"));
+
+  ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  const auto set = Examctl(dir, "labels set 9 '  Моя тема '");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out, "Menu entry 9 reads \"Моя тема\"; the station shows it when it starts.\n");
+  EXPECT_EQ(Examctl(dir, "labels set 12 Итоговый .").status, 0);
+  EXPECT_EQ(Examctl(dir, "labels set 12 ''").out, "Menu entry 12 is blank.\n");
+  // New codes keep the labels.
+  ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  const auto shown = Examctl(dir, "labels show");
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find(" 8  work8.dan   Тест к главе 12\n 9  work9.dan   Моя тема\n"
+                           "10  work10.dan  (blank)\n"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.out.find("12  work12.dan  (blank)\n"), std::string::npos) << shown.out;
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "station.conf").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+struct RefusedLabelCase {
+  const char* arguments;
+  int status;
+  const char* message;  // on stderr
+};
+
+TEST(ExamctlCliTest, LabelsTheStationCannotShowAreRefused) {
+  const RefusedLabelCase cases[] = {
+      {"labels set 9 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1,
+       "examctl: error: label9: the label is 43 characters long; a menu entry holds 42\n"},
+      {"labels set 10 'Тест «семь»'", 1,
+       "examctl: error: label10: the label holds U+00AB, which the station cannot show (it has "
+       "no place in CP866)\n"},
+      {"labels set 11 \"$(printf 'a\\tb')\"", 1,
+       "examctl: error: label11: the label holds the control character U+0009\n"},
+      {"labels set 12 \"$(printf 'caf\\351')\"", 1,
+       "examctl: error: label12: the label is not UTF-8 text\n"},
+      {"labels set 8 'Глава 8'", 64, "ENTRY: Value 8 not in range 9 to 12\n"},
+  };
+  for (const RefusedLabelCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TempDir dir;
+    ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+    const std::string before = dir.Read("station.conf");
+    const auto refused = Examctl(dir, c.arguments);
+    EXPECT_EQ(refused.status, c.status);
+    EXPECT_EQ(refused.err.substr(0, std::string(c.message).size()), c.message) << refused.err;
+    EXPECT_EQ(dir.Read("station.conf"), before);
+  }
+}
+
+TEST(ExamctlCliTest, BankCheckNamesTheMenuEntryBesideAStationConf) {
+  TempDir dir;
+  dir.Write("good.gift", GiftQuestions(8));
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work9.dan").status, 0);
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work10.dan").status, 0);
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work2.dan").status, 0);
+  // Without station.conf nothing can be known about the menu.
+  EXPECT_EQ(Examctl(dir, "bank check work9.dan").out.find("menu"), std::string::npos);
+
+  ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  ASSERT_EQ(Examctl(dir, "labels set 9 'Моя тема'").status, 0);
+  const auto checked = Examctl(dir, "bank check work9.dan work10.dan work2.dan");
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_NE(checked.out.find("work9.dan: note: appears in the station's menu as entry 9 "
+                             "\"Моя тема\"\n"),
+            std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find("work10.dan: note: menu entry 10 is blank in the station's menu; "
+                             "give it a label with examctl labels set 10 TEXT\n"),
+            std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find("work2.dan: note: appears in the station's menu as entry 2 "
+                             "\"Тест к главе 2\"\n"),
+            std::string::npos)
+      << checked.out;
+
+  dir.Write("station.conf", dir.Read("station.conf") + "label9 = again\n");
+  const auto refused = Examctl(dir, "bank check work9.dan");
+  EXPECT_NE(refused.out.find("work9.dan: warning: the station here will not start: "
+                             "station.conf:8: параметр label9 задан повторно\n"),
+            std::string::npos)
+      << refused.out;
+}
+
 }  // namespace
 }  // namespace exam::admin

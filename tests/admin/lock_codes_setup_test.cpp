@@ -66,8 +66,8 @@ TEST(LockCodesSetupTest, TheStationReadsTheStoredCodes) {
   EXPECT_EQ(files, 1) << "no temporary file left behind";
 
   const auto read = ReadStationSettings(dir.Path());
-  ASSERT_TRUE(std::holds_alternative<LockCodes>(read));
-  const auto& codes = std::get<LockCodes>(read);
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(read));
+  const auto& codes = std::get<StationSettings>(read).codes;
   EXPECT_TRUE(CodeMatches("QZX", codes.supervisor1Hash));
   EXPECT_TRUE(CodeMatches("WWW", codes.supervisor2Hash));
   EXPECT_TRUE(CodeMatches("REL", codes.releaseHash));

@@ -486,3 +486,60 @@ TEST_F(ExaminationTest, AJournalThatCannotBeWrittenIsReportedOnTheBottomRow) {
 
 }  // namespace
 }  // namespace exam
+
+namespace exam {
+namespace {
+
+std::string SettingsWithLabels(const std::string& labelLines) {
+  return FormatStationSettings(DefaultLockCodes()) + labelLines;
+}
+
+TEST_F(ExaminationTest, ALabelFromTheSettingsNamesATeachersOwnBank) {
+  WriteFileBytes("station.conf", SettingsWithLabels("label9 = Моя тема\nlabel12 = Итоговый\n"));
+  WriteFileBytes("work9.dan", MakeBank(7));
+  StationRun run;
+  run.Press(keys::Down, 8);
+  ASSERT_FALSE(run.Go());
+  EXPECT_EQ(Text(run.Screen(), 17, 20, 61), "        Моя тема                          ");
+  EXPECT_EQ(Text(run.Screen(), 18, 20, 61), std::string(42, ' ')) << "entry 10 stays blank";
+  // The bar is on the label, as wide as on the built-in entries.
+  for (int column = 20; column <= 61; ++column) {
+    EXPECT_EQ(run.Screen().At(17, column).fg, 10) << column;
+    EXPECT_EQ(run.Screen().At(17, column).bg, 0) << column;
+  }
+
+  // The entry takes work9.dan, whatever its label.
+  StationRun chosen;
+  UpToInstructions(chosen.Press(keys::Down, 8)).Type("x");
+  for (int k = 0; k < 5; ++k) chosen.Press(keys::Enter);
+  chosen.Type("qzm");
+  ASSERT_TRUE(chosen.Go());
+  EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 9));
+}
+
+struct RefusedLabel {
+  const char* name;
+  std::string line;
+  std::string message;  // row 2 of the screen
+};
+
+TEST_F(ExaminationTest, ALabelTheMenuCannotShowStopsTheStationAtStart) {
+  const std::vector<RefusedLabel> cases = {
+      {"too long", "label11 = " + std::string(43, 'x'),
+       "подпись label11 длиннее 42 знаков (в ней 43)"},
+      {"not in CP866", "label9 = Тема — семь",
+       "в подписи label9 есть знак U+2014, которого нет в CP866"},
+  };
+  for (const RefusedLabel& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes("station.conf", SettingsWithLabels(c.line + "\n"));
+    StationRun run;
+    ASSERT_TRUE(run.Go());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Text(run.Screen(), 1, 1, 47), "Ошибка в файле настроек station.conf, строка 6:");
+    EXPECT_EQ(Text(run.Screen(), 2, 1, static_cast<int>(Cp(c.message).size())), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace exam

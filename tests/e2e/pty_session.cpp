@@ -547,7 +547,8 @@ PtyCell PtySession::CellAt(int row, int column) const {
   out.bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : PcColor(screen_, state, cell.bg);
   // Bold on one of the eight normal colours shows it bright.
   if (out.bold && out.fg < 8) out.fg += 8;
-  if (cell.attrs.reverse) std::swap(out.fg, out.bg);
+  out.reverse = cell.attrs.reverse != 0;
+  if (out.reverse) std::swap(out.fg, out.bg);
   return out;
 }
 

@@ -91,6 +91,7 @@ struct PtyCell {
   int fg = 7;
   int bg = 0;
   bool bold = false;
+  bool reverse = false;  // shown in reverse video; fg and bg are as shown
   bool operator==(const PtyCell&) const = default;
 };
 

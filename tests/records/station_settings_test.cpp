@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp866.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -41,8 +42,8 @@ TEST(StationSettingsTest, DefaultsAreTheDocumentedCodesHeldAsHashes) {
 TEST(StationSettingsTest, WithoutAFileTheDefaultsApply) {
   TempWorkingDir dir;
   const auto result = ReadStationSettings(dir.Path());
-  ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
-  EXPECT_EQ(Matches(std::get<LockCodes>(result), "WXP"), "-2-");
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(result));
+  EXPECT_EQ(Matches(std::get<StationSettings>(result).codes, "WXP"), "-2-");
 }
 
 TEST(StationSettingsTest, HashesAreSaltedAndMatchOnlyTheirCode) {
@@ -86,8 +87,8 @@ TEST(StationSettingsTest, FormattedSettingsReadBackWithoutAnyCodeInTheClear) {
   }
   WriteFileBytes(dir.Path() / "station.conf", text);
   const auto result = ReadStationSettings(dir.Path());
-  ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
-  const LockCodes& read = std::get<LockCodes>(result);
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(result));
+  const LockCodes& read = std::get<StationSettings>(result).codes;
   EXPECT_EQ(read.supervisor1Hash, codes.supervisor1Hash);
   EXPECT_EQ(read.supervisor2Hash, codes.supervisor2Hash);
   EXPECT_EQ(read.releaseHash, codes.releaseHash);
@@ -102,9 +103,50 @@ TEST(StationSettingsTest, CommentsBlankLinesSpacesAndCrLfAreAccepted) {
                      "  \r\n  # supervisors\r\nsupervisor2=" + codes.supervisor2Hash +
                      "\r\nsupervisor1 = " + codes.supervisor1Hash);
   const auto result = ReadStationSettings(dir.Path());
-  ASSERT_TRUE(std::holds_alternative<LockCodes>(result));
-  EXPECT_EQ(Matches(std::get<LockCodes>(result), "GHI"), "--r");
-  EXPECT_EQ(Matches(std::get<LockCodes>(result), "ABC"), "1--");
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(result));
+  EXPECT_EQ(Matches(std::get<StationSettings>(result).codes, "GHI"), "--r");
+  EXPECT_EQ(Matches(std::get<StationSettings>(result).codes, "ABC"), "1--");
+}
+
+struct LabelsCase {
+  const char* name;
+  std::string lines;          // after the codes
+  std::vector<int> labelled;  // the entries with a label
+  std::string label10;        // UTF-8
+};
+
+// Labels are optional, UTF-8 in the file and CP866 in the settings; the
+// codes stay what they are.
+TEST(StationSettingsTest, LabelsForEntriesNineToTwelve) {
+  const LockCodes codes{HashCode("ABC"), HashCode("DEF"), HashCode("GHI")};
+  const std::vector<LabelsCase> cases = {
+      {"none", "", {}, ""},
+      {"one, spaces around it dropped", "label10 =   Моя тема  \r\n", {10}, "Моя тема"},
+      {"an empty one is none", "label10 =\n", {}, ""},
+      {"all four",
+       "label9 = a\nlabel10 = " + std::string(42, 'b') + "\nlabel11 = c\nlabel12 = №1 ░\n",
+       {9, 10, 11, 12},
+       std::string(42, 'b')},
+  };
+  for (const LabelsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = ParseStationSettings(FormatStationSettings(codes) + c.lines, "s.conf");
+    ASSERT_TRUE(std::holds_alternative<StationSettings>(result))
+        << std::get<SettingsError>(result).message;
+    const StationSettings& settings = std::get<StationSettings>(result);
+    EXPECT_EQ(settings.codes.releaseHash, codes.releaseHash);
+    std::vector<int> labelled;
+    for (int entry = 9; entry <= 12; ++entry) {
+      if (!settings.labels[static_cast<std::size_t>(entry - 9)].empty()) labelled.push_back(entry);
+    }
+    EXPECT_EQ(labelled, c.labelled);
+    EXPECT_EQ(Cp866ToUtf8(settings.labels[1]), c.label10);
+    // Written back and read again, the labels are the same.
+    const auto again =
+        ParseStationSettings(FormatStationSettings(settings.codes, settings.labels), "s.conf");
+    ASSERT_TRUE(std::holds_alternative<StationSettings>(again));
+    EXPECT_EQ(std::get<StationSettings>(again).labels, settings.labels);
+  }
 }
 
 struct BadSettings {
@@ -127,7 +169,27 @@ TEST(StationSettingsTest, AMalformedFileIsReportedWithItsLine) {
       {"unknown name",
        {s1, s2, r, "supervisor3 = " + h1},
        4,
-       "неизвестный параметр (допустимы supervisor1, supervisor2, release)"},
+       "неизвестный параметр (допустимы supervisor1, supervisor2, release, label9 - label12)"},
+      {"a label for a built-in entry",
+       {s1, s2, r, "label8 = Тест"},
+       4,
+       "неизвестный параметр (допустимы supervisor1, supervisor2, release, label9 - label12)"},
+      {"a label given twice",
+       {s1, "label10 = Тема", s2, "label10 = Тема", r},
+       4,
+       "параметр label10 задан повторно"},
+      {"a label too long",
+       {s1, s2, r, "label9 = " + std::string(43, 'x')},
+       4,
+       "подпись label9 длиннее 42 знаков (в ней 43)"},
+      {"a label CP866 cannot show",
+       {s1, s2, "label12 = Тема \xE2\x80\x94 семь", r},
+       3,
+       "в подписи label12 есть знак U+2014, которого нет в CP866"},
+      {"a label in another code page",
+       {s1, s2, r, "label11 = \xD2\xC5\xD3\xD4"},
+       4,
+       "подпись label11 записана не в UTF-8"},
       {"name given twice", {s1, s2, s1, r}, 3, "параметр supervisor1 задан повторно"},
       {"code in the clear",
        {s1, s2, "release = VNB"},

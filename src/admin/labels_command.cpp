@@ -1,0 +1,103 @@
+#include "admin/labels_command.h"
+
+#include <cstdio>
+#include <variant>
+
+#include "admin/atomic_file.h"
+#include "admin/exit_status.h"
+#include "admin/source_text.h"
+#include "console/cp866.h"
+
+namespace exam::admin {
+namespace {
+
+// station.conf holds hashes: only its owner reads it.
+constexpr mode_t kSettingsMode = 0600;
+
+std::string CodePoint(char32_t ch) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+  return text;
+}
+
+}  // namespace
+
+std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
+  const std::string name = LabelSettingName(entry);
+  switch (conversion.problem) {
+    case LabelProblem::kNone:
+      return {};
+    case LabelProblem::kNotUtf8:
+      return name + ": the label is not UTF-8 text";
+    case LabelProblem::kNotInCp866:
+      return name + ": the label holds " + CodePoint(conversion.character) +
+             ", which the station cannot show (it has no place in CP866)";
+    case LabelProblem::kControlCharacter:
+      return name + ": the label holds the control character " + CodePoint(conversion.character);
+    case LabelProblem::kTooLong:
+      return name + ": the label is " + std::to_string(conversion.columns) +
+             " characters long; a menu entry holds " + std::to_string(kMenuEntryColumns);
+  }
+  return {};
+}
+
+std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
+                                               std::ostream& err) {
+  auto read = ReadStationSettings(dir);
+  if (const auto* error = std::get_if<SettingsError>(&read)) {
+    err << "examctl: error: " << error->file;
+    if (error->line > 0) err << ":" << error->line;
+    err << ": " << error->message << " (the station will not start with it)\n";
+    return std::nullopt;
+  }
+  return std::get<StationSettings>(std::move(read));
+}
+
+std::string EntryWords(int entry, const MenuLabels& labels) {
+  const std::string entryText = Cp866ToUtf8(MenuEntryText(entry, labels));
+  return std::string(TrimBlanks(entryText));
+}
+
+int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string& text,
+                 std::ostream& out, std::ostream& err) {
+  const LabelConversion label = LabelFromUtf8(TrimBlanks(text));
+  if (label.problem != LabelProblem::kNone) {
+    err << "examctl: error: " << LabelProblemMessage(label, entry) << "\n";
+    return kExitRefused;
+  }
+  const std::filesystem::path file = dir / kStationSettingsFile;
+  if (!HasStationSettingsFile(dir)) {
+    err << "examctl: error: " << file.string()
+        << " does not exist; set the lock codes first (examctl codes set " << dir.string() << ")\n";
+    return kExitFileFailed;
+  }
+  auto settings = ReadSettingsFor(dir, err);
+  if (!settings) return kExitRefused;
+  settings->labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
+  std::string error;
+  if (!WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels),
+                           kSettingsMode, error)) {
+    err << "examctl: error: " << error << "\n";
+    return kExitFileFailed;
+  }
+  if (label.cp866.empty()) {
+    out << "Menu entry " << entry << " is blank.\n";
+  } else {
+    out << "Menu entry " << entry << " reads \"" << Cp866ToUtf8(label.cp866)
+        << "\"; the station shows it when it starts.\n";
+  }
+  return kExitSuccess;
+}
+
+int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
+  const auto settings = ReadSettingsFor(dir, err);
+  if (!settings) return kExitRefused;
+  for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
+    const std::string words = EntryWords(entry, settings->labels);
+    out << (entry < 10 ? " " : "") << entry << "  work" << entry << ".dan"
+        << (entry < 10 ? " " : "") << "  " << (words.empty() ? "(blank)" : words) << "\n";
+  }
+  return kExitSuccess;
+}
+
+}  // namespace exam::admin
