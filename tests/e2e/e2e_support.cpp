@@ -91,4 +91,35 @@ std::string UniformBankBytes(int count, const std::array<float, 5>& values, floa
   return testing::BankBytes(bank);
 }
 
+void SetVariable(std::vector<std::string>& environment, const std::string& name,
+                 const std::optional<std::string>& value) {
+  std::erase_if(environment,
+                [&](const std::string& entry) { return entry.starts_with(name + "="); });
+  if (value) environment.push_back(name + "=" + *value);
+}
+
+std::optional<std::filesystem::path> FindLibFaketime() {
+  std::error_code error;
+  for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", error)) {
+    const std::filesystem::path library = dir.path() / "faketime" / "libfaketime.so.1";
+    if (std::filesystem::exists(library, error)) return library;
+  }
+  return std::nullopt;
+}
+
+bool RunClocksFaster(PtyOptions& options, int factor) {
+  const std::optional<std::filesystem::path> faketime = FindLibFaketime();
+  if (!faketime) return false;
+  SetVariable(options.environment, "LD_PRELOAD", faketime->string());
+  SetVariable(options.environment, "FAKETIME", "+0 x" + std::to_string(factor));
+  // libfaketime comes before the sanitizer runtime, which then must not
+  // insist on coming first.
+  std::string asan = "verify_asan_link_order=0";
+  if (const char* inherited = std::getenv("ASAN_OPTIONS")) {
+    asan = std::string(inherited) + ":" + asan;
+  }
+  SetVariable(options.environment, "ASAN_OPTIONS", asan);
+  return true;
+}
+
 }  // namespace exam::e2e

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,11 +62,16 @@ class ExamStationTest : public ::testing::Test {
     if (!program_) GTEST_SKIP() << "exam-station is not built under " << EXAM_BINARY_DIR;
   }
 
-  void Start() {
+  // Starts the station at the menu; with a speed above 1 its clocks run
+  // that much faster when libfaketime is at hand. Returns the speed they
+  // run at.
+  int Start(int speed = 1) {
     PtyOptions options(program_->string());
     options.workingDirectory = dir.Path();
+    if (speed > 1 && !RunClocksFaster(options, speed)) speed = 1;
     session = std::make_unique<PtySession>(options);
     session->WaitForText(16, 20, "        Тест к главе 12");
+    return speed;
   }
 
   // From the menu (bar on entry 1) to the instructions, answering with the
@@ -192,7 +198,11 @@ TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
   WriteFileBytes(dir / "work1.dan", bank);
   WriteFileBytes(dir / "answers.jsonl", "");
   const std::time_t began = std::time(nullptr);
-  Start();
+  // Five times faster, the time-out comes after 8 s instead of 40, and an
+  // answer still has 8 s to arrive; without libfaketime the test takes the
+  // 40 s.
+  const int speed = Start(5);
+  if (speed == 1) std::cout << "libfaketime is not installed: the clocks run at their speed\n";
   ChooseTestOneAs("Иванов", "el-12-99");
   session->SendText("x");
 
@@ -243,8 +253,10 @@ TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
   std::tm parsed{};
   ASSERT_NE(strptime(entry->time.c_str(), "%Y-%m-%dT%H:%M:%S%z", &parsed), nullptr) << entry->time;
   const std::time_t written = timegm(&parsed) - parsed.tm_gmtoff;
+  // The station's wall clock ran faster from its start, after `began`;
+  // whole seconds on both sides.
   EXPECT_GE(written, began);
-  EXPECT_LE(written, ended);
+  EXPECT_LE(written, began + speed * (ended - began + 1));
   EXPECT_EQ(entry->surname, "Иванов");
   EXPECT_EQ(entry->group, "EL-12-99");
   EXPECT_EQ(entry->test, 1);
@@ -270,7 +282,7 @@ TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
     EXPECT_EQ(q.score, expected[k].score) << k + 1;
     if (q.end == AnswerEnd::Timeout) {
       EXPECT_GE(q.seconds, 40.0) << k + 1;
-      EXPECT_LE(q.seconds, 41.0) << k + 1;
+      EXPECT_LE(q.seconds, 40.0 + 0.2 * speed) << k + 1;
     } else {
       EXPECT_LT(q.seconds, 40.0) << k + 1;
     }
