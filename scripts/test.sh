@@ -58,20 +58,31 @@ step "fuzzers (${fuzz_seconds} s each)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DEXAM_FUZZ=ON -DEXAM_SANITIZE=ON -DEXAM_TESTS=OFF -DEXAM_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzzers
+# Half of each fuzzer's time goes to inputs of up to 4 KB, where most faults
+# show soonest, the other half to inputs of up to 64 KB, where the size of an
+# input is what costs (a reader quadratic in it, say).
+short_seconds=$((fuzz_seconds / 2))
+long_seconds=$((fuzz_seconds - short_seconds))
 pids=()
 for fuzzer in build/fuzz/fuzz/*_fuzz; do
   name=$(basename "$fuzzer")
   mkdir -p "build/fuzz/corpus/$name"
   # Seeds from the repository, when the fuzzer has any.
   [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "build/fuzz/corpus/$name/" 2>/dev/null || true
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-    -print_final_stats=1 "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1 &
+  (
+    for pass in "4096 $short_seconds" "65536 $long_seconds"; do
+      set -- $pass
+      "$fuzzer" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -max_len="$1" \
+        -print_final_stats=1 "build/fuzz/corpus/$name" || exit 1
+    done
+  ) >"build/fuzz/$name.log" 2>&1 &
   pids+=("$!:$name")
 done
 failed=0
 for entry in "${pids[@]}"; do
   if wait "${entry%%:*}"; then
-    echo "${entry#*:}: $(grep -m1 -oE 'Done [0-9]+ runs' "build/fuzz/${entry#*:}.log") without a finding"
+    runs=$(awk '$1 == "Done" && $3 == "runs" { n += $2 } END { print n + 0 }' "build/fuzz/${entry#*:}.log")
+    echo "${entry#*:}: $runs runs without a finding"
   else
     echo "${entry#*:}: FAILED"; tail -n 40 "build/fuzz/${entry#*:}.log"; failed=1
   fi

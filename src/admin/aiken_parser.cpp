@@ -1,5 +1,6 @@
 #include "admin/aiken_parser.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -68,13 +69,15 @@ class AikenParser {
       return;
     }
     if (auto option = OptionLine(line, number)) {
-      for (const auto& o : options_) {
-        if (o.letter == option->letter) {
-          diagnostics_.Error(file_, number,
-                             std::string("option ") + option->letter +
-                                 " appears twice (first on line " + std::to_string(o.line) + ")");
-          broken_ = true;
-        }
+      // Each repeat is reported once, against the letter's first option.
+      int& first = firstLineOf_[static_cast<std::size_t>(option->letter - 'A')];
+      if (first != 0) {
+        diagnostics_.Error(file_, number,
+                           std::string("option ") + option->letter +
+                               " appears twice (first on line " + std::to_string(first) + ")");
+        broken_ = true;
+      } else {
+        first = number;
       }
       options_.push_back(*option);
       return;
@@ -123,6 +126,7 @@ class AikenParser {
     questionLine_ = 0;
     text_.clear();
     options_.clear();
+    firstLineOf_.fill(0);
     broken_ = false;
   }
 
@@ -132,6 +136,7 @@ class AikenParser {
   int questionLine_ = 0;
   std::string text_;
   std::vector<Option> options_;
+  std::array<int, 26> firstLineOf_{};  // of the options A to Z; 0 for none yet
   bool broken_ = false;
 };
 

@@ -19,12 +19,19 @@ std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
+// Why a file could not be read; ReadFileBytes refuses what is not a
+// regular file with EINVAL.
+std::string ReadReason(const std::filesystem::path& path, int error) {
+  if (error == EINVAL) return path.string() + ": not a regular file";
+  return Reason(path, error);
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
   std::string bytes;
   if (const int failure = ReadFileBytes(path, bytes); failure != 0) {
-    error = Reason(path, failure);
+    error = ReadReason(path, failure);
     return std::nullopt;
   }
   return bytes;

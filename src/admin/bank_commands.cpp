@@ -11,6 +11,7 @@
 #include "admin/exit_status.h"
 #include "admin/labels_command.h"
 #include "admin/station_read.h"
+#include "console/file_mode.h"
 
 namespace exam::admin {
 namespace {
@@ -95,6 +96,11 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, file, diagnostics);
+    if (IsWritableByOthers(file)) {
+      diagnostics.Warning(file, 0,
+                          "any user can change this bank (a student could rewrite its answers); "
+                          "take the right away with chmod o-w");
+    }
     NoteMenuEntry(file, diagnostics);
     PrintDiagnostics(diagnostics, out);
     errors = errors || diagnostics.HasErrors();

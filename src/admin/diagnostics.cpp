@@ -21,13 +21,12 @@ std::string_view SeverityName(Severity severity) {
 }  // namespace
 
 void Diagnostics::Add(std::string file, int line, Severity severity, std::string message) {
+  ++counts_[static_cast<std::size_t>(severity)];
+  if (line > 0 && ++keptPerFile_[file] > kKeptPerFile) {
+    ++notKept_[file];
+    return;
+  }
   all_.push_back(Diagnostic{std::move(file), line, severity, std::move(message)});
-}
-
-int Diagnostics::Count(Severity severity) const {
-  return static_cast<int>(std::count_if(all_.begin(), all_.end(), [severity](const Diagnostic& d) {
-    return d.severity == severity;
-  }));
 }
 
 std::string FormatDiagnostic(const Diagnostic& d) {
@@ -50,6 +49,12 @@ void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out) {
     return la < lb;
   });
   for (const auto& d : sorted) out << FormatDiagnostic(d) << '\n';
+  for (const auto& [file, count] : diagnostics.NotKept()) {
+    out << FormatDiagnostic({file, 0, Severity::Note,
+                             "and " + std::to_string(count) + " more messages (only the first " +
+                                 std::to_string(Diagnostics::kKeptPerFile) + " are shown)"})
+        << '\n';
+  }
 }
 
 }  // namespace exam::admin

@@ -2,6 +2,8 @@
 // collected so that a command can print them and choose its exit status.
 #pragma once
 
+#include <array>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,8 +20,14 @@ struct Diagnostic {
   std::string message;  // UTF-8
 };
 
+// At most kKeptPerFile messages about places in one file are kept; later
+// ones are only counted, so a source that repeats one mistake thousands of
+// times costs no more than a hundred messages. Messages about a file as a
+// whole are always kept.
 class Diagnostics {
  public:
+  static constexpr int kKeptPerFile = 100;
+
   void Add(std::string file, int line, Severity severity, std::string message);
   void Error(std::string file, int line, std::string message) {
     Add(std::move(file), line, Severity::Error, std::move(message));
@@ -31,18 +39,26 @@ class Diagnostics {
     Add(std::move(file), line, Severity::Note, std::move(message));
   }
 
+  // The messages kept.
   const std::vector<Diagnostic>& All() const { return all_; }
-  int Count(Severity severity) const;
+  // Every message of the severity, kept or not.
+  int Count(Severity severity) const { return counts_[static_cast<std::size_t>(severity)]; }
   bool HasErrors() const { return Count(Severity::Error) > 0; }
+  // Files with messages beyond the cap, and how many of them were not kept.
+  const std::map<std::string, int>& NotKept() const { return notKept_; }
 
  private:
   std::vector<Diagnostic> all_;
+  std::array<int, 3> counts_{};
+  std::map<std::string, int> keptPerFile_;
+  std::map<std::string, int> notKept_;
 };
 
 // "file:line: error: message" ("file: error: message" without a line).
 std::string FormatDiagnostic(const Diagnostic& d);
 
-// Every diagnostic, one a line, by line number; those without one last.
+// Every diagnostic kept, one a line, by line number; those without one
+// last; then, for a file with more than were kept, how many more there are.
 void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out);
 
 }  // namespace exam::admin

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
+#include "app/results_lock_wait.h"
 #include "app/without_halting.h"
 #include "console/cp866.h"
 #include "console/text_file.h"
@@ -11,25 +13,41 @@
 
 namespace exam {
 
-JournalWrite AppendAnswerJournal(TextConsole& console, const JournalEntry& entry) {
+JournalWrite AppendAnswerJournal(TextConsole& console, const JournalEntry& entry,
+                                 const FileCalls& calls) {
   const std::string name(kAnswerJournalFile);
   struct stat st {};
   // lstat: a dangling link or a directory of that name is a journal that
   // cannot be written, not a missing one.
-  if (lstat(name.c_str(), &st) != 0) return JournalWrite::NoJournal;
+  if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return JournalWrite::NoJournal;
   const std::string line = FormatJournalLine(entry);
-  const bool written = WithoutHalting(console, [&] {
+  ResultsLockWait wait(console, ResultsLockWait::ForJournal());
+  JournalWrite outcome = JournalWrite::NotWritten;
+  WithoutHalting(console, [&] {
     auto file = OpenAppendFile(console, kAnswerJournalFile,
-                               AppendOptions{.lock = true, .sync = true, .create = false});
+                               AppendOptions{.lock = true,
+                                             .sync = true,
+                                             .waitForLock = [&wait] { return wait.WaitStep(); },
+                                             .calls = &calls,
+                                             .create = false});
     file->FileWrite(line);
-    file->CloseFile();
+    outcome = file->CloseFile() == CloseOutcome::Unconfirmed ? JournalWrite::Unconfirmed
+                                                             : JournalWrite::Written;
   });
-  return written ? JournalWrite::Written : JournalWrite::NotWritten;
+  return outcome;
 }
 
-void ShowJournalNotWritten(TextConsole& console) {
+void ShowJournalWarning(TextConsole& console, JournalWrite outcome) {
+  std::string warning;
+  if (outcome == JournalWrite::NotWritten) {
+    warning = Cp("Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!");
+  } else if (outcome == JournalWrite::Unconfirmed) {
+    warning = Cp("Журнал ответов записан, но не подтвержден диском!");
+  } else {
+    return;
+  }
   console.SetColor(PcColor::Yellow, PcColor::Red);  // as the unwritten record's warning
-  CenterText(console, 1, 80, 25, Cp("Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!"));
+  CenterText(console, 1, 80, 25, warning);
 }
 
 }  // namespace exam

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/code_throttle.h"
 #include "console/number_text.h"
+#include "ui/key_wait.h"
 
 namespace exam {
 namespace {
@@ -19,6 +21,7 @@ bool CodeAccepted(const std::string& code, const LockCodes& codes) {
 }  // namespace
 
 void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
+  CodeThrottle throttle;
   for (;;) {
     std::string code;
     int count = 1;
@@ -34,6 +37,7 @@ void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
       ++count;
     }
     if (CodeAccepted(code, codes)) return;
+    IgnoreKeysFor(console, throttle.PauseAfterWrongCode(console.SteadySeconds()));
   }
 }
 

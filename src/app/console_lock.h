@@ -8,8 +8,9 @@
 namespace exam {
 
 // Takes keys in attempts of three until an attempt matches one of the codes;
-// a space starts the attempt afresh. Nothing is echoed, a wrong code passes
-// silently, and there is no limit on time or attempts.
+// a space starts the attempt afresh. Nothing is echoed and a wrong code
+// passes silently, but it costs a pause in which keys are ignored
+// (CodeThrottle); there is no limit on the number of attempts.
 void RunConsoleLock(TextConsole& console, const LockCodes& codes);
 
 }  // namespace exam

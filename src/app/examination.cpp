@@ -59,14 +59,12 @@ void RunExamination(TextConsole& console) {
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.
-  const bool recorded =
+  const RecordState record =
       AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
   // The answer journal comes second, so that it can never hold up or
   // endanger the record.
-  if (AppendAnswerJournal(console, JournalEntryOf(console, run)) == JournalWrite::NotWritten) {
-    ShowJournalNotWritten(console);
-  }
-  ShowMarkAndLock(console, settings, station.codes, run.Mark, recorded);
+  ShowJournalWarning(console, AppendAnswerJournal(console, JournalEntryOf(console, run)));
+  ShowMarkAndLock(console, settings, station.codes, run.Mark, record);
   SayFarewell(console);
 }
 

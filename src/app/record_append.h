@@ -4,15 +4,26 @@
 #include <string>
 #include <string_view>
 
+#include "console/file_calls.h"
 #include "console/text_console.h"
 #include "records/result_record.h"
 
 namespace exam {
 
+// Where the record ended up, as the results window tells it.
+enum class RecordState {
+  Written,             // in the file and on the disk
+  WrittenCloseFailed,  // on the disk, but closing the file reported an error
+  Unconfirmed,         // in the file, but the disk did not confirm it
+  NotWritten,          // not in the file, which is as it was
+};
+
 // Appends the record under an exclusive lock and flushes it to the disk.
-// Returns false when the record could not be written; the file is then as
-// it was before.
-bool AppendResultRecord(TextConsole& console, std::string_view surname, std::string_view group,
-                        int testNumber, float mark);
+// While another process holds the lock it waits (ResultsLockWait), and gives
+// the record up after a limit. calls are the system calls the file is
+// written with; tests replace them to make the disk fail.
+RecordState AppendResultRecord(TextConsole& console, std::string_view surname,
+                               std::string_view group, int testNumber, float mark,
+                               const FileCalls& calls = SystemFileCalls());
 
 }  // namespace exam

@@ -1,5 +1,7 @@
 #include "app/result_window.h"
 
+#include <string>
+
 #include "app/console_lock.h"
 #include "console/cp866.h"
 #include "console/number_text.h"
@@ -8,17 +10,36 @@
 
 namespace exam {
 
+namespace {
+
+// What the window says about the record, on the row below the mark.
+std::string RecordWarning(RecordState record) {
+  switch (record) {
+    case RecordState::Written:
+      break;
+    case RecordState::WrittenCloseFailed:
+      return Cp("Результат записан, но student.rez закрыт с ошибкой");
+    case RecordState::Unconfirmed:
+      return Cp("Результат записан, но не подтвержден диском!");
+    case RecordState::NotWritten:
+      return Cp("Результат НЕ ЗАПИСАН в student.rez!");
+  }
+  return {};
+}
+
+}  // namespace
+
 void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const LockCodes& codes,
-                     float mark, bool recorded) {
+                     float mark, RecordState record) {
   settings.WindowTitle = Cp("╡ РЕЗУЛЬТАТЫ ╞");
   console.Beep();
   settings.Frame = {PcColor::LightCyan, PcColor::Red};
   OpenWindow(console, settings, 9, 5, 14, 75);
   console.MoveCursor(11, 25);
   console.WriteLine(Cp("Ваша оценка - ") + TwoDecimalText(mark) + Cp(" бала(ов)"));
-  if (!recorded) {
+  if (const std::string warning = RecordWarning(record); !warning.empty()) {
     console.SetColor(PcColor::Yellow, PcColor::Red);
-    CenterText(console, 5, 76, 12, Cp("Результат НЕ ЗАПИСАН в student.rez!"));
+    CenterText(console, 5, 76, 12, warning);
   }
   console.MoveCursor(13, 17);
   console.SetColor(PcColor::Blue, PcColor::Green);

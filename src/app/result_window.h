@@ -1,6 +1,7 @@
 // The results window: the mark, then the console lock over it.
 #pragma once
 
+#include "app/record_append.h"
 #include "console/text_console.h"
 #include "records/station_settings.h"
 #include "ui/drawing_settings.h"
@@ -8,10 +9,10 @@
 namespace exam {
 
 // Shows the mark in the results window, holds the console lock and removes
-// the window once a code has been accepted. When the record could not be
-// written (recorded = false) the window also says so, so that the mark is
-// seen and can be noted by hand.
+// the window once a code has been accepted. Unless the record was written
+// the window also says what became of it: not written, so that the mark is
+// noted by hand, or written but unconfirmed, so that it is not added twice.
 void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const LockCodes& codes,
-                     float mark, bool recorded);
+                     float mark, RecordState record);
 
 }  // namespace exam

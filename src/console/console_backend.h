@@ -41,6 +41,11 @@ class ConsoleBackend {
   // Seconds on a clock that never jumps, for deadlines and timeouts.
   virtual double SteadySeconds() = 0;
 
+  // Throws, as a wait for keys does, when the program has been asked to end
+  // from outside; otherwise returns at once. For long work that waits for no
+  // key, such as reading a file.
+  virtual void StopIfAsked() {}
+
   // Called between two frames of a window effect, after the first has been
   // drawn into the model.
   virtual void EffectFrame(const ScreenModel& screen) { (void)screen; }

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace exam {
 
-int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, bool regularOnly) {
+int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO with no writer returns at once.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   int error = 0;
   struct stat st {};
@@ -18,8 +20,10 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, bool re
     error = errno;
   } else if (S_ISDIR(st.st_mode)) {
     error = EISDIR;
-  } else if (regularOnly && !S_ISREG(st.st_mode)) {
+  } else if (!S_ISREG(st.st_mode)) {
     error = EINVAL;
+  } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    error = EFBIG;
   }
   char chunk[65536];
   while (error == 0) {
@@ -28,6 +32,7 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, bool re
     if (n < 0) error = errno;
     if (n <= 0) break;
     bytes.append(chunk, static_cast<std::size_t>(n));
+    if (bytes.size() > maxBytes) error = EFBIG;
   }
   close(fd);
   if (error != 0) bytes.clear();

@@ -408,6 +408,8 @@ void TerminalBackend::ReadInput(std::vector<Key>& keys) {
   if (n == 0 || (errno != EINTR && errno != EAGAIN)) throw TerminalStop{SIGHUP};
 }
 
+void TerminalBackend::StopIfAsked() { HandleSignals(); }
+
 void TerminalBackend::HandleSignals() {
   const TerminalSignals::Arrived arrived = signals_->Take();
   if (arrived.stop != 0) throw TerminalStop{arrived.stop};

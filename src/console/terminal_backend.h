@@ -47,6 +47,7 @@ class TerminalBackend : public ConsoleBackend {
   WallTime Now() override;
   double SteadySeconds() override;
   void EffectFrame(const ScreenModel& screen) override;
+  void StopIfAsked() override;
 
  private:
   enum class ColorMode { kSixteen, kEight, kNone };

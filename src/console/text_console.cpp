@@ -163,6 +163,8 @@ float TextConsole::Random() {
 
 void TextConsole::SetFailureHandler(FailureHandler handler) { handler_ = std::move(handler); }
 
+void TextConsole::StopIfAsked() { backend_.StopIfAsked(); }
+
 void TextConsole::Fail(std::string_view what) {
   if (handler_ && !handlerRunning_) {
     handlerRunning_ = true;

@@ -63,6 +63,7 @@ class TextConsole : public FailureSink {
   void SetFailureHandler(FailureHandler handler);
   const FailureHandler& GetFailureHandler() const { return handler_; }
   [[noreturn]] void Fail(std::string_view what) override;
+  void StopIfAsked() override;
   [[noreturn]] void Halt();
   [[noreturn]] void EndRun();
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "console/cp866.h"
 #include "console/number_text.h"
@@ -27,9 +28,12 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 std::unique_ptr<InputFile> OpenInputFile(FailureSink& failures, std::string_view name) {
   const std::string path(name);
-  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO must not hold the open until something writes to
+  // it. Only a regular file is read: a FIFO, or a link to a device such as
+  // /dev/zero, would never end.
+  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) close(fd);
     failures.Fail(Cp("не открывается файл ") + Quoted(name));
   }
@@ -58,6 +62,9 @@ bool InputFile::Fill() {
   buffer_.erase(0, pos_);
   pos_ = 0;
   char chunk[4096];
+  // A regular file can still be read for very long (a huge sparse one, a
+  // slow share), so a request to end the program is looked at every chunk.
+  failures_.StopIfAsked();
   for (;;) {
     const ssize_t n = read(fd_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -152,27 +159,46 @@ std::string InputFile::ReadField() {
 std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_view name,
                                            AppendOptions options) {
   const std::string path(name);
-  const int flags = O_RDWR | O_CLOEXEC | (options.create ? O_CREAT : 0);
-  const int fd = path.empty() ? -1 : open(path.c_str(), flags, 0666);
+  int fd = -1;
+  bool created = false;
+  if (!path.empty()) {
+    // Opened first without O_CREAT, so that the open knows whether it made
+    // the file: a new file's name reaches the disk only with its directory.
+    fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && options.create) {
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      created = fd >= 0;
+      if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+  }
   if (fd < 0) failures.Fail(Cp("не открывается для записи файл ") + Quoted(name));
-  return std::unique_ptr<OutputFile>(new OutputFile(failures, path, fd, options));
+  return std::unique_ptr<OutputFile>(
+      new OutputFile(failures, path, fd, created, std::move(options)));
 }
 
-OutputFile::OutputFile(FailureSink& failures, std::string name, int fd, AppendOptions options)
-    : TextFile(failures), name_(std::move(name)), fd_(fd), options_(options) {
+OutputFile::OutputFile(FailureSink& failures, std::string name, int fd, bool created,
+                       AppendOptions options)
+    : TextFile(failures),
+      name_(std::move(name)),
+      fd_(fd),
+      created_(created),
+      options_(std::move(options)),
+      calls_(options_.calls ? *options_.calls : SystemFileCalls()) {
   auto fail = [&](const char* what) {
     close(fd_);
     fd_ = -1;
     failures_.Fail(Cp(what) + Quoted(name_));
   };
   if (options_.lock) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    int rc;
-    while ((rc = fcntl(fd_, F_SETLKW, &lock)) != 0 && errno == EINTR) {
+    try {
+      Lock();
+    } catch (...) {
+      // A wait ended from outside (a signal that ends the program): the
+      // file is left as it was.
+      close(fd_);
+      fd_ = -1;
+      throw;
     }
-    if (rc != 0) fail("не блокируется файл ");
   }
   // The write position is found under the lock: another station may have
   // just appended.
@@ -189,6 +215,31 @@ OutputFile::OutputFile(FailureSink& failures, std::string name, int fd, AppendOp
   writePosition_ =
       ctrlZ == std::string::npos ? originalSize_ : windowStart + static_cast<off_t>(ctrlZ);
   overwritten_ = window.substr(static_cast<std::size_t>(writePosition_ - windowStart));
+}
+
+void OutputFile::Lock() {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  auto fail = [&] {
+    close(fd_);
+    fd_ = -1;
+    failures_.Fail(Cp("не блокируется файл ") + Quoted(name_));
+  };
+  if (!options_.waitForLock) {
+    int rc;
+    while ((rc = fcntl(fd_, F_SETLKW, &lock)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) fail();
+    return;
+  }
+  // Tried without blocking, so that the caller's wait runs between tries.
+  for (;;) {
+    if (fcntl(fd_, F_SETLK, &lock) == 0) return;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) fail();
+    if (!options_.waitForLock()) fail();
+  }
 }
 
 OutputFile::~OutputFile() { CloseQuietly(); }
@@ -224,30 +275,81 @@ void OutputFile::FileTab(int column) {
   }
 }
 
-void OutputFile::RollBack() {
-  // Best effort: the old tail goes back and the file its old length.
-  WriteAll(fd_, overwritten_, writePosition_);
-  if (ftruncate(fd_, originalSize_) == 0 && options_.sync) fsync(fd_);
+bool OutputFile::WriteAt(std::string_view data, off_t at) {
+  while (!data.empty()) {
+    const ssize_t n = calls_.pwrite(fd_, data.data(), data.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  return true;
 }
 
-void OutputFile::CloseFile() {
-  if (fd_ < 0) return;
-  bool ok = WriteAll(fd_, pending_, writePosition_);
-  if (ok && options_.sync) ok = fsync(fd_) == 0;
-  if (!ok) RollBack();
-  // Closing the descriptor also releases the record lock.
-  if (close(fd_) != 0 && ok) {
-    ok = false;
-    const int again = open(name_.c_str(), O_RDWR | O_CLOEXEC);
-    if (again >= 0) {
-      fd_ = again;
-      RollBack();
-      close(again);
+bool OutputFile::RollBack() {
+  // The file its old length first, then the old tail back over the start
+  // of the record: when the cut fails, the record is still whole.
+  if (calls_.ftruncate(fd_, originalSize_) != 0) return false;
+  if (!WriteAt(overwritten_, writePosition_)) return false;
+  return !options_.sync || calls_.fsync(fd_) == 0;
+}
+
+bool OutputFile::PendingInFile() {
+  std::string found(pending_.size(), '\0');
+  std::size_t got = 0;
+  while (got < found.size()) {
+    const ssize_t n = calls_.pread(fd_, found.data() + got, found.size() - got,
+                                   writePosition_ + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return found == pending_;
+}
+
+bool OutputFile::SyncDirectory() {
+  const std::filesystem::path parent = std::filesystem::path(name_).parent_path();
+  const std::string dir = parent.empty() ? "." : parent.string();
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return false;
+  const bool ok = calls_.fsync(dirFd) == 0;
+  close(dirFd);
+  return ok;
+}
+
+CloseOutcome OutputFile::CloseFile() {
+  if (fd_ < 0) return CloseOutcome::Written;
+  bool failed = false;
+  CloseOutcome outcome = CloseOutcome::Written;
+  // Everything that may undo the write happens here, before the close:
+  // closing releases the lock, and after that another station may append.
+  if (!WriteAt(pending_, writePosition_) || (options_.sync && calls_.fsync(fd_) != 0)) {
+    if (RollBack()) {
+      failed = true;
+    } else if (PendingInFile()) {
+      // Neither confirmed nor taken back: the record is there to read, so
+      // it must not be reported as missing (and added again by hand).
+      outcome = CloseOutcome::Unconfirmed;
+    } else {
+      failed = true;
+    }
+  } else if (created_ && options_.sync && !SyncDirectory()) {
+    outcome = CloseOutcome::Unconfirmed;
+  }
+  // Once the data is on the disk an error from close changes nothing there;
+  // without a flush it may mean the data never arrived, and it cannot be
+  // taken back any more.
+  if (calls_.close(fd_) != 0 && !failed && outcome == CloseOutcome::Written) {
+    if (options_.sync) {
+      outcome = CloseOutcome::WrittenCloseFailed;
+    } else {
+      failed = true;
     }
   }
   fd_ = -1;
   pending_.clear();
-  if (!ok) failures_.Fail(Cp("не записывается файл ") + Quoted(name_));
+  if (failed) failures_.Fail(Cp("не записывается файл ") + Quoted(name_));
+  return outcome;
 }
 
 void OutputFile::CloseQuietly() {

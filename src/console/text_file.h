@@ -5,11 +5,13 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/failure_sink.h"
+#include "console/file_calls.h"
 
 namespace exam {
 
@@ -57,9 +59,24 @@ class InputFile : public TextFile {
 };
 
 struct AppendOptions {
-  bool lock = false;   // hold an exclusive record lock from opening to closing
-  bool sync = false;   // flush the data to the disk before closing
-  bool create = true;  // create the file when it is missing
+  bool lock = false;  // hold an exclusive record lock from opening to closing
+  // Flush the data to the disk before closing, and the directory's entry
+  // when the file has just been created.
+  bool sync = false;
+  // Called between two tries of the lock while another process holds it;
+  // false gives up, and the open fails. Without it the open waits for the
+  // lock however long that takes.
+  std::function<bool()> waitForLock;
+  const FileCalls* calls = nullptr;  // the system calls; none: the real ones
+  bool create = true;                // create the file when it is missing
+};
+
+// How CloseFile ended when the data reached the file.
+enum class CloseOutcome {
+  Written,             // written (and on the disk, for a synced file)
+  WrittenCloseFailed,  // on the disk, but closing reported an error after that
+  Unconfirmed,         // in the file, but the disk did not confirm it and it could not be
+                       // taken back
 };
 
 class OutputFile : public TextFile {
@@ -71,19 +88,28 @@ class OutputFile : public TextFile {
   void FileWriteNumber(float x);
   void FileTab(int column);
   // Writes out what is pending and closes. When that fails, the file is
-  // put back as it was before opening and the failure is reported.
-  void CloseFile();
+  // put back as it was before opening, while the lock is still held, and
+  // the failure is reported. Once a synced file's data is on the disk it
+  // stays: an error from closing is only an outcome, and so is data that
+  // the disk did not confirm but that could not be taken back either.
+  CloseOutcome CloseFile();
   void CloseQuietly() override;
 
  private:
   friend std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_view name,
                                                     AppendOptions options);
-  OutputFile(FailureSink& failures, std::string name, int fd, AppendOptions options);
-  void RollBack();
+  OutputFile(FailureSink& failures, std::string name, int fd, bool created, AppendOptions options);
+  void Lock();
+  bool WriteAt(std::string_view data, off_t at);
+  bool RollBack();
+  bool PendingInFile();
+  bool SyncDirectory();
 
   std::string name_;
   int fd_ = -1;
+  bool created_ = false;  // the open created the file
   AppendOptions options_;
+  const FileCalls& calls_;
   off_t originalSize_ = 0;
   off_t writePosition_ = 0;
   std::string overwritten_;  // bytes from writePosition_ to the old end

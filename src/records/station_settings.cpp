@@ -14,6 +14,7 @@
 
 #include "console/cp866.h"
 #include "console/file_bytes.h"
+#include "console/file_mode.h"
 #include "console/trim.h"
 
 namespace exam {
@@ -22,6 +23,10 @@ namespace {
 constexpr char kYescryptPrefix[] = "$y$";
 // Spaces and tabs around names and values are ignored.
 constexpr std::string_view kBlanks = " \t";
+// Three lines of hashes take a few hundred bytes. A larger file is refused
+// unread: a huge (or sparse) one would hold the station before its first
+// screen, with nothing shown.
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
 // yescrypt hashes of the station's default codes.
 constexpr std::string_view kDefaultSupervisor1Hash =
@@ -83,7 +88,7 @@ bool IsYescryptHash(std::string_view value) {
 // does exist and is reported).
 std::optional<std::string> ReadSettingsBytes(const std::filesystem::path& path, int& error) {
   std::string bytes;
-  error = ReadFileBytes(path, bytes, /*regularOnly=*/true);
+  error = ReadFileBytes(path, bytes, kLargestSettingsFile);
   if (error == 0) return bytes;
   struct stat st {};
   if (error == ENOENT && lstat(path.c_str(), &st) != 0 && errno == ENOENT) error = 0;
@@ -98,6 +103,8 @@ std::string ReadErrorText(int error) {
       return "это каталог";
     case EINVAL:
       return "это не обычный файл";
+    case EFBIG:
+      return "слишком велик";
     default:
       return std::strerror(error);
   }
@@ -141,6 +148,11 @@ std::variant<StationSettings, SettingsError> ReadStationSettings(const std::file
   if (!bytes) {
     if (error == 0) return DefaultStationSettings();
     return SettingsError{file, 0, "файл не читается (" + ReadErrorText(error) + ")"};
+  }
+  // Whoever can write the file can set their own codes: refused, as ssh
+  // refuses a key file that others can write.
+  if (IsWritableByOthers(path)) {
+    return SettingsError{file, 0, "файл могут изменить все пользователи (исправьте: chmod o-w)"};
   }
   return ParseStationSettings(*bytes, file);
 }

@@ -8,4 +8,14 @@ KeyText NextKey(TextConsole& console) {
   return key;
 }
 
+void IgnoreKeysFor(TextConsole& console, double seconds) {
+  const double until = console.SteadySeconds() + seconds;
+  for (;;) {
+    while (!console.PollKey().empty()) {
+    }
+    if (console.SteadySeconds() >= until) return;
+    console.AwaitKey(until);
+  }
+}
+
 }  // namespace exam

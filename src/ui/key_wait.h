@@ -10,4 +10,8 @@ namespace exam {
 // loop sleeps in AwaitKey between polls instead of spinning.
 KeyText NextKey(TextConsole& console);
 
+// Throws away the keys waiting and every key that arrives in the next
+// `seconds` of the console's clock: a wait that no key shortens.
+void IgnoreKeysFor(TextConsole& console, double seconds);
+
 }  // namespace exam

@@ -51,5 +51,22 @@ TEST(AikenParserTest, MistakesAreErrorsWithTheirLines) {
       cases, [](const std::string& source, Diagnostics& d) { ParseAiken(source, "s.txt", d); });
 }
 
+TEST(AikenParserTest, ARepeatedLetterIsOneMessagePerRepeatAndTheListIsCapped) {
+  // 500 options all lettered A: 499 repeats, each reported once against
+  // the first, of which only the first hundred are kept and printed.
+  std::string source = "Q\n";
+  for (int i = 0; i < 500; ++i) source += "A) x\n";
+  source += "ANSWER: A\n";
+  Diagnostics d;
+  ParseAiken(source, "s.txt", d);
+  EXPECT_EQ(d.Count(Severity::Error), 499);
+  EXPECT_EQ(d.All().size(), static_cast<std::size_t>(Diagnostics::kKeptPerFile));
+  EXPECT_EQ(d.All().back().message, "option A appears twice (first on line 2)");
+  const std::string text = AllText(d);
+  EXPECT_NE(text.find("s.txt: note: and 399 more messages (only the first 100 are shown)"),
+            std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace exam::admin

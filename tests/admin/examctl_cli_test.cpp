@@ -1,5 +1,9 @@
 // The examctl program itself: its commands, streams and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "admin/admin_test_support.h"
 #include "console/cp866.h"
@@ -56,6 +60,23 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   EXPECT_NE(broken.out.find("broken.dan:113: error: an empty line"), std::string::npos)
       << broken.out;
   EXPECT_EQ(Examctl(dir, "bank check work1.dan missing.dan").status, 2);
+
+  // Neither a FIFO nor a device holds examctl up.
+  ASSERT_EQ(mkfifo((dir.Path() / "fifo.dan").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.dan");
+  const auto special = Examctl(dir, "bank check fifo.dan zero.dan");
+  EXPECT_EQ(special.status, 2);
+  EXPECT_NE(special.err.find("fifo.dan: not a regular file"), std::string::npos) << special.err;
+  EXPECT_NE(special.err.find("zero.dan: not a regular file"), std::string::npos) << special.err;
+
+  std::filesystem::permissions(dir.Path() / "work3.dan", std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  const auto writable = Examctl(dir, "bank check work1.dan work3.dan");
+  EXPECT_EQ(writable.status, 0) << "a warning only";
+  EXPECT_NE(writable.out.find("work3.dan: warning: any user can change this bank"),
+            std::string::npos)
+      << writable.out;
+  EXPECT_EQ(writable.out.find("work1.dan: warning"), std::string::npos) << writable.out;
 
   const auto gift = Examctl(dir, "bank show work1.dan --format gift");
   EXPECT_EQ(gift.status, 0) << gift.err;

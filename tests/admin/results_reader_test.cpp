@@ -26,7 +26,8 @@ std::string StationResults(const std::vector<Written>& records, const std::strin
   if (!before.empty()) dir.Write("student.rez", before);
   exam::testing::ScriptedConsole s;
   for (const auto& r : records) {
-    EXPECT_TRUE(AppendResultRecord(s.console, Cp(r.surname), Cp(r.group), r.test, r.mark));
+    EXPECT_EQ(AppendResultRecord(s.console, Cp(r.surname), Cp(r.group), r.test, r.mark),
+              RecordState::Written);
   }
   return dir.Read("student.rez");
 }

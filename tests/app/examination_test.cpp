@@ -315,8 +315,10 @@ TEST_F(ExaminationTest, LockCodesComeFromTheStationSettings) {
                  FormatStationSettings({HashCode("ABC"), HashCode("DEF"), HashCode("GHI")}));
   StationRun run;
   // The default codes no longer open the lock: every key up to "def" is
-  // taken by it.
-  UpToInstructions(run).Type("x").Press(keys::Enter, 5).Type("QZMWXPVNB").Type("def");
+  // taken by it. Each wrong code comes well after the pause the one before
+  // it cost.
+  UpToInstructions(run).Type("x").Press(keys::Enter, 5).Type("QZM");
+  run.backend.Type("WXP", 20).Type("VNB", 20).Type("def", 20);
   ASSERT_TRUE(run.Go());
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.AllKeysTaken());

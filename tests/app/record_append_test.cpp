@@ -1,21 +1,28 @@
 #include "app/record_append.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/answer_journal_append.h"
 #include "app/result_window.h"
+#include "app/results_lock_wait.h"
+#include "app/start_screen.h"
 #include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/scripted_backend.h"
@@ -48,7 +55,7 @@ const std::string kRecordStart = "IVANOV" + std::string(15, ' ') + "EL-12-99" + 
 bool Append(int testNumber, float mark, std::string_view surname = "IVANOV",
             std::string_view group = "EL-12-99") {
   Station s;
-  return AppendResultRecord(s.console, surname, group, testNumber, mark);
+  return AppendResultRecord(s.console, surname, group, testNumber, mark) == RecordState::Written;
 }
 
 // The text of the mark line in the results window, read while the station
@@ -56,7 +63,7 @@ bool Append(int testNumber, float mark, std::string_view surname = "IVANOV",
 std::string MarkOnScreen(float mark) {
   Station s;
   DrawingSettings settings;
-  EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, true),
+  EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, RecordState::Written),
                ScriptExhausted);
   return testing::Text(s.console.Screen(), 11, 25, 60);
 }
@@ -171,7 +178,8 @@ TEST(ResultRecordTest, ACtrlZAmongTheLast128BytesIsOverwritten) {
   };
   for (const auto& c : cases) {
     WriteFileBytes("student.rez", c.before);
-    ASSERT_TRUE(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 5)) << c.name;
+    ASSERT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 5), RecordState::Written)
+        << c.name;
     const std::string record = kRecordStart + " 5     " + Cp("(К/р N 3) ") + kDate + "\r\n";
     EXPECT_EQ(ReadFileBytes("student.rez"), c.kept + record + c.keptBehind) << c.name;
   }
@@ -185,7 +193,8 @@ void Canary(TextConsole&) {}
 // without reaching it, and leave it installed.
 bool AppendFailing(Station& s) {
   s.console.SetFailureHandler(&Canary);
-  const bool ok = AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f);
+  const bool ok =
+      AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f) != RecordState::NotWritten;
   const auto* handler = s.console.GetFailureHandler().target<void (*)(TextConsole&)>();
   EXPECT_TRUE(handler != nullptr && *handler == &Canary) << "the caller's handler is back";
   return ok;
@@ -233,13 +242,186 @@ TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
     const rlimit limit{before.size() + 10, before.size() + 10};
     setrlimit(RLIMIT_FSIZE, &limit);
     Station s;
-    _exit(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f) ? 1 : 0);
+    const RecordState record = AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f);
+    _exit(record != RecordState::NotWritten ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
   EXPECT_EQ(ReadFileBytes("student.rez"), before);
+}
+
+// ------------------------------------------------- a disk that fails late
+
+bool IsDirectory(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The record as the station writes it on the test day.
+std::string RecordOf(std::string_view surname, std::string_view group, int test, float mark) {
+  return FormatResultRecord(surname, group, test, mark, kDate);
+}
+
+// Which calls fail, with EIO; a failing close still closes.
+struct Faults {
+  bool fileSync = false;
+  bool directorySync = false;
+  bool truncation = false;
+  bool readBack = false;
+  bool close = false;
+};
+
+FileCalls FailingCalls(Faults f) {
+  FileCalls calls = SystemFileCalls();
+  auto eio = [] {
+    errno = EIO;
+    return -1;
+  };
+  calls.fsync = [f, eio](int fd) {
+    return (IsDirectory(fd) ? f.directorySync : f.fileSync) ? eio() : ::fsync(fd);
+  };
+  calls.ftruncate = [f, eio](int fd, off_t length) {
+    return f.truncation ? eio() : ::ftruncate(fd, length);
+  };
+  calls.pread = [f, eio](int fd, void* data, std::size_t size, off_t at) -> ssize_t {
+    return f.readBack ? eio() : ::pread(fd, data, size, at);
+  };
+  calls.close = [f, eio](int fd) {
+    const int rc = ::close(fd);
+    return f.close ? eio() : rc;
+  };
+  return calls;
+}
+
+TEST(ResultRecordFailureTest, WhatTheStationSaysIsWhatTheFileHolds) {
+  const std::string earlier = "EARLIER\r\n";
+  const std::string record = RecordOf("IVANOV", "EL-12-99", 3, 4.5f);
+  struct Case {
+    const char* name;
+    Faults faults;
+    bool fileExists;
+    RecordState state;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"the flush fails: the record is taken back",
+       {.fileSync = true},
+       true,
+       RecordState::NotWritten,
+       earlier},
+      {"the flush fails and so does taking it back: it is there, unconfirmed",
+       {.fileSync = true, .truncation = true},
+       true,
+       RecordState::Unconfirmed,
+       earlier + record},
+      {"nor can it be read back: the station cannot tell, and says not written",
+       {.fileSync = true, .truncation = true, .readBack = true},
+       true,
+       RecordState::NotWritten,
+       earlier + record},
+      {"the close fails after the flush: on the disk all the same",
+       {.close = true},
+       true,
+       RecordState::WrittenCloseFailed,
+       earlier + record},
+      {"the new file's directory cannot be flushed: its name is unconfirmed",
+       {.directorySync = true},
+       false,
+       RecordState::Unconfirmed,
+       record},
+  };
+  for (const Case& c : cases) {
+    TempWorkingDir dir;
+    if (c.fileExists) WriteFileBytes("student.rez", earlier);
+    Station s;
+    EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, FailingCalls(c.faults)),
+              c.state)
+        << c.name;
+    EXPECT_EQ(ReadFileBytes("student.rez"), c.after) << c.name;
+  }
+}
+
+// Closing releases the lock, so another station may append the moment the
+// close returns. An error from the close after the flush must not cut the
+// file back then: that would take both records away.
+TEST(ResultRecordFailureTest, ACloseThatFailsAfterTheFlushKeepsEveryRecord) {
+  TempWorkingDir dir;
+  WriteFileBytes("student.rez", "EARLIER\r\n");
+  FileCalls calls = SystemFileCalls();
+  RecordState second = RecordState::NotWritten;
+  calls.close = [&second](int fd) {
+    ::close(fd);
+    Station other;
+    second = AppendResultRecord(other.console, "PETROV", "G1", 2, 3);
+    errno = EIO;
+    return -1;
+  };
+  Station s;
+  EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
+            RecordState::WrittenCloseFailed);
+  EXPECT_EQ(second, RecordState::Written);
+  EXPECT_EQ(ReadFileBytes("student.rez"), "EARLIER\r\n" + RecordOf("IVANOV", "EL-12-99", 3, 4.5f) +
+                                              RecordOf("PETROV", "G1", 2, 3));
+}
+
+TEST(ResultRecordTest, ANewResultsFileReachesTheDiskWithItsName) {
+  // A crash right after the record could otherwise lose the new file's
+  // name, and the record with it.
+  TempWorkingDir dir;
+  std::vector<std::string> flushed;
+  FileCalls calls = SystemFileCalls();
+  calls.fsync = [&flushed](int fd) {
+    flushed.push_back(IsDirectory(fd) ? "directory" : "file");
+    return ::fsync(fd);
+  };
+  Station s;
+  ASSERT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
+            RecordState::Written);
+  EXPECT_EQ(flushed, (std::vector<std::string>{"file", "directory"}));
+  flushed.clear();
+  ASSERT_EQ(AppendResultRecord(s.console, "PETROV", "G1", 2, 3, calls), RecordState::Written);
+  EXPECT_EQ(flushed, std::vector<std::string>{"file"}) << "a file already there has its name";
+}
+
+// Holds the results file's lock as another station would, for the object's
+// life (an open file description's lock, which this process's own reads of
+// the file do not release).
+class HeldLock {
+ public:
+  explicit HeldLock(const char* name = "student.rez")
+      : fd_(open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) {
+  TempWorkingDir dir;
+  WriteFileBytes("student.rez", "EARLIER\r\n");
+  HeldLock lock;
+  ASSERT_TRUE(lock.Held());
+  Station s;
+  DrawingSettings settings;
+  DrawDesk(s.console, settings);
+  const ScreenModel desk = s.console.Screen();
+  EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f), RecordState::NotWritten);
+  EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
+  EXPECT_EQ(ReadFileBytes("student.rez"), "EARLIER\r\n");
+  EXPECT_EQ(DumpText(s.console.Screen()), DumpText(desk)) << "the waiting line is gone";
 }
 
 // ----------------------------------------------------------- the journal
@@ -258,25 +440,27 @@ JournalEntry JournalOf(const std::string& surname, const std::string& group, int
   return e;
 }
 
+const std::string kEarlierLine = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
+const std::string kLine = FormatJournalLine(JournalOf("IVANOV", "EL-12-99", 3));
+
+JournalWrite AppendJournal(Station& s, const FileCalls& calls = SystemFileCalls()) {
+  return AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3), calls);
+}
+
 TEST(AnswerJournalAppendTest, ALineIsAppendedToAnExistingJournalOnly) {
   TempWorkingDir dir;
   Station s;
-  EXPECT_EQ(AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3)),
-            JournalWrite::NoJournal);
+  EXPECT_EQ(AppendJournal(s), JournalWrite::NoJournal);
   EXPECT_FALSE(std::filesystem::exists("answers.jsonl")) << "never created";
 
-  const std::string earlier = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
-  WriteFileBytes("answers.jsonl", earlier);
-  EXPECT_EQ(AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3)),
-            JournalWrite::Written);
-  EXPECT_EQ(ReadFileBytes("answers.jsonl"),
-            earlier + FormatJournalLine(JournalOf("IVANOV", "EL-12-99", 3)));
+  WriteFileBytes("answers.jsonl", kEarlierLine);
+  EXPECT_EQ(AppendJournal(s), JournalWrite::Written);
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine + kLine);
 }
 
 // The fault cases of the results file, for the journal: each leaves the
 // journal as it was, reaches no failure handler and says NotWritten.
 TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
-  const std::string before = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
   struct FaultCase {
     const char* name;
     std::function<bool()> make;  // false: the fault cannot be made here
@@ -298,7 +482,7 @@ TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
        }},
       {"a file that refuses writing",
        [&] {
-         WriteFileBytes("answers.jsonl", before);
+         WriteFileBytes("answers.jsonl", kEarlierLine);
          guard = std::make_unique<Immutable>("answers.jsonl");
          return guard->Set();
        }},
@@ -314,9 +498,7 @@ TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
                                   : std::string();
     Station s;
     s.console.SetFailureHandler(&Canary);
-    EXPECT_EQ(AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3)),
-              JournalWrite::NotWritten)
-        << c.name;
+    EXPECT_EQ(AppendJournal(s), JournalWrite::NotWritten) << c.name;
     const auto* handler = s.console.GetFailureHandler().target<void (*)(TextConsole&)>();
     EXPECT_TRUE(handler != nullptr && *handler == &Canary) << c.name;
     if (std::filesystem::is_regular_file("answers.jsonl")) {
@@ -328,30 +510,127 @@ TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
 
 TEST(AnswerJournalAppendTest, AWriteThatStopsHalfWayLeavesNoPartialLine) {
   TempWorkingDir dir;
-  const std::string before = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
-  WriteFileBytes("answers.jsonl", before);
+  WriteFileBytes("answers.jsonl", kEarlierLine);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{before.size() + 40, before.size() + 40};
+    const rlimit limit{kEarlierLine.size() + 40, kEarlierLine.size() + 40};
     setrlimit(RLIMIT_FSIZE, &limit);
     Station s;
-    const JournalWrite w = AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3));
-    _exit(w == JournalWrite::NotWritten ? 0 : 1);
+    _exit(AppendJournal(s) == JournalWrite::NotWritten ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
-  EXPECT_EQ(ReadFileBytes("answers.jsonl"), before);
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine);
+}
+
+// A disk that fails late: what the station says about the journal is what
+// the file holds, as for the record.
+TEST(AnswerJournalAppendTest, WhatTheStationSaysIsWhatTheJournalHolds) {
+  struct Case {
+    const char* name;
+    Faults faults;
+    JournalWrite outcome;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"the flush fails: the line is taken back",
+       {.fileSync = true},
+       JournalWrite::NotWritten,
+       kEarlierLine},
+      {"the flush fails and so does taking it back: it is there, unconfirmed",
+       {.fileSync = true, .truncation = true},
+       JournalWrite::Unconfirmed,
+       kEarlierLine + kLine},
+      {"the close fails after the flush: on the disk all the same",
+       {.close = true},
+       JournalWrite::Written,
+       kEarlierLine + kLine},
+  };
+  for (const Case& c : cases) {
+    TempWorkingDir dir;
+    WriteFileBytes("answers.jsonl", kEarlierLine);
+    Station s;
+    EXPECT_EQ(AppendJournal(s, FailingCalls(c.faults)), c.outcome) << c.name;
+    EXPECT_EQ(ReadFileBytes("answers.jsonl"), c.after) << c.name;
+  }
+}
+
+TEST(AnswerJournalAppendTest, ALockHeldTooLongGivesTheLineUpSooner) {
+  TempWorkingDir dir;
+  WriteFileBytes("answers.jsonl", kEarlierLine);
+  HeldLock lock("answers.jsonl");
+  ASSERT_TRUE(lock.Held());
+  Station s;
+  DrawingSettings settings;
+  DrawDesk(s.console, settings);
+  const ScreenModel desk = s.console.Screen();
+  EXPECT_EQ(AppendJournal(s), JournalWrite::NotWritten);
+  EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kJournalGiveUpAfter);
+  EXPECT_LT(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine);
+  EXPECT_EQ(DumpText(s.console.Screen()), DumpText(desk)) << "the waiting line is gone";
+}
+
+TEST(AnswerJournalAppendTest, TheBottomRowSaysWhatTheJournalHolds) {
+  struct Case {
+    JournalWrite outcome;
+    std::string warning;  // empty: the row stays as it was
+  };
+  const Case cases[] = {
+      {JournalWrite::NoJournal, ""},
+      {JournalWrite::Written, ""},
+      {JournalWrite::Unconfirmed, "Журнал ответов записан, но не подтвержден диском!"},
+      {JournalWrite::NotWritten, "Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!"},
+  };
+  for (const Case& c : cases) {
+    Station s;
+    DrawingSettings settings;
+    DrawDesk(s.console, settings);
+    const ScreenModel desk = s.console.Screen();
+    ShowJournalWarning(s.console, c.outcome);
+    if (c.warning.empty()) {
+      EXPECT_EQ(DumpScreen(s.console.Screen()), DumpScreen(desk)) << c.warning;
+      continue;
+    }
+    const std::string row = testing::Text(s.console.Screen(), 25);
+    const std::size_t at = row.find(c.warning);
+    ASSERT_NE(at, std::string::npos) << row;
+    // Yellow on red, as the unwritten record's warning.
+    const int column = 1 + static_cast<int>(Utf8ToCp866(row.substr(0, at)).size());
+    EXPECT_EQ(s.console.Screen().At(25, column).fg, 14) << c.warning;
+    EXPECT_EQ(s.console.Screen().At(25, column).bg, 4) << c.warning;
+  }
 }
 
 // ------------------------------------------------------------ concurrency
 
+// A console on the real clock, without keys: stations in processes of their
+// own wait for each other's locks in real time, which a virtual clock would
+// let run out at once.
+class RealClockBackend : public ConsoleBackend {
+ public:
+  void Present(const ScreenModel&) override {}
+  std::vector<Key> ReadKeys(std::optional<double> deadline) override {
+    if (!deadline) throw ScriptExhausted("a wait for a key on the real clock");
+    const double left = *deadline - SteadySeconds();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return {};
+  }
+  void Bell() override {}
+  WallTime Now() override { return kTestDay; }
+  double SteadySeconds() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
 // Many stations append to one results file and one answer journal at
 // once: every record and every journal line arrives whole, on its own line,
-// none missing, one line for each record.
+// none missing, one journal line for each record.
 TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
   TempWorkingDir dir;
   WriteFileBytes("answers.jsonl", "");
@@ -362,13 +641,16 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      Station s;
+      RealClockBackend backend;
+      TextConsole console(backend);
       bool ok = true;
       for (int record = 0; record < kRecords; ++record) {
         const std::string surname = "STATION" + std::to_string(station);
         const std::string group = "R" + std::to_string(record);
-        ok = AppendResultRecord(s.console, surname, group, 1 + record % 12, 4.5f) && ok;
-        ok = AppendAnswerJournal(s.console, JournalOf(surname, group, 1 + record % 12)) ==
+        ok = AppendResultRecord(console, surname, group, 1 + record % 12, 4.5f) ==
+                 RecordState::Written &&
+             ok;
+        ok = AppendAnswerJournal(console, JournalOf(surname, group, 1 + record % 12)) ==
                  JournalWrite::Written &&
              ok;
       }

@@ -218,6 +218,25 @@ TEST(KeyDecoderTest, OverLongSequenceIsDroppedToItsEnd) {
   EXPECT_EQ(Show(Decode(sequence + "Az")), Show({Ch('z')}));
 }
 
+TEST(KeyDecoderTest, ASequenceOfTenThousandParametersIsOneDroppedKey) {
+  // As a paste brings it: whole, or in the pieces a terminal reads it in,
+  // one right after the other.
+  for (const std::string prefix : {"\x1b[", "\x1b\x1b[", "\x1bO"}) {
+    std::string sequence = prefix;
+    for (int i = 0; i < 10000; ++i) sequence += "1;";
+    sequence += "Az";
+    EXPECT_EQ(Show(Decode(sequence)), Show({Ch('z')})) << "whole, after " << prefix.size();
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    for (std::size_t at = 0; at < sequence.size(); at += 512) {
+      decoder.Feed(std::string_view(sequence).substr(at, 512), static_cast<double>(at) * 1e-6,
+                   keys);
+    }
+    decoder.Expire(1, keys);
+    EXPECT_EQ(Show(keys), Show({Ch('z')})) << "in pieces, after " << prefix.size();
+  }
+}
+
 TEST(KeyDecoderTest, SequenceBrokenOffByAControlByte) {
   // The broken sequence goes; the byte that broke it is a key of its own.
   EXPECT_EQ(Show(Decode("\x1b[1\r")), Show({keys::Enter}));

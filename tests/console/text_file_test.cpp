@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "console/program_end.h"
@@ -222,6 +224,35 @@ TEST_F(TextFileOnDisk, InputFromDiskReadsInChunks) {
   EXPECT_EQ(lines, 3000);
   EXPECT_EQ(last, "line 2999");
   EXPECT_EQ(in->Offset(), big.size());
+}
+
+// A sink that is asked to end the program once it has seen `stopAt` chunks.
+class StoppingSink : public FailureSink {
+ public:
+  struct Stopped {};
+  explicit StoppingSink(int stopAt) : stopAt_(stopAt) {}
+  [[noreturn]] void Fail(std::string_view) override { throw std::logic_error("a failure"); }
+  void StopIfAsked() override {
+    if (++chunks_ >= stopAt_) throw Stopped{};
+  }
+  int Chunks() const { return chunks_; }
+
+ private:
+  int stopAt_;
+  int chunks_ = 0;
+};
+
+TEST_F(TextFileOnDisk, ALongReadCanBeStoppedBetweenTwoChunks) {
+  // NULs are dropped, so a file of them reads as one line as long as the
+  // file (a sparse terabyte would take hours): a request to end the program
+  // is looked at every chunk.
+  Put("");
+  ASSERT_EQ(truncate(path.c_str(), off_t{16} << 20), 0);
+  StoppingSink sink(100);
+  auto in = OpenInputFile(sink, path);
+  EXPECT_THROW(in->ReadWholeLine(), StoppingSink::Stopped);
+  EXPECT_EQ(sink.Chunks(), 100);
+  EXPECT_EQ(in->Offset(), 99u * 4096) << "stopped before the hundredth chunk is read";
 }
 
 }  // namespace

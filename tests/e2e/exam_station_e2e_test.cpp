@@ -1,15 +1,20 @@
 // exam-station as a student meets it: the real program in a pseudo-terminal
 // under libvterm, in a directory of its own with generated bank files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/cp866.h"
@@ -93,6 +98,17 @@ class ExamStationTest : public ::testing::Test {
   }
 
   bool ResultsFileExists() const { return std::filesystem::exists(dir / "student.rez"); }
+
+  // From the menu through the five questions of test 1, answering each.
+  void TakeTestOne() {
+    ChooseTestOneAs("Иванов", "el-12-99");
+    session->SendText("x");
+    for (int position = 1; position <= 5; ++position) {
+      session->WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
+      session->WaitForText(12, 6, " Ответ 1 на вопрос");
+      session->SendKey(PtyKey::Enter);
+    }
+  }
 
   TempDir dir;
   std::unique_ptr<PtySession> session;
@@ -289,6 +305,130 @@ TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
   }
   const std::string record = ReadFileBytes(dir / "student.rez");
   EXPECT_NE(record.find(" 1.5 "), std::string::npos) << Cp866ToUtf8(record);
+}
+
+// What a station shows while another process holds the results file's lock.
+const std::string kWaitingLine = "Ожидание записи результата: файл student.rez занят ...";
+
+// An exclusive lock on the results file, as another station holds it while
+// it appends. An open file description's lock, so that the test reading the
+// file meanwhile does not release it (as closing any descriptor of a file
+// releases the process's classic record locks).
+class HeldResultsLock {
+ public:
+  explicit HeldResultsLock(const std::filesystem::path& file)
+      : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    held_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~HeldResultsLock() { Release(); }
+  HeldResultsLock(const HeldResultsLock&) = delete;
+  HeldResultsLock& operator=(const HeldResultsLock&) = delete;
+  bool Held() const { return held_; }
+  void Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(ExamStationTest, ALockedResultsFileIsWaitedForWithAWarningAndWrittenOnceFree) {
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
+  const std::string earlier = ResultRecord("Петров", "G1", " 3 ", 2, "09-01-2026");
+  WriteFileBytes(dir / "student.rez", earlier);
+  HeldResultsLock lock(dir / "student.rez");
+  ASSERT_TRUE(lock.Held());
+  const std::string dayBefore = TodayText();
+  Start();
+  TakeTestOne();
+
+  // Once the wait has lasted a while the top row says why the screen stands
+  // still, in the warning colours.
+  session->WaitForScreenText(kWaitingLine);
+  int column = 1;
+  while (column <= 80 && !session->TextAt(1, column, kWaitingLine)) ++column;
+  ASSERT_LE(column, 80) << session->Dump();
+  for (const int c : {1, column, 80}) {
+    EXPECT_EQ(session->FgAt(1, c), 14) << c;
+    EXPECT_EQ(session->BgAt(1, c), 4) << c;
+  }
+  EXPECT_FALSE(session->ScreenContains("ЭВМ ЗАБЛОКИРОВАНА"));
+  EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier);
+
+  lock.Release();
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  EXPECT_FALSE(session->ScreenContains("НЕ ЗАПИСАН")) << session->Dump();
+  const std::string records = ReadFileBytes(dir / "student.rez");
+  if (records != earlier + ResultRecord("Иванов", "EL-12-99", " 2.5 ", 1, dayBefore)) {
+    EXPECT_EQ(records, earlier + ResultRecord("Иванов", "EL-12-99", " 2.5 ", 1, TodayText()));
+  }
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+}
+
+TEST_F(ExamStationTest, SigtermOrSighupEndTheWaitForTheResultsFileAndLeaveItUntouched) {
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
+  const std::string earlier = ResultRecord("Петров", "G1", " 3 ", 2, "09-01-2026");
+  WriteFileBytes(dir / "student.rez", earlier);
+  HeldResultsLock lock(dir / "student.rez");
+  ASSERT_TRUE(lock.Held());
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    Start();
+    TakeTestOne();
+    session->WaitForScreenText(kWaitingLine);
+    ASSERT_EQ(kill(session->Pid(), signal), 0);
+    EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
+    EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier) << "signal " << signal;
+  }
+}
+
+// How far the process has read the file through its descriptor of it, from
+// /proc; nothing while it has the file not open.
+std::optional<long long> ReadPosition(pid_t pid, const std::filesystem::path& file) {
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(file, error);
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) != target) continue;
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" +
+                       entry.path().filename().string());
+    std::string key;
+    long long position = 0;
+    if (info >> key >> position && key == "pos:") return position;
+  }
+  return std::nullopt;
+}
+
+// Waits until the process is busy reading the file, past `bytes` of it.
+bool WaitUntilReadPast(pid_t pid, const std::filesystem::path& file, long long bytes) {
+  const auto until = std::chrono::steady_clock::now() + kDefaultTimeout;
+  while (std::chrono::steady_clock::now() < until) {
+    if (ReadPosition(pid, file).value_or(0) > bytes) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST_F(ExamStationTest, SigtermOrSighupEndALoadThatWouldTakeForEver) {
+  // A terabyte of nothing (a sparse file: NULs, which the reader drops)
+  // reads as one endless line.
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    WriteFileBytes(dir / "work1.dan", "");
+    std::filesystem::resize_file(dir / "work1.dan", std::uintmax_t{1} << 40);
+    Start();
+    ChooseTestOneAs("Иванов", "el-12-99");
+    session->SendText("x");
+    session->WaitForText(10, 30, "╔══════════════════╗");
+    ASSERT_TRUE(WaitUntilReadPast(session->Pid(), dir / "work1.dan", 1 << 20)) << session->Dump();
+    ASSERT_EQ(kill(session->Pid(), signal), 0);
+    EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
+    EXPECT_FALSE(ResultsFileExists());
+  }
 }
 
 }  // namespace

@@ -167,7 +167,9 @@ TEST_F(StationTerminalTest, KeysTypedWhileTheWindowIsTooSmallAreThrownAway) {
   SetVariable(options.environment, "TMUX", "/tmp/tmux-1000/default,4242,0");
   Start(options);
   session->WaitForText(1, 1, "Окно терминала меньше 80 × 25: сейчас 80 × 24.");
-  EXPECT_TRUE(session->ScreenContains("set -g status off")) << session->Dump();
+  // The notice's lines may reach the terminal in more than one write.
+  session->WaitFor([](const PtySession& s) { return s.ScreenContains("set -g status off"); },
+                   "the tmux status line hint");
 
   // A whole test: menu entry 1, surname, group, start key, five answers,
   // and the supervisor's code.
@@ -194,6 +196,7 @@ TEST_F(StationTerminalTest, KeysTypedWhileTheWindowIsTooSmallAreThrownAway) {
 TEST_F(StationTerminalTest, TheNoticeOutsideTmuxSaysOnlyTheSize) {
   Start(Options("xterm-256color", 20));
   session->WaitForText(1, 1, "Окно терминала меньше 80 × 25: сейчас 80 × 20.");
+  session->WaitForText(3, 1, "Пока окно мало, клавиши не действуют.");
   EXPECT_FALSE(session->ScreenContains("tmux")) << session->Dump();
   session->Resize(25, 79);
   session->WaitForText(1, 1, "Окно терминала меньше 80 × 25: сейчас 79 × 25.");

@@ -1,7 +1,9 @@
 #include "exam/question_bank.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,24 @@ TEST(LoadQuestionBankTest, MissingFileGivesTheNameErrorWithoutTheLoadingWindow) 
   EXPECT_TRUE(Halted(screen));
   EXPECT_TRUE(t.backend.EffectFrames().empty());
   ExpectGoldenScreen(screen, "exam_bank_name_error");
+}
+
+TEST(LoadQuestionBankTest, AFifoOrADeviceGivesTheNameErrorAtOnce) {
+  // Neither is waited on nor read: a FIFO would hold the station at a blank
+  // screen until something wrote to it, /dev/zero would be read for ever.
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "work1.dan").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "work2.dan");
+  std::filesystem::create_directory(dir / "work3.dan");
+  for (const char* name : {"work1.dan", "work2.dan", "work3.dan"}) {
+    ExamConsole t;
+    t.backend.RecordEffectFrames(true);
+    t.backend.Press(keys::Enter, 1);
+    ASSERT_TRUE(RunToEnd([&] { LoadQuestionBank(t.console, t.settings, (dir / name).string()); }))
+        << name;
+    EXPECT_EQ(Text(t.console.Screen(), 1, 1, 60), kNameError) << name;
+    EXPECT_TRUE(t.backend.EffectFrames().empty()) << name;
+  }
 }
 
 TEST(LoadQuestionBankTest, Stops) {

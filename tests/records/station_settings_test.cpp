@@ -1,6 +1,7 @@
 #include "records/station_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -244,11 +245,68 @@ TEST(StationSettingsTest, AnUnreadableFileIsAnError) {
   EXPECT_EQ(std::get<SettingsError>(result).line, 0);
   EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это каталог)");
 
+  // A FIFO is refused at once instead of holding the station at a blank
+  // screen until something writes to it; a device is refused before it is
+  // read, not read forever.
+  std::filesystem::remove(dir.Path() / "station.conf");
+  ASSERT_EQ(mkfifo((dir.Path() / "station.conf").c_str(), 0600), 0);
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это не обычный файл)");
+  std::filesystem::remove(dir.Path() / "station.conf");
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "station.conf");
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (это не обычный файл)");
+
+  // Nor is a huge file read (here a sparse one, all NULs): settings are a
+  // few hundred bytes.
+  std::filesystem::remove(dir.Path() / "station.conf");
+  WriteFileBytes(dir.Path() / "station.conf", "");
+  std::filesystem::resize_file(dir.Path() / "station.conf", 1 << 20);
+  result = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+  EXPECT_EQ(std::get<SettingsError>(result).message, "файл не читается (слишком велик)");
+
   std::filesystem::remove(dir.Path() / "station.conf");
   std::filesystem::create_symlink(dir.Path() / "nowhere", dir.Path() / "station.conf");
   result = ReadStationSettings(dir.Path());
   ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << "a dangling link is not absence";
   EXPECT_EQ(std::get<SettingsError>(result).line, 0);
+}
+
+TEST(StationSettingsTest, AFileOthersCanWriteIsRefused) {
+  // Whoever can write the file could put in hashes of codes of their own.
+  using std::filesystem::perms;
+  TempWorkingDir dir;
+  const auto conf = dir.Path() / "station.conf";
+  WriteFileBytes(conf, FormatStationSettings({HashCode("ABC"), HashCode("DEF"), HashCode("GHI")}));
+  const std::string refused = "файл могут изменить все пользователи (исправьте: chmod o-w)";
+  struct Mode {
+    perms mode;
+    bool accepted;
+  };
+  for (const Mode& m : {Mode{perms::owner_read | perms::owner_write, true},
+                        Mode{perms::owner_read | perms::group_read | perms::group_write, true},
+                        Mode{perms::owner_read | perms::others_read | perms::others_write, false},
+                        Mode{perms::all, false}}) {
+    std::filesystem::permissions(conf, m.mode);
+    const auto result = ReadStationSettings(dir.Path());
+    const auto mode = static_cast<unsigned>(m.mode);
+    if (m.accepted) {
+      EXPECT_TRUE(std::holds_alternative<StationSettings>(result)) << std::oct << mode;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result)) << std::oct << mode;
+    EXPECT_EQ(std::get<SettingsError>(result).line, 0);
+    EXPECT_EQ(std::get<SettingsError>(result).message, refused);
+  }
+  // Through a link the file it leads to counts.
+  std::filesystem::rename(conf, dir.Path() / "codes.conf");
+  std::filesystem::create_symlink("codes.conf", conf);
+  const auto linked = ReadStationSettings(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SettingsError>(linked));
+  EXPECT_EQ(std::get<SettingsError>(linked).message, refused);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The wait for the results file while another process holds its lock. The
+// record matters more than speed, so the station waits; but it says so after
+// a moment, so that a screen standing still is explained, and it gives up
+// after a limit, so that a stale lock on a network share cannot hold the
+// station for ever (the mark is then shown as not recorded). The answer
+// journal's lock is waited for the same way.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/screen_model.h"
+#include "console/text_console.h"
+
+namespace exam {
+
+class ResultsLockWait {
+ public:
+  // Seconds of waiting before the line is shown, and before giving up.
+  static constexpr double kNoticeAfter = 2;
+  static constexpr double kGiveUpAfter = 120;
+  // Seconds between two tries of the lock: short at first, since another
+  // station holds it only while it appends, then longer.
+  static constexpr double kFirstRetryStep = 0.002;
+  static constexpr double kLongestRetryStep = 0.05;
+
+  // What a wait is for: the line it shows (CP866) and when it gives up.
+  struct Purpose {
+    std::string notice;
+    double giveUpAfter = kGiveUpAfter;
+  };
+  // The wait for the record's lock.
+  static Purpose ForRecord();
+  // The wait for the answer journal's lock: the record is already written,
+  // so the student is held for a shorter time.
+  static Purpose ForJournal();
+  static constexpr double kJournalGiveUpAfter = 15;
+
+  explicit ResultsLockWait(TextConsole& console, Purpose purpose = ForRecord());
+  // Puts back the row the line covered.
+  ~ResultsLockWait();
+  ResultsLockWait(const ResultsLockWait&) = delete;
+  ResultsLockWait& operator=(const ResultsLockWait&) = delete;
+
+  // Waits one step before the next try; false, without waiting, once the
+  // wait has lasted kGiveUpAfter. Keys typed meanwhile are thrown away. A
+  // signal that ends the station (SIGTERM, SIGHUP) ends the wait as well.
+  bool WaitStep();
+
+ private:
+  void ShowNotice();
+
+  // What the line covers: the top row, and the cursor as it was.
+  struct Covered {
+    std::array<Cell, kColumns> cells;
+    int cursorRow;
+    int cursorColumn;
+    bool cursorVisible;
+  };
+
+  TextConsole& console_;
+  Purpose purpose_;
+  std::optional<double> startedAt_;
+  double step_ = kFirstRetryStep;
+  std::optional<Covered> covered_;  // set while the line is shown
+};
+
+}  // namespace exam

@@ -1,0 +1,25 @@
+// The system calls through which an output file reaches the disk, as a table
+// that tests replace to make the disk fail in one particular way at one
+// particular moment (a close that fails after the data is safe, a flush and
+// then its rollback failing).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+
+namespace exam {
+
+struct FileCalls {
+  std::function<ssize_t(int fd, const void* data, std::size_t size, off_t at)> pwrite;
+  std::function<ssize_t(int fd, void* data, std::size_t size, off_t at)> pread;
+  std::function<int(int fd, off_t length)> ftruncate;
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd)> close;
+};
+
+// The real calls.
+const FileCalls& SystemFileCalls();
+
+}  // namespace exam
