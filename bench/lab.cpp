@@ -11,6 +11,7 @@
 
 #include "bench_bank.h"
 #include "console/cp866.h"
+#include "cpu_affinity.h"
 #include "probes.h"
 #include "proc_sample.h"
 #include "pty_session.h"
@@ -43,28 +44,44 @@ class Gate {
   bool ArriveAndWait(Milliseconds timeout) {
     std::unique_lock lock(mutex_);
     ++arrived_;
-    if (arrived_ >= expected_) changed_.notify_all();
+    OpenWhenAllThere();
     return changed_.wait_for(lock, timeout, [this] { return arrived_ >= expected_; });
   }
 
   void Leave() {
     std::lock_guard lock(mutex_);
     --expected_;
-    changed_.notify_all();
+    OpenWhenAllThere();
+  }
+
+  // When the last party arrived: the common moment of whatever they do next.
+  Clock::time_point OpenedAt() {
+    std::lock_guard lock(mutex_);
+    return openedAt_;
   }
 
  private:
+  void OpenWhenAllThere() {
+    if (arrived_ < expected_) return;
+    if (openedAt_ == Clock::time_point{}) openedAt_ = Clock::now();
+    changed_.notify_all();
+  }
+
   std::mutex mutex_;
   std::condition_variable changed_;
   int expected_;
   int arrived_ = 0;
+  Clock::time_point openedAt_{};
 };
 
 struct StudentResult {
   bool finished = false;
   std::optional<IdleFigures> countdownIdle;
   std::optional<Clock::time_point> lockedAt;
+  std::optional<double> startBurstSeconds;
+  std::optional<double> finishBurstSeconds;
   double cpuSeconds = 0;
+  double runSeconds = 0;
   double lifetimeSeconds = 0;
   double peakKb = 0;
   std::vector<double> latenciesMs;
@@ -80,14 +97,21 @@ struct Student {
 
 struct Gates {
   Gate start;
+  Gate begin;  // every student at the instructions, about to press the start key
   Gate countdown;
   Gate finish;
+  // Every station locked: only then are the codes typed, as a supervisor
+  // would, so that checking them does not take the cores from stations
+  // still on their way to the lock screen.
+  Gate locked;
 };
 
 void TakeTest(Student& student, Gates& gates, Milliseconds window) {
   bool startPassed = false;
+  bool beginPassed = false;
   bool countdownPassed = false;
   bool finishPassed = false;
+  bool lockedPassed = false;
   try {
     PtySession& s = *student.session;
     startPassed = true;
@@ -104,11 +128,16 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
     s.WaitForText(14, 55, kGroup, kStageTimeout);
     s.SendKey(PtyKey::Enter);
     s.WaitFor(StationInstructions, "the instructions", kStageTimeout);
+    SettleOutput(s, Milliseconds(100), Milliseconds(5000));
+    beginPassed = true;
+    gates.begin.ArriveAndWait(kStageTimeout);
     s.SendText("x");
     for (int position = 1; position <= kQuestionsAsked; ++position) {
       s.WaitFor([position](const PtySession& p) { return StationQuestionShown(p, position); },
                 "question " + std::to_string(position), kStageTimeout);
       if (position == 1) {
+        student.result.startBurstSeconds =
+            std::chrono::duration<double>(Clock::now() - gates.begin.OpenedAt()).count();
         countdownPassed = true;
         gates.countdown.ArriveAndWait(kStageTimeout);
         SettleOutput(s, Milliseconds(300), Milliseconds(5000));
@@ -132,12 +161,17 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
     }
     s.WaitFor(StationLocked, "the lock", kStageTimeout);
     student.result.lockedAt = Clock::now();
+    student.result.finishBurstSeconds =
+        std::chrono::duration<double>(*student.result.lockedAt - gates.finish.OpenedAt()).count();
     if (std::optional<ProcSample> sample = SampleProcess(s.Pid())) {
       student.result.cpuSeconds = sample->cpuSeconds;
+      student.result.runSeconds = sample->runSeconds;
       student.result.peakKb = static_cast<double>(sample->peakResidentKb);
       student.result.lifetimeSeconds =
           std::chrono::duration<double>(sample->taken - student.startedAt).count();
     }
+    lockedPassed = true;
+    gates.locked.ArriveAndWait(kStageTimeout);
     s.SendText("qzm");
     s.WaitFor(StationFarewell, "the farewell", kStageTimeout);
     s.WaitForExit(kStageTimeout);
@@ -145,8 +179,10 @@ void TakeTest(Student& student, Gates& gates, Milliseconds window) {
   } catch (const std::exception& failure) {
     student.result.failure = "student " + std::to_string(student.number) + ": " + failure.what();
     if (!startPassed) gates.start.Leave();
+    if (!beginPassed) gates.begin.Leave();
     if (!countdownPassed) gates.countdown.Leave();
     if (!finishPassed) gates.finish.Leave();
+    if (!lockedPassed) gates.locked.Leave();
   }
 }
 
@@ -295,8 +331,10 @@ JournalCheck CheckJournal(const std::string& bytes, int stations) {
 LabFigures RunLab(const LabOptions& options) {
   LabFigures figures;
   figures.stations = options.stations;
+  figures.cpus = options.cpus;
   TempDir directory("station-bench");
   WriteBenchBanks(directory.Path());
+  const AwayFromCpus away(options.cpus);
   // The lab keeps an answer journal: the stations append to it only when
   // it is there.
   testing::WriteFileBytes(directory.Path() / kAnswerJournalFile, "");
@@ -309,6 +347,10 @@ LabFigures RunLab(const LabOptions& options) {
     Student& student = students[static_cast<std::size_t>(i)];
     student.number = i + 1;
     e2e::PtyOptions start(options.station.string());
+    if (!options.cpus.empty()) {
+      // taskset execs the station in the same process: the pid stays.
+      start = e2e::PtyOptions("taskset", {"-c", options.cpus, options.station.string()});
+    }
     start.workingDirectory = directory.Path();
     start.environment = options.environment;
     try {
@@ -321,7 +363,7 @@ LabFigures RunLab(const LabOptions& options) {
 
   int running = 0;
   for (const Student& student : students) running += student.session ? 1 : 0;
-  Gates gates{Gate(running), Gate(running), Gate(running)};
+  Gates gates{Gate(running), Gate(running), Gate(running), Gate(running), Gate(running)};
   const auto began = Clock::now();
   std::vector<std::thread> threads;
   for (Student& student : students) {
@@ -333,9 +375,12 @@ LabFigures RunLab(const LabOptions& options) {
   figures.wallSeconds = std::chrono::duration<double>(Clock::now() - began).count();
 
   std::vector<double> cpu;
+  std::vector<double> run;
   std::vector<double> share;
   std::vector<double> latencies;
   std::vector<double> peaks;
+  std::vector<double> startBursts;
+  std::vector<double> finishBursts;
   std::optional<Clock::time_point> firstLock;
   std::optional<Clock::time_point> lastLock;
   double cpuTotal = 0;
@@ -344,12 +389,15 @@ LabFigures RunLab(const LabOptions& options) {
     if (!r.failure.empty()) figures.failures.push_back(r.failure);
     if (r.finished) ++figures.finished;
     if (r.countdownIdle) figures.countdownIdle.push_back(*r.countdownIdle);
+    if (r.startBurstSeconds) startBursts.push_back(*r.startBurstSeconds);
+    if (r.finishBurstSeconds) finishBursts.push_back(*r.finishBurstSeconds);
     if (r.lockedAt) {
       if (!firstLock || *r.lockedAt < *firstLock) firstLock = r.lockedAt;
       if (!lastLock || *r.lockedAt > *lastLock) lastLock = r.lockedAt;
     }
     if (r.lifetimeSeconds > 0) {
       cpu.push_back(r.cpuSeconds);
+      run.push_back(r.runSeconds);
       share.push_back(r.cpuSeconds / r.lifetimeSeconds);
       peaks.push_back(r.peakKb);
       cpuTotal += r.cpuSeconds;
@@ -361,9 +409,12 @@ LabFigures RunLab(const LabOptions& options) {
     figures.finishSpreadSeconds = std::chrono::duration<double>(*lastLock - *firstLock).count();
   }
   figures.cpuSecondsPerStation = Summarize(cpu);
+  figures.runSecondsPerStation = Summarize(run);
   figures.cpuSharePerStation = Summarize(share);
   figures.keyLatencyMs = Summarize(latencies);
   figures.peakKb = Summarize(peaks);
+  figures.startBurstSeconds = Summarize(startBursts);
+  figures.finishBurstSeconds = Summarize(finishBursts);
   if (figures.wallSeconds > 0) figures.coresUsed = cpuTotal / figures.wallSeconds;
   figures.records = CheckRecords(ReadFileBytes(directory.Path() / "student.rez"), options.stations);
   figures.journal =

@@ -1,7 +1,9 @@
 // A lab on one server: N stations in their own pseudo-terminals, all in the
 // same directory, each taken through a whole test by a scripted student.
-// The students give their last answers together, so that the N result
-// records are written within the same second.
+// Two bursts: all students press the key that starts the test at the same
+// moment, and all give their last answers at the same moment, so that the N
+// result records are written within the same second. The stations can be
+// held to a few cores (taskset) to stand for a small server.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,7 @@ struct LabOptions {
   std::vector<std::string> environment;
   int stations = 50;
   Milliseconds window{5000};  // the idle window while all stations count down
+  std::string cpus;           // taskset's CPU list for the stations; "" for any CPU
   bool verbose = false;
 };
 
@@ -43,14 +46,20 @@ struct JournalCheck {
 
 struct LabFigures {
   int stations = 0;
+  std::string cpus;  // what the stations were held to; "" for any CPU
   int finished = 0;  // students that got to the lock and out again
   double wallSeconds = 0;
   double finishSpreadSeconds = 0;  // first to last lock screen after the common last answer
   Summary cpuSecondsPerStation;    // utime + stime over the whole run, at the lock
+  Summary runSecondsPerStation;    // the same from schedstat, to the nanosecond
   Summary cpuSharePerStation;      // the same over the station's lifetime
   double coresUsed = 0;            // all stations' CPU time over the wall time
   Summary keyLatencyMs;            // Down in the answer list, under the load
   Summary peakKb;
+  // From the moment every student pressed the start key to question 1 on
+  // each screen, and from the common last answer to each lock screen.
+  Summary startBurstSeconds;
+  Summary finishBurstSeconds;
   // Every station watched at once while all of them show question 1 and
   // count down: what a lab of waiting students costs the server.
   std::vector<IdleFigures> countdownIdle;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "cpu_affinity.h"
 #include "lab.h"
 #include "report.h"
 #include "self_test.h"
@@ -34,7 +35,10 @@ constexpr const char* kDefaultStation = "exam-station";
 
 struct Options {
   exam::bench::RunOptions run;
-  std::vector<int> labs = {50, 200};
+  std::vector<int> labs = {200, 500};
+  std::string labCpus = "0,1";
+  std::filesystem::path otherStation;
+  std::string otherName;
   bool dialog = true;
   bool single = true;
   bool check = false;
@@ -50,11 +54,18 @@ void Usage() {
   --station PATH      the station to measure (default: this build's)
   --dialog PATH       dialog, for comparison (default: dialog)
   --no-dialog         measure the station only
+  --other-station NAME=PATH
+                      another build of the station, measured beside it in
+                      the same runs under NAME (e.g. another renderer)
   --runs N            runs of each single-program measurement (default 5)
   --window SECONDS    length of each idle window (default 5)
   --menu-keys N       Down keys per run in the menu (default 24)
   --answer-keys N     Down keys per run in the answer list (default 10)
-  --lab N[,N...]      lab sizes, 0 for none (default 50,200)
+  --lab N[,N...]      lab sizes, 0 for none (default 200,500)
+  --lab-cpus LIST     the CPUs the lab's stations run on, as taskset takes
+                      them (default 0,1: a two-core server); "any" for all
+  --cpus LIST         the CPUs each program of the single runs runs on
+                      (default any)
   --lab-only          only the lab
   --json FILE         write the figures there
   --results DIR       write DIR/latest.json and a dated copy
@@ -107,6 +118,16 @@ Options ParseOptions(int argc, char** argv) {
       {"--menu-keys", [&](const std::string& v) { options.run.menuKeys = std::stoi(v); }},
       {"--answer-keys", [&](const std::string& v) { options.run.answerKeys = std::stoi(v); }},
       {"--lab", [&](const std::string& v) { options.labs = ParseList(v); }},
+      {"--other-station",
+       [&](const std::string& v) {
+         const std::size_t equals = v.find('=');
+         if (equals == std::string::npos) throw std::invalid_argument("--other-station NAME=PATH");
+         options.otherName = v.substr(0, equals);
+         options.otherStation = std::filesystem::absolute(v.substr(equals + 1));
+       }},
+      {"--cpus", [&](const std::string& v) { options.run.cpus = v == "any" ? std::string() : v; }},
+      {"--lab-cpus",
+       [&](const std::string& v) { options.labCpus = v == "any" ? std::string() : v; }},
       {"--json", [&](const std::string& v) { options.json = v; }},
       {"--results", [&](const std::string& v) { options.resultsDirectory = v; }},
       {"--commit", [&](const std::string& v) { options.commit = v; }},
@@ -169,6 +190,10 @@ Json Context(const Options& o) {
   Json labs = Json::MakeArray();
   for (int n : o.labs) labs.Push(n);
   options.Set("lab_sizes", labs);
+  options.Set("lab_cpus", o.labCpus);
+  options.Set("cpus", o.run.cpus);
+  options.Set("other_station",
+              o.otherStation.empty() ? std::string() : o.otherName + "=" + o.otherStation.string());
   options.Set("terminal", "80x25, TERM=xterm-256color, LANG=C.UTF-8, libvterm");
   context.Set("options", options);
   return context;
@@ -199,16 +224,37 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.run.station = std::filesystem::absolute(options.run.station);
+  // A machine with a single CPU cannot hold the lab to two.
+  if (std::thread::hardware_concurrency() < 2) options.labCpus.clear();
 
   exam::bench::BenchResults results;
   results.context = Context(options);
   if (options.single) {
-    if (options.run.verbose) std::cerr << "measuring the station\n";
-    results.station = exam::bench::MeasureStation(options.run);
+    if (options.run.verbose) std::cerr << "measuring the station and dialog, runs interleaved\n";
+    std::vector<exam::bench::Measurement> measurements;
+    measurements.push_back(exam::bench::StationMeasurement(options.run));
+    if (!options.otherStation.empty()) {
+      exam::bench::RunOptions other = options.run;
+      other.station = options.otherStation;
+      measurements.push_back(exam::bench::StationMeasurement(other, options.otherName));
+    }
     if (options.dialog) {
-      if (options.run.verbose) std::cerr << "measuring dialog\n";
-      results.dialogMenu = exam::bench::MeasureDialogMenu(options.run);
-      results.dialogPause = exam::bench::MeasureDialogPause(options.run);
+      measurements.push_back(exam::bench::DialogMenuMeasurement(options.run));
+      measurements.push_back(exam::bench::DialogPauseMeasurement(options.run));
+      measurements.push_back(exam::bench::DialogInputMeasurement(options.run));
+    }
+    {
+      const exam::bench::AwayFromCpus away(options.run.cpus);
+      exam::bench::MeasureInterleaved(measurements, options.run.runs, options.run.verbose);
+    }
+    std::size_t next = 0;
+    results.station = std::move(measurements[next++].figures);
+    if (!options.otherStation.empty())
+      results.otherStation = std::move(measurements[next++].figures);
+    if (options.dialog) {
+      results.dialogMenu = std::move(measurements[next++].figures);
+      results.dialogPause = std::move(measurements[next++].figures);
+      results.dialogInput = std::move(measurements[next++].figures);
     }
   }
   for (int n : options.labs) {
@@ -217,6 +263,7 @@ int main(int argc, char** argv) {
     lab.station = options.run.station;
     lab.environment = options.run.environment;
     lab.stations = n;
+    lab.cpus = options.labCpus;
     lab.window = std::min(options.run.window, exam::bench::Milliseconds(20'000));
     lab.verbose = options.run.verbose;
     results.labs.push_back(exam::bench::RunLab(lab));

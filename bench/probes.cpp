@@ -48,6 +48,10 @@ std::optional<IdleFigures> MeasureIdle(e2e::PtySession& session, Milliseconds wi
         static_cast<double>(session.BytesReceived() - bytesBefore) / figures.proc.seconds;
     figures.burstsPerSecond = static_cast<double>(bursts) / figures.proc.seconds;
   }
+  if (bursts > 0) {
+    figures.bytesPerBurst =
+        static_cast<double>(session.BytesReceived() - bytesBefore) / static_cast<double>(bursts);
+  }
   return figures;
 }
 

@@ -23,6 +23,7 @@ struct IdleFigures {
   ProcDelta proc;
   double bytesPerSecond = 0;
   double burstsPerSecond = 0;  // separate writes reaching the terminal (gaps over 10 ms)
+  double bytesPerBurst = 0;    // in the countdown: the bytes of one tick
 };
 
 // Watches the program for `window`. Nothing when the process went away.

@@ -17,6 +17,7 @@ struct IdleSummary {
   Summary involuntary;
   Summary bytes;
   Summary writes;
+  Summary bytesPerWrite;
 };
 
 struct KeySummary {
@@ -28,8 +29,9 @@ struct KeySummary {
 };
 
 IdleSummary SummarizeIdle(const std::vector<IdleFigures>& runs) {
-  std::vector<double> cpu, run, wakeups, involuntary, bytes, writes;
+  std::vector<double> cpu, run, wakeups, involuntary, bytes, writes, perWrite;
   for (const IdleFigures& f : runs) {
+    if (f.bytesPerBurst > 0) perWrite.push_back(f.bytesPerBurst);
     cpu.push_back(f.proc.cpuShare * 100);
     run.push_back(f.proc.runShare * 100);
     wakeups.push_back(f.proc.wakeupsPerSecond);
@@ -37,8 +39,8 @@ IdleSummary SummarizeIdle(const std::vector<IdleFigures>& runs) {
     bytes.push_back(f.bytesPerSecond);
     writes.push_back(f.burstsPerSecond);
   }
-  return {Summarize(cpu),         Summarize(run),   Summarize(wakeups),
-          Summarize(involuntary), Summarize(bytes), Summarize(writes)};
+  return {Summarize(cpu),   Summarize(run),    Summarize(wakeups), Summarize(involuntary),
+          Summarize(bytes), Summarize(writes), Summarize(perWrite)};
 }
 
 KeySummary SummarizeKeys(const std::vector<KeyFigures>& keys) {
@@ -92,6 +94,7 @@ Json IdleJson(const IdleSummary& s) {
   json.Set("involuntary_switches_per_second", SummaryJson(s.involuntary));
   json.Set("bytes_per_second", SummaryJson(s.bytes));
   json.Set("writes_per_second", SummaryJson(s.writes));
+  json.Set("bytes_per_write", SummaryJson(s.bytesPerWrite));
   return json;
 }
 
@@ -111,6 +114,7 @@ Json ProgramJson(const ProgramFigures& p) {
   json.Set("down_key_sent", KeyText(p.downKey));
   json.Set("start_to_complete_screen_ms", SummaryJson(Summarize(p.startMs)));
   json.Set("peak_resident_kb", SummaryJson(Summarize(p.peakKb)));
+  json.Set("peak_resident_kb_at_the_menu", SummaryJson(Summarize(p.menuPeakKb)));
   Json idle = Json::MakeObject();
   for (const auto& [stage, runs] : p.idle) idle.Set(stage, IdleJson(SummarizeIdle(runs)));
   json.Set("idle", idle);
@@ -129,6 +133,9 @@ Json LabJson(const LabFigures& lab) {
   json.Set("finished", lab.finished);
   json.Set("wall_seconds", lab.wallSeconds);
   json.Set("finish_spread_seconds", lab.finishSpreadSeconds);
+  json.Set("cpus", lab.cpus);
+  json.Set("start_key_to_question_1_seconds", SummaryJson(lab.startBurstSeconds));
+  json.Set("last_answer_to_lock_seconds", SummaryJson(lab.finishBurstSeconds));
   Json records = Json::MakeObject();
   records.Set("lines", lab.records.lines);
   records.Set("whole", lab.records.whole);
@@ -156,6 +163,7 @@ Json LabJson(const LabFigures& lab) {
   for (const IdleFigures& f : lab.countdownIdle) countdownCores += f.proc.runShare;
   json.Set("countdown_idle_cores_all_stations", countdownCores);
   json.Set("cpu_seconds_per_station", SummaryJson(lab.cpuSecondsPerStation));
+  json.Set("cpu_seconds_per_station_schedstat", SummaryJson(lab.runSecondsPerStation));
   Json share = SummaryJson(lab.cpuSharePerStation);
   json.Set("cpu_share_of_core_per_station", share);
   json.Set("cores_used", lab.coresUsed);
@@ -206,8 +214,10 @@ std::vector<Comparison> Comparisons(const BenchResults& r) {
     list.push_back({"bytes per Down key in the menu", m, sk.bytes.median, dk.bytes.median});
     list.push_back({"Down key latency, median ms", m, sk.latencyMs.median, dk.latencyMs.median});
     list.push_back({"Down key latency, p95 ms", m, sk.latencyMs.p95, dk.latencyMs.p95});
-    list.push_back(
-        {"peak resident memory, kB", m, Summarize(s.peakKb).median, Summarize(d.peakKb).median});
+    list.push_back({"peak resident memory at the menu, kB", m, Summarize(s.menuPeakKb).median,
+                    Summarize(d.peakKb).median});
+    list.push_back({"peak resident memory after a test, kB", m, Summarize(s.peakKb).median,
+                    Summarize(d.peakKb).median});
     list.push_back({"start to complete screen, ms", m, Summarize(s.startMs).median,
                     Summarize(d.startMs).median});
   }
@@ -218,6 +228,17 @@ std::vector<Comparison> Comparisons(const BenchResults& r) {
         {"idle wake-ups per second in the countdown", p, si.wakeups.median, di.wakeups.median});
     list.push_back({"bytes per second in the countdown", p, si.bytes.median, di.bytes.median});
     list.push_back({"writes per second in the countdown", p, si.writes.median, di.writes.median});
+    list.push_back(
+        {"bytes per countdown tick (write)", p, si.bytesPerWrite.median, di.bytesPerWrite.median});
+  }
+  if (r.dialogInput) {
+    const std::string i = "dialog --inputbox";
+    const KeySummary sl = keys(s, "letters"), dl = keys(*r.dialogInput, "letters");
+    const KeySummary sb = keys(s, "backspaces"), db = keys(*r.dialogInput, "backspaces");
+    list.push_back({"bytes per typed letter", i, sl.bytes.median, dl.bytes.median});
+    list.push_back({"bytes per Backspace", i, sb.bytes.median, db.bytes.median});
+    list.push_back(
+        {"typed letter latency, median ms", i, sl.latencyMs.median, dl.latencyMs.median});
   }
   return list;
 }
@@ -245,7 +266,7 @@ void PrintPrograms(const BenchResults& r, const std::vector<const ProgramFigures
                    std::ostream& out) {
   out << "\nIdle: nothing pressed (median [min-max] over runs)\n";
   out << Pad("program, stage", 26) << Pad("CPU %core", 22) << Pad("CPU %core ns", 22)
-      << Pad("wake-ups/s", 22) << Pad("bytes/s", 22) << "writes/s\n";
+      << Pad("wake-ups/s", 22) << Pad("bytes/s", 22) << Pad("writes/s", 22) << "bytes/write\n";
   for (const ProgramFigures* p : programs) {
     for (const char* stage : {"menu", "surname", "countdown", "lock"}) {
       const auto found = p->idle.find(stage);
@@ -253,11 +274,13 @@ void PrintPrograms(const BenchResults& r, const std::vector<const ProgramFigures
       const IdleSummary s = SummarizeIdle(found->second);
       out << Pad(p->name + ", " + stage, 26) << Pad(Spread(s.cpuPercent, 3), 22)
           << Pad(Spread(s.runPercent, 4), 22) << Pad(Spread(s.wakeups, 2), 22)
-          << Pad(Spread(s.bytes, 1), 22) << Spread(s.writes, 2) << "\n";
+          << Pad(Spread(s.bytes, 1), 22) << Pad(Spread(s.writes, 2), 22)
+          << Spread(s.bytesPerWrite, 1) << "\n";
     }
   }
 
-  out << "\nDown keys (every key of every run)\n";
+  out << "\nKeys (every key of every run): Down in the menu and the answers, letters and\n"
+         "Backspace in a text field\n";
   out << Pad("program, where", 26) << Pad("latency ms median", 19) << Pad("p95", 9) << Pad("max", 9)
       << Pad("bytes/key median [min-max]", 28) << "keys\n";
   for (const ProgramFigures* p : programs) {
@@ -266,7 +289,7 @@ void PrintPrograms(const BenchResults& r, const std::vector<const ProgramFigures
       std::string keysText = std::to_string(k.count);
       if (k.missed > 0) keysText += ", " + std::to_string(k.missed) + " missed";
       if (k.disturbed > 0) keysText += ", " + std::to_string(k.disturbed) + " with a tick";
-      keysText += ", sent as " + KeyText(p->downKey);
+      if (where == "menu" || where == "answers") keysText += ", sent as " + KeyText(p->downKey);
       out << Pad(p->name + ", " + where, 26) << Pad(Number(k.latencyMs.median, 2), 19)
           << Pad(Number(k.latencyMs.p95, 2), 9) << Pad(Number(k.latencyMs.max, 2), 9)
           << Pad(Spread(k.bytes, 0), 28) << keysText << "\n";
@@ -274,10 +297,11 @@ void PrintPrograms(const BenchResults& r, const std::vector<const ProgramFigures
   }
 
   out << "\nMemory and start\n";
-  out << Pad("program", 26) << Pad("VmHWM kB", 28) << "start to complete screen ms\n";
+  out << Pad("program", 26) << Pad("VmHWM kB at the menu", 24) << Pad("VmHWM kB at the end", 24)
+      << "start to complete screen ms\n";
   for (const ProgramFigures* p : programs) {
-    out << Pad(p->name, 26) << Pad(Spread(Summarize(p->peakKb), 0), 28)
-        << Spread(Summarize(p->startMs), 1) << "\n";
+    out << Pad(p->name, 26) << Pad(Spread(Summarize(p->menuPeakKb), 0), 24)
+        << Pad(Spread(Summarize(p->peakKb), 0), 24) << Spread(Summarize(p->startMs), 1) << "\n";
   }
 
   const std::vector<Comparison> comparisons = Comparisons(r);
@@ -297,8 +321,10 @@ Json ResultsJson(const BenchResults& r) {
   Json json = r.context;
   Json programs = Json::MakeObject();
   if (r.station) programs.Set("station", ProgramJson(*r.station));
+  if (r.otherStation) programs.Set("other_station", ProgramJson(*r.otherStation));
   if (r.dialogMenu) programs.Set("dialog_menu", ProgramJson(*r.dialogMenu));
   if (r.dialogPause) programs.Set("dialog_pause", ProgramJson(*r.dialogPause));
+  if (r.dialogInput) programs.Set("dialog_inputbox", ProgramJson(*r.dialogInput));
   json.Set("programs", programs);
   Json ratios = Json::MakeArray();
   for (const Comparison& c : Comparisons(r)) {
@@ -319,13 +345,29 @@ Json ResultsJson(const BenchResults& r) {
 
 void PrintTable(const BenchResults& r, std::ostream& out) {
   std::vector<const ProgramFigures*> programs;
-  for (const auto* p : {&r.station, &r.dialogMenu, &r.dialogPause}) {
+  for (const auto* p :
+       {&r.station, &r.otherStation, &r.dialogMenu, &r.dialogPause, &r.dialogInput}) {
     if (*p) programs.push_back(&**p);
   }
 
   if (!programs.empty()) PrintPrograms(r, programs, out);
   if (!r.labs.empty()) {
-    out << "\nLab: N stations on this machine, one directory, last answers together\n";
+    out << "\nLab: N stations on this machine, one directory; all press the start key together\n"
+           "(start burst: to question 1 on every screen) and give their last answers together\n"
+           "(finish burst: to the lock screen), seconds median/p95/max\n";
+    out << Pad("N", 6) << Pad("cpus", 8) << Pad("start burst s", 22) << Pad("finish burst s", 22)
+        << "test CPU ms per station (schedstat) median/p95/max\n";
+    for (const LabFigures& lab : r.labs) {
+      auto burst = [](const Summary& s) {
+        return Number(s.median, 3) + "/" + Number(s.p95, 3) + "/" + Number(s.max, 3);
+      };
+      out << Pad(std::to_string(lab.stations), 6) << Pad(lab.cpus.empty() ? "any" : lab.cpus, 8)
+          << Pad(burst(lab.startBurstSeconds), 22) << Pad(burst(lab.finishBurstSeconds), 22)
+          << Number(lab.runSecondsPerStation.median * 1000, 1) << "/"
+          << Number(lab.runSecondsPerStation.p95 * 1000, 1) << "/"
+          << Number(lab.runSecondsPerStation.max * 1000, 1) << "\n";
+    }
+    out << "\n";
     out << Pad("N", 6) << Pad("finished", 10) << Pad("records whole", 15)
         << Pad("journal matching", 18) << Pad("right marks", 13) << Pad("finish spread s", 17)
         << Pad("test CPU s [max]", 18) << Pad("cores used", 12) << Pad("countdown %core", 17)
@@ -377,8 +419,13 @@ std::vector<std::string> MissingMeasurements(const BenchResults& r) {
       }
     }
   };
-  need(r.station, {"menu", "surname", "countdown", "lock"}, {"menu", "answers"}, true);
+  need(r.station, {"menu", "surname", "countdown", "lock"},
+       {"menu", "answers", "letters", "backspaces"}, true);
+  if (r.station && r.station->menuPeakKb.empty()) missing.push_back("station: no peak at the menu");
+  need(r.otherStation, {"menu", "surname", "countdown", "lock"},
+       {"menu", "answers", "letters", "backspaces"}, true);
   need(r.dialogMenu, {"menu"}, {"menu"}, true);
+  need(r.dialogInput, {"surname"}, {"letters", "backspaces"}, true);
   need(r.dialogPause, {"countdown"}, {}, false);
   for (const LabFigures& lab : r.labs) {
     const std::string name = "lab of " + std::to_string(lab.stations);
@@ -394,6 +441,11 @@ std::vector<std::string> MissingMeasurements(const BenchResults& r) {
         lab.journal.duplicates != 0 || lab.journal.trailingBytes) {
       missing.push_back(name + ": " + std::to_string(lab.journal.matching) +
                         " matching journal lines in " + std::to_string(lab.journal.lines));
+    }
+    if (lab.startBurstSeconds.count != static_cast<std::size_t>(lab.stations) ||
+        lab.finishBurstSeconds.count != static_cast<std::size_t>(lab.stations)) {
+      missing.push_back(name + ": burst figures of " + std::to_string(lab.startBurstSeconds.count) +
+                        " and " + std::to_string(lab.finishBurstSeconds.count) + " stations");
     }
     if (lab.records.rightMark != lab.stations) {
       missing.push_back(name + ": " + std::to_string(lab.records.rightMark) + " right marks");

@@ -15,8 +15,12 @@ namespace exam::bench {
 struct BenchResults {
   Json context;  // date, machine, commit, options: filled by the caller
   std::optional<ProgramFigures> station;
+  // Another build of the station (e.g. another renderer), measured the same
+  // way in the same runs; not set against dialog.
+  std::optional<ProgramFigures> otherStation;
   std::optional<ProgramFigures> dialogMenu;
   std::optional<ProgramFigures> dialogPause;
+  std::optional<ProgramFigures> dialogInput;
   std::vector<LabFigures> labs;
 };
 

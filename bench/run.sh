@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The full benchmark, by hand: builds the station in Release, measures it
-# side by side with dialog and in labs of 50 and 200 stations, prints the
-# table and stores the figures in bench/results/ (latest.json and a dated
-# copy), then runs the console's micro benchmarks (micro-latest.json).
-# Takes about four minutes. Extra arguments go to station-bench, e.g.
+# side by side with dialog (runs interleaved, every program held to CPUs 0
+# and 1) and in labs of 200 and 500 stations held to the same two cores,
+# prints the table and stores the figures in bench/results/ (latest.json and
+# a dated copy), then runs the console's micro benchmarks (micro-latest.json).
+# Takes about ten minutes. Extra arguments go to station-bench, e.g.
 #   bench/run.sh --runs 3 --lab 50
+#   bench/run.sh --other-station ncurses=/path/to/another/exam-station
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -20,7 +22,7 @@ fi
 commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 if ! git diff --quiet HEAD 2>/dev/null; then commit="$commit+changes"; fi
 "$build/bench/station-bench" --station "$build/src/app/exam-station" \
-  --results bench/results --commit "$commit" --verbose "$@"
+  --cpus 0,1 --results bench/results --commit "$commit" --verbose "$@"
 if cmake --build "$build" --target console-micro >>"$log" 2>&1; then
   echo
   "$build/bench/console-micro" --benchmark_min_time=0.5 \

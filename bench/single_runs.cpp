@@ -1,6 +1,7 @@
 #include "single_runs.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -22,6 +23,15 @@ constexpr Milliseconds kKeyQuiet{60};  // the same after a key
 constexpr Milliseconds kStageTimeout{20'000};
 constexpr Milliseconds kCountdownWindowLimit{25'000};  // a question lasts 40 s
 
+// How a program is started: under taskset when the runs are held to CPUs
+// (taskset execs the program in the same process, so the pid stays).
+e2e::PtyOptions Started(const RunOptions& options, const std::string& program,
+                        std::vector<std::string> arguments = {}) {
+  if (options.cpus.empty()) return e2e::PtyOptions(program, std::move(arguments));
+  arguments.insert(arguments.begin(), {"-c", options.cpus, program});
+  return e2e::PtyOptions("taskset", std::move(arguments));
+}
+
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -34,9 +44,34 @@ void MeasureStage(PtySession& session, ProgramFigures& figures, const std::strin
   }
 }
 
-void RecordPeak(const PtySession& session, ProgramFigures& figures) {
+void RecordPeak(const PtySession& session, std::vector<double>& peaks) {
   if (std::optional<ProcSample> sample = SampleProcess(session.Pid())) {
-    figures.peakKb.push_back(static_cast<double>(sample->peakResidentKb));
+    peaks.push_back(static_cast<double>(sample->peakResidentKb));
+  }
+}
+
+void RecordPeak(const PtySession& session, ProgramFigures& figures) {
+  RecordPeak(session, figures.peakKb);
+}
+
+// Types kFieldLetters one key at a time, each until `shown` sees the text so
+// far, then takes kFieldBackspaces of them away with Backspace.
+void MeasureFieldKeys(PtySession& s, ProgramFigures& figures,
+                      const std::function<bool(const PtySession&, const std::string&)>& shown) {
+  const std::string letters = kFieldLetters;
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    const std::string text = letters.substr(0, n);
+    figures.keys["letters"].push_back(MeasureKey(
+        s, letters.substr(n - 1, 1), [&](const PtySession& p) { return shown(p, text); }, kKeyQuiet,
+        Milliseconds(5000)));
+  }
+  for (int k = 1; k <= kFieldBackspaces; ++k) {
+    const std::string text = letters.substr(0, letters.size() - static_cast<std::size_t>(k));
+    const std::string gone = letters.substr(0, text.size() + 1);
+    figures.keys["backspaces"].push_back(MeasureKey(
+        s, s.KeyBytes(PtyKey::Backspace),
+        [&](const PtySession& p) { return shown(p, text) && !shown(p, gone); }, kKeyQuiet,
+        Milliseconds(5000)));
   }
 }
 
@@ -44,7 +79,7 @@ void RecordPeak(const PtySession& session, ProgramFigures& figures) {
 void StationRun(const RunOptions& options, ProgramFigures& figures) {
   TempDir directory("station-bench");
   WriteBenchBanks(directory.Path());
-  e2e::PtyOptions start(options.station.string());
+  e2e::PtyOptions start = Started(options, options.station.string());
   start.workingDirectory = directory.Path();
   start.environment = options.environment;
 
@@ -62,13 +97,16 @@ void StationRun(const RunOptions& options, ProgramFigures& figures) {
         [selection](const PtySession& p) { return StationMenuBarOn(p, selection); }, kKeyQuiet,
         Milliseconds(5000)));
   }
+  RecordPeak(s, figures.menuPeakKb);
 
   s.SendKey(PtyKey::Enter);
   s.WaitFor(StationSurnamePrompt, "the surname prompt", kStageTimeout);
   MeasureStage(s, figures, "surname", options.window);
 
-  s.SendText("IVANOV");
-  s.WaitForText(9, 41, "IVANOV");
+  MeasureFieldKeys(s, figures, [](const PtySession& p, const std::string& text) {
+    return p.TextAt(9, 41, text + " ");
+  });
+  s.WaitForText(9, 41, "IVANOV ");
   s.SendKey(PtyKey::Enter);
   s.WaitFor(StationGroupPrompt, "the group prompt", kStageTimeout);
   s.SendText("el-12-99");
@@ -151,7 +189,7 @@ std::vector<std::string> DialogMenuArguments() {
 }
 
 void DialogMenuRun(const RunOptions& options, ProgramFigures& figures) {
-  e2e::PtyOptions start(options.dialog, DialogMenuArguments());
+  e2e::PtyOptions start = Started(options, options.dialog, DialogMenuArguments());
   start.environment = options.environment;
   const std::vector<std::string> labels = MenuLabels();
 
@@ -185,13 +223,34 @@ void DialogMenuRun(const RunOptions& options, ProgramFigures& figures) {
         kKeyQuiet, Milliseconds(5000)));
   }
   figures.downKey = s.KeyBytes(PtyKey::Down);
+  RecordPeak(s, figures.menuPeakKb);
+  RecordPeak(s, figures);
+  s.SendKey(PtyKey::Esc);
+  s.WaitForExit(kStageTimeout);
+}
+
+// The surname prompt as a dialog input box, typed into the same way.
+void DialogInputRun(const RunOptions& options, ProgramFigures& figures) {
+  e2e::PtyOptions start =
+      Started(options, options.dialog, {"--inputbox", "Укажите свою фамилию:", "8", "40"});
+  start.environment = options.environment;
+  const auto started = Clock::now();
+  PtySession s(start);
+  s.WaitFor([](const PtySession& p) { return p.ScreenContains("<Cancel>"); }, "dialog's input box",
+            kStageTimeout);
+  figures.startMs.push_back(MillisecondsSince(started));
+  MeasureStage(s, figures, "surname", options.window);
+  MeasureFieldKeys(s, figures, [](const PtySession& p, const std::string& text) {
+    return p.ScreenContains(text);
+  });
   RecordPeak(s, figures);
   s.SendKey(PtyKey::Esc);
   s.WaitForExit(kStageTimeout);
 }
 
 void DialogPauseRun(const RunOptions& options, ProgramFigures& figures) {
-  e2e::PtyOptions start(options.dialog, {"--pause", "Осталось", "10", "50", "60"});
+  e2e::PtyOptions start =
+      Started(options, options.dialog, {"--pause", "Осталось", "10", "50", "60"});
   start.environment = options.environment;
   const auto started = Clock::now();
   PtySession s(start);
@@ -204,21 +263,14 @@ void DialogPauseRun(const RunOptions& options, ProgramFigures& figures) {
   s.WaitForExit(kStageTimeout);
 }
 
-template <typename Run>
-ProgramFigures Measure(const RunOptions& options, std::string name, std::string command, Run run) {
-  ProgramFigures figures;
-  figures.name = std::move(name);
-  figures.command = std::move(command);
-  for (int i = 1; i <= options.runs; ++i) {
-    if (options.verbose) std::cerr << "  " << figures.name << ": run " << i << "\n";
-    try {
-      run(options, figures);
-    } catch (const std::exception& failure) {
-      figures.failures.push_back("run " + std::to_string(i) + ": " + failure.what());
-      if (options.verbose) std::cerr << figures.failures.back() << "\n";
-    }
-  }
-  return figures;
+Measurement Named(std::string name, std::string command, const RunOptions& options,
+                  void (*run)(const RunOptions&, ProgramFigures&)) {
+  Measurement m;
+  m.figures.name = std::move(name);
+  m.figures.command = std::move(command);
+  m.options = options;
+  m.run = run;
+  return m;
 }
 
 }  // namespace
@@ -243,17 +295,35 @@ std::vector<std::string> BenchEnvironment() {
   return environment;
 }
 
-ProgramFigures MeasureStation(const RunOptions& options) {
-  return Measure(options, "station", options.station.string(), StationRun);
+Measurement StationMeasurement(const RunOptions& options, std::string name) {
+  return Named(std::move(name), options.station.string(), options, StationRun);
 }
 
-ProgramFigures MeasureDialogMenu(const RunOptions& options) {
-  return Measure(options, "dialog --menu", options.dialog + " --no-tags --menu (12 entries)",
-                 DialogMenuRun);
+Measurement DialogMenuMeasurement(const RunOptions& options) {
+  return Named("dialog --menu", options.dialog + " --no-tags --menu (12 entries)", options,
+               DialogMenuRun);
 }
 
-ProgramFigures MeasureDialogPause(const RunOptions& options) {
-  return Measure(options, "dialog --pause", options.dialog + " --pause 60", DialogPauseRun);
+Measurement DialogPauseMeasurement(const RunOptions& options) {
+  return Named("dialog --pause", options.dialog + " --pause 60", options, DialogPauseRun);
+}
+
+Measurement DialogInputMeasurement(const RunOptions& options) {
+  return Named("dialog --inputbox", options.dialog + " --inputbox", options, DialogInputRun);
+}
+
+void MeasureInterleaved(std::vector<Measurement>& measurements, int runs, bool verbose) {
+  for (int i = 1; i <= runs; ++i) {
+    for (Measurement& m : measurements) {
+      if (verbose) std::cerr << "  " << m.figures.name << ": run " << i << "\n";
+      try {
+        m.run(m.options, m.figures);
+      } catch (const std::exception& failure) {
+        m.figures.failures.push_back("run " + std::to_string(i) + ": " + failure.what());
+        if (verbose) std::cerr << m.figures.failures.back() << "\n";
+      }
+    }
+  }
 }
 
 }  // namespace exam::bench

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct RunOptions {
   int menuKeys = 24;          // Down keys in the menu; a multiple of 12 ends on entry 1
   int answerKeys = 10;        // Down keys in the answer list
   std::vector<std::string> environment;
+  std::string cpus;  // taskset's CPU list for the measured programs; "" for any CPU
   bool verbose = false;
 };
 
@@ -27,9 +29,26 @@ struct RunOptions {
 // that dialog can show the Cyrillic labels; the station gets the same.
 std::vector<std::string> BenchEnvironment();
 
-ProgramFigures MeasureStation(const RunOptions& options);
-ProgramFigures MeasureDialogMenu(const RunOptions& options);
-ProgramFigures MeasureDialogPause(const RunOptions& options);
+// A program to measure, and how one run of it goes.
+struct Measurement {
+  ProgramFigures figures;
+  RunOptions options;
+  std::function<void(const RunOptions&, ProgramFigures&)> run;
+};
+
+Measurement StationMeasurement(const RunOptions& options, std::string name = "station");
+Measurement DialogMenuMeasurement(const RunOptions& options);
+Measurement DialogPauseMeasurement(const RunOptions& options);
+Measurement DialogInputMeasurement(const RunOptions& options);
+
+// Run 1 of every program, then run 2 of every program, and so on: a machine
+// that grows busier part of the way through weighs on all of them alike.
+void MeasureInterleaved(std::vector<Measurement>& measurements, int runs, bool verbose);
+
+// Typed into the text fields, one key at a time; then Backspace takes the
+// last kFieldBackspaces of them away again.
+inline constexpr char kFieldLetters[] = "IVANOVXYZ";
+inline constexpr int kFieldBackspaces = 3;
 
 // The twelve menu labels, 42 characters each; entries 9 to 12 are blank.
 std::vector<std::string> MenuLabels();

@@ -1,7 +1,6 @@
 #include "console/terminal_backend.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -10,10 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +19,17 @@
 
 #include "console/ansi_palette.h"
 #include "console/cp866.h"
+#include "console/effect_pacing.h"
 #include "console/reduced_palette.h"
+#include "console/screen_writer.h"
 #include "console/size_notice.h"
+#include "console/terminal_capabilities.h"
 #include "console/terminal_problem.h"
 #include "console/terminal_signals.h"
 
 // Last, and without its pseudo-function macros (erase, move, clear, ...),
-// which would clash with ordinary C++ names.
+// which would clash with ordinary C++ names. Only terminfo is used (libtinfo)
+// and ncurses' attribute bits; the screen is drawn by ScreenWriter.
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -37,9 +38,11 @@
 namespace exam {
 namespace {
 
-// The pause after each frame of a window effect: the widest, 19 frames,
-// opens in about 0.2 s.
+// The time between frames of a window effect: the widest, 19 frames, opens
+// in about 0.2 s.
 constexpr double kEffectPause = 0.010;
+// A frame this long after the last one was due begins a new effect.
+constexpr double kEffectGap = 0.1;
 
 // 8-colour terminals have 64 colour pairs, of which pair 0 is fixed to the
 // terminal's own default colours: black on black has no pair of its own.
@@ -51,29 +54,8 @@ constexpr bool kEightColorBlackOnBlackAsBlank = true;
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// Characters go out as UTF-8 whatever locale the program was started in.
-void UseUtf8() {
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) && std::string_view(nl_langinfo(CODESET)) == "UTF-8") {
-      return;
-    }
-  }
-  throw std::runtime_error("no UTF-8 locale (C.UTF-8) on this system");
-}
-
 bool IsString(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
-}
-
-// What keeps the station from using the terminal TERM names, if anything.
-// Asked of terminfo before newterm, which leaves memory behind when it fails.
-std::optional<TerminalProblem> TerminfoProblem(const char* term, int fd) {
-  int error = 0;
-  if (setupterm(term, fd, &error) != OK) return TerminalProblem::kNoTerminfoEntry;
-  const bool placesCursor = IsString(tigetstr("cup"));
-  del_curterm(cur_term);
-  if (!placesCursor) return TerminalProblem::kCannotMoveCursor;
-  return std::nullopt;
 }
 
 // tputs hands its output to a plain function; this is where it goes.
@@ -101,15 +83,6 @@ void WriteAll(int fd, std::string_view text) {
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[1024];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<std::size_t>(n));
-  return text;
 }
 
 // Milliseconds for poll until the steady moment `wake`; -1 for no limit.
@@ -140,7 +113,7 @@ int LastUsedRow(const ScreenModel& screen) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend() : pacing_(kEffectPause, kEffectGap) {
   struct stat in {};
   struct stat out {};
   const char* term = std::getenv("TERM");
@@ -156,11 +129,12 @@ TerminalBackend::TerminalBackend() {
   }
   const char* tmux = std::getenv("TMUX");
   insideTmux_ = tmux != nullptr && *tmux != '\0';
-  UseUtf8();
+  // No locale is set: the screen writer encodes UTF-8 itself, whatever the
+  // environment says, and a locale's tables would be mapped into every
+  // station of a lab.
   if (tcgetattr(inFd_, &shellMode_) != 0) Fail("tcgetattr");
-  // Before ncurses starts, so that it installs no handlers of its own.
   signals_ = std::make_unique<TerminalSignals>(STDOUT_FILENO, shellMode_);
-  StartCurses();
+  StartTerminal();
   try {
     SetUpColors();
     SetRawMode();
@@ -169,69 +143,42 @@ TerminalBackend::TerminalBackend() {
     Restore();
     throw;
   }
-  // The start-up output has cleared the window already.
+  // Not the alternate screen: the station's last screen must stay in the
+  // terminal when it ends. The window is cleared instead.
+  WriteAll(outFd_, writer_->Clear());
   redrawAll_ = false;
 }
 
 TerminalBackend::~TerminalBackend() { Restore(); }
 
-void TerminalBackend::StartCurses() {
+void TerminalBackend::StartTerminal() {
   outFd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (outFd_ < 0) Fail("dup");
-  out_ = fdopen(outFd_, "w");
-  if (!out_) Fail("fdopen");
-  if (const auto problem = TerminfoProblem(std::getenv("TERM"), outFd_)) {
-    std::fclose(out_);
-    out_ = nullptr;
-    throw std::runtime_error(TerminalProblemText(*problem, std::getenv("TERM")));
-  }
-  screen_ = newterm(nullptr, out_, stdin);
-  if (!screen_ || !IsString(tigetstr("cup"))) {
-    const TerminalProblem problem =
-        screen_ ? TerminalProblem::kCannotMoveCursor : TerminalProblem::kNoTerminfoEntry;
-    if (screen_) delscreen(screen_);
-    screen_ = nullptr;
-    std::fclose(out_);
-    out_ = nullptr;
+  int error = 0;
+  const bool entry = setupterm(nullptr, outFd_, &error) == OK;
+  if (!entry || !IsString(tigetstr("cup"))) {
+    if (entry && cur_term) del_curterm(cur_term);
+    close(outFd_);
+    outFd_ = -1;
     tcsetattr(inFd_, TCSANOW, &shellMode_);
-    throw std::runtime_error(TerminalProblemText(problem, std::getenv("TERM")));
+    throw std::runtime_error(TerminalProblemText(
+        entry ? TerminalProblem::kCannotMoveCursor : TerminalProblem::kNoTerminfoEntry,
+        std::getenv("TERM")));
   }
-  // newterm has queued its start-up output, the switch to the alternate
-  // screen (smcup) among it. The station does not use the alternate screen:
-  // its last screen must stay when it ends. So the start-up output is caught
-  // in a pipe and passed on without smcup.
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) Fail("pipe");
-  const int saved = fcntl(outFd_, F_DUPFD_CLOEXEC, 3);
-  dup2(pipeFds[1], outFd_);
-  wrefresh(stdscr);
-  dup2(saved, outFd_);
-  close(saved);
-  close(pipeFds[1]);
-  std::string startup = ReadAll(pipeFds[0]);
-  close(pipeFds[0]);
-  std::string smcup;
-  AppendCapability(smcup, "smcup");
-  if (!smcup.empty()) {
-    const std::size_t at = startup.find(smcup);
-    if (at == std::string::npos) {
-      // Sent in some other form: drop it all and let the first frame
-      // repaint the whole window.
-      startup.clear();
-      clearok(curscr, TRUE);
-    } else {
-      startup.erase(at, smcup.size());
-    }
-  }
-  WriteAll(outFd_, startup);
+  terminfoLoaded_ = true;
+  writer_ = std::make_unique<ScreenWriter>(CurrentTerminalCapabilities());
+  lines_ = std::max(tigetnum("lines"), 1);
+  columns_ = std::max(tigetnum("cols"), 1);
 }
 
 void TerminalBackend::SetUpColors() {
   colorMode_ = ColorMode::kNone;
-  if (!has_colors() || start_color() != OK) return;
-  if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+  const TerminalCapabilities& caps = writer_->Capabilities();
+  // Pair 0 is the terminal's own colours.
+  pairColors_.assign(1, {-1, -1});
+  if (caps.colors >= 16 && caps.pairs > 16 * 8) {
     colorMode_ = ColorMode::kSixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+  } else if (caps.colors >= 8 && caps.pairs >= 8 * 8) {
     colorMode_ = ColorMode::kEight;
   } else {
     return;
@@ -243,8 +190,9 @@ void TerminalBackend::SetUpColors() {
       unsigned attributes = 0;
       const int pair = PairOf(cell, attributes);
       if (pair == 0) continue;
-      init_pair(static_cast<short>(pair), ForegroundOnTerminal(cell.fg, colors).color,
-                BackgroundOnTerminal(cell.bg));
+      if (pairColors_.size() <= static_cast<std::size_t>(pair)) pairColors_.resize(pair + 1);
+      pairColors_[pair] = {ForegroundOnTerminal(cell.fg, colors).color,
+                           BackgroundOnTerminal(cell.bg)};
     }
   }
 }
@@ -270,14 +218,6 @@ int TerminalBackend::PairOf(const Cell& cell, unsigned& attributes) const {
 }
 
 void TerminalBackend::SetRawMode() {
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  // ncurses would put off drawing while keys wait; the station draws first.
-  typeahead(-1);
   // Every key reaches the program as a byte: no signals (Ctrl-C, Ctrl-Z,
   // Ctrl-\), no flow control (Ctrl-S, Ctrl-Q), no translation of CR.
   termios mode = shellMode_;
@@ -292,7 +232,7 @@ void TerminalBackend::SetRawMode() {
   tcsetattr(inFd_, TCSANOW, &mode);
 }
 
-bool TerminalBackend::TooSmall() const { return LINES < kRows || COLS < kColumns; }
+bool TerminalBackend::TooSmall() const { return lines_ < kRows || columns_ < kColumns; }
 
 void TerminalBackend::Present(const ScreenModel& screen) {
   if (presented_ && !redrawAll_ && SameScreen(screen, model_)) return;
@@ -303,7 +243,7 @@ void TerminalBackend::Present(const ScreenModel& screen) {
 
 void TerminalBackend::Draw() {
   if (redrawAll_) {
-    clearok(curscr, TRUE);
+    writer_->Resize(lines_, columns_);
     redrawAll_ = false;
   }
   if (TooSmall()) {
@@ -311,10 +251,14 @@ void TerminalBackend::Draw() {
     return;
   }
   noticeRows_ = 0;
-  std::array<cchar_t, kColumns> row{};
+  TerminalFrame& frame = frame_;
+  // Only the cells that changed since the last frame are converted again.
+  const bool reuse = frameHoldsModel_;
   for (int r = 0; r < kRows; ++r) {
+    if (reuse && model_.cells[r] == frameModel_[r]) continue;
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = model_.cells[r][c];
+      if (reuse && cell == frameModel_[r][c]) continue;
       unsigned attributes = 0;
       int pair = PairOf(cell, attributes);
       const std::uint8_t ch =
@@ -328,40 +272,64 @@ void TerminalBackend::Draw() {
           text[0] = L' ';
         }
       }
-      setcchar(&row[c], text, attributes, static_cast<short>(pair), nullptr);
+      frame.cells[r][c] = TerminalCellOf(text[0], attributes, pair);
     }
-    mvwadd_wchnstr(stdscr, r, 0, row.data(), kColumns);
+    frameModel_[r] = model_.cells[r];
   }
+  frameHoldsModel_ = true;
+  frame.height = kRows;
+  frame.width = kColumns;
   // Column 81, after the end of the row, shows the cursor on column 80.
-  const int cursorRow = std::clamp(model_.cursorRow, 1, kRows);
-  const int cursorColumn = std::clamp(model_.cursorColumn, 1, kColumns);
-  wmove(stdscr, cursorRow - 1, cursorColumn - 1);
-  // Hidden before the frame is drawn and shown after it, so that it never
-  // flickers across the screen.
-  if (!model_.cursorVisible) ShowCursor(false);
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (model_.cursorVisible) ShowCursor(true);
+  frame.cursorRow = std::clamp(model_.cursorRow, 1, kRows) - 1;
+  frame.cursorColumn = std::clamp(model_.cursorColumn, 1, kColumns) - 1;
+  frame.cursorVisible = model_.cursorVisible;
+  WriteFrame(frame);
+}
+
+TerminalCell TerminalBackend::TerminalCellOf(wchar_t ch, unsigned attributes, int pair) const {
+  TerminalCell cell;
+  cell.ch = static_cast<char32_t>(ch);
+  if (attributes & A_BOLD) cell.style.attributes |= TerminalStyle::kBold;
+  if (attributes & A_DIM) cell.style.attributes |= TerminalStyle::kDim;
+  if (attributes & A_REVERSE) cell.style.attributes |= TerminalStyle::kReverse;
+  if (pair > 0 && static_cast<std::size_t>(pair) < pairColors_.size()) {
+    cell.style.fg = pairColors_[pair].first;
+    cell.style.bg = pairColors_[pair].second;
+  }
+  return cell;
+}
+
+void TerminalBackend::WriteFrame(const TerminalFrame& frame) {
+  std::string bytes;
+  writer_->Write(frame, bytes);
+  WriteAll(outFd_, bytes);
 }
 
 void TerminalBackend::DrawNotice() {
-  werase(stdscr);
+  frameHoldsModel_ = false;
+  TerminalFrame& frame = frame_;
+  for (auto& cells : frame.cells) cells.fill(TerminalCell{});
+  frame.height = std::min(lines_, kRows);
+  frame.width = std::min(columns_, kColumns);
   int row = 0;
-  for (const std::string& line : SizeNoticeLines(COLS, LINES, insideTmux_)) {
-    if (row >= LINES) break;
-    mvwaddnstr(stdscr, row, 0, line.data(), static_cast<int>(line.size()));
-    row = getcury(stdscr) + 1;
+  for (const std::string& line : SizeNoticeLines(columns_, lines_, insideTmux_)) {
+    if (row >= frame.height) break;
+    int column = 0;
+    std::size_t at = 0;
+    while (at < line.size() && row < frame.height) {
+      const std::optional<char32_t> ch = DecodeUtf8(line, at);
+      if (!ch) continue;
+      if (column == frame.width) {
+        column = 0;
+        if (++row == frame.height) break;
+      }
+      frame.cells[row][column++].ch = *ch;
+    }
+    ++row;
   }
-  noticeRows_ = std::min(row, LINES);
-  ShowCursor(false);
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void TerminalBackend::ShowCursor(bool visible) {
-  if (cursorShown_ == static_cast<int>(visible)) return;
-  curs_set(visible ? 1 : 0);
-  cursorShown_ = visible ? 1 : 0;
+  noticeRows_ = std::min(row, lines_);
+  frame.cursorVisible = false;
+  WriteFrame(frame);
 }
 
 std::vector<Key> TerminalBackend::ReadKeys(std::optional<double> deadline) {
@@ -423,7 +391,8 @@ void TerminalBackend::Resize() {
   const bool wasTooSmall = TooSmall();
   winsize size{};
   if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
+    lines_ = size.ws_row;
+    columns_ = size.ws_col;
   }
   if (wasTooSmall && !TooSmall()) {
     // Keys typed while the window was small and not read yet go too, and
@@ -447,11 +416,12 @@ void TerminalBackend::SleepUntil(double until) {
 }
 
 void TerminalBackend::EffectFrame(const ScreenModel& screen) {
+  if (!pacing_.Draw(SteadySeconds())) return;
   Present(screen);
-  SleepUntil(SteadySeconds() + kEffectPause);
+  SleepUntil(pacing_.Due());
 }
 
-void TerminalBackend::Bell() { beep(); }
+void TerminalBackend::Bell() { WriteAll(outFd_, writer_->Capabilities().ringBell); }
 
 WallTime TerminalBackend::Now() {
   timespec ts{};
@@ -484,7 +454,7 @@ std::string TerminalBackend::ResetText(bool forFatalSignal) const {
   // the bottom of the window, a line end scrolls the screen up by one.
   int lastUsed = 0;
   if (forFatalSignal) {
-    lastUsed = std::min(LINES, kRows);
+    lastUsed = std::min(lines_, kRows);
   } else if (TooSmall()) {
     lastUsed = noticeRows_;
   } else if (presented_) {
@@ -492,9 +462,9 @@ std::string TerminalBackend::ResetText(bool forFatalSignal) const {
   }
   const char* cup = tigetstr("cup");
   if (IsString(cup)) {
-    const int row = std::min(lastUsed, LINES - 1);
+    const int row = std::min(lastUsed, lines_ - 1);
     AppendPadded(text, tiparm(cup, row, 0));
-    if (lastUsed >= LINES) text += "\r\n";
+    if (lastUsed >= lines_) text += "\r\n";
   } else {
     text += "\r\n";
   }
@@ -502,19 +472,17 @@ std::string TerminalBackend::ResetText(bool forFatalSignal) const {
 }
 
 void TerminalBackend::Restore() {
-  if (restored_ || !screen_) return;
+  if (restored_ || !terminfoLoaded_) return;
   restored_ = true;
-  // Not endwin: it would send rmcup, the switch back from an alternate
-  // screen never entered, which on xterm also puts the cursor back where it
-  // stood before the program started. Nothing of ncurses' is waiting to go
-  // out: every frame ends in doupdate.
+  // No rmcup: the alternate screen was never entered, and on xterm rmcup
+  // also puts the cursor back where it stood before the program started.
+  // Nothing is waiting to go out: every frame is written whole.
   WriteAll(outFd_, ResetText(false));
   tcsetattr(inFd_, TCSADRAIN, &shellMode_);
   signals_.reset();
-  delscreen(screen_);
-  screen_ = nullptr;
-  std::fclose(out_);
-  out_ = nullptr;
+  del_curterm(cur_term);
+  terminfoLoaded_ = false;
+  close(outFd_);
   outFd_ = -1;
 }
 

@@ -1,21 +1,23 @@
-// The console on a real terminal: ncurses draws the 80 x 25 model in the
-// top-left corner of the window, keys are read as raw bytes from the tty and
-// decoded by KeyDecoder. Output is UTF-8 whatever the locale says.
+// The console on a real terminal: the 80 x 25 model is drawn in the top-left
+// corner of the window by ScreenWriter from the terminal's terminfo entry,
+// keys are read as raw bytes from the tty and decoded by KeyDecoder. Output
+// is UTF-8 whatever the locale says.
 #pragma once
 
 #include <termios.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console_backend.h"
+#include "console/effect_pacing.h"
 #include "console/key_decoder.h"
 #include "console/screen_model.h"
-
-struct screen;
+#include "console/screen_writer.h"
 
 namespace exam {
 
@@ -52,13 +54,14 @@ class TerminalBackend : public ConsoleBackend {
  private:
   enum class ColorMode { kSixteen, kEight, kNone };
 
-  void StartCurses();
+  void StartTerminal();
   void SetUpColors();
   void SetRawMode();
   // Draws the model, or the notice when the window is too small.
   void Draw();
   void DrawNotice();
-  void ShowCursor(bool visible);
+  void WriteFrame(const TerminalFrame& frame);
+  TerminalCell TerminalCellOf(wchar_t ch, unsigned attributes, int pair) const;
   bool TooSmall() const;
   // Waits for the signal pipe until the steady clock reaches `until`.
   void SleepUntil(double until);
@@ -69,17 +72,25 @@ class TerminalBackend : public ConsoleBackend {
   int PairOf(const Cell& cell, unsigned& attributes) const;
 
   int inFd_ = 0;
-  int outFd_ = -1;  // a duplicate of standard output that ncurses writes to
-  FILE* out_ = nullptr;
-  screen* screen_ = nullptr;
+  int outFd_ = -1;  // a duplicate of standard output that frames go to
+  bool terminfoLoaded_ = false;
+  std::unique_ptr<ScreenWriter> writer_;
+  TerminalFrame frame_;
+  // The model cells frame_ was made from, while it holds the model.
+  decltype(ScreenModel::cells) frameModel_{};
+  bool frameHoldsModel_ = false;
+  // The terminal colours (foreground, background) of each colour pair.
+  std::vector<std::pair<std::int16_t, std::int16_t>> pairColors_;
+  int lines_ = kRows;
+  int columns_ = kColumns;
   termios shellMode_{};
   std::unique_ptr<TerminalSignals> signals_;
   KeyDecoder decoder_;
   ColorMode colorMode_ = ColorMode::kNone;
   ScreenModel model_;
-  bool presented_ = false;   // model_ holds a screen to show
-  bool redrawAll_ = true;    // the next draw repaints the whole window
-  int cursorShown_ = -1;     // -1: not yet set
+  bool presented_ = false;  // model_ holds a screen to show
+  bool redrawAll_ = true;   // the next draw repaints the whole window
+  EffectPacing pacing_;
   int noticeRows_ = 0;       // rows the notice took when it was last shown
   bool insideTmux_ = false;  // $TMUX is set: its status line may take a row
   bool restored_ = false;

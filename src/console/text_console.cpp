@@ -7,6 +7,7 @@
 
 #include "console/cp866.h"
 #include "console/program_end.h"
+#include "console/round_half_even.h"
 
 namespace exam {
 namespace {
@@ -26,7 +27,7 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
 
 }  // namespace
 
-int NearestInt(float x) { return static_cast<int>(std::nearbyint(x)); }
+int NearestInt(float x) { return static_cast<int>(RoundHalfEven(x)); }
 
 TextConsole::TextConsole(ConsoleBackend& backend) : backend_(backend) {}
 

@@ -6,6 +6,7 @@
 #include "console/cp866.h"
 #include "console/key.h"
 #include "console/number_text.h"
+#include "console/round_half_even.h"
 
 namespace exam {
 namespace {
@@ -61,7 +62,7 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
     float remaining = 0;
     while (true) {
       remaining = static_cast<float>(kTimeLimit - (console.SteadySeconds() - start));
-      const float shown = std::nearbyint(remaining);
+      const float shown = RoundHalfEven(remaining);
       DrawCountdown(console, shown);
       if (key.empty()) key = console.PollKey();
       if (!key.empty() || remaining <= 0) break;
