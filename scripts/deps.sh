@@ -4,7 +4,7 @@
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libclang-rt-14-dev clang-format clang-tidy dialog libfaketime nlohmann-json3-dev libssl-dev)
+  libclang-rt-14-dev clang-format clang-tidy dialog libfaketime nlohmann-json3-dev)
 
 # What only the tests need: Python for the reference item figures, an HTML
 # validator, a browser to render the report page and the PDF tools to read
