@@ -13,13 +13,17 @@
 
 namespace exam {
 
-JournalWrite AppendAnswerJournal(TextConsole& console, const JournalEntry& entry,
-                                 const FileCalls& calls) {
+bool AnswerJournalExists() {
   const std::string name(kAnswerJournalFile);
   struct stat st {};
   // lstat: a dangling link or a directory of that name is a journal that
   // cannot be written, not a missing one.
-  if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return JournalWrite::NoJournal;
+  return lstat(name.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+JournalWrite AppendAnswerJournal(TextConsole& console, const JournalEntry& entry,
+                                 const FileCalls& calls) {
+  if (!AnswerJournalExists()) return JournalWrite::NoJournal;
   const std::string line = FormatJournalLine(entry);
   ResultsLockWait wait(console, ResultsLockWait::ForJournal());
   JournalWrite outcome = JournalWrite::NotWritten;

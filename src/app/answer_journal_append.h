@@ -15,6 +15,10 @@ enum class JournalWrite {
   NotWritten,   // the file is there but refused the line; it is as it was
 };
 
+// Whether the lab keeps a journal: "answers.jsonl" exists (as anything; a
+// name that is not a writable file is a journal that cannot be written).
+bool AnswerJournalExists();
+
 // Appends the entry's line under the results file's discipline: an
 // exclusive lock held from finding the end to closing (waited for as the
 // record's is, with a shorter limit), the whole line in one write, flushed

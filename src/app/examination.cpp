@@ -62,8 +62,11 @@ void RunExamination(TextConsole& console) {
   const RecordState record =
       AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
   // The answer journal comes second, so that it can never hold up or
-  // endanger the record.
-  ShowJournalWarning(console, AppendAnswerJournal(console, JournalEntryOf(console, run)));
+  // endanger the record. Without one nothing of it is made: the bank is
+  // not read again to be hashed.
+  if (AnswerJournalExists()) {
+    ShowJournalWarning(console, AppendAnswerJournal(console, JournalEntryOf(console, run)));
+  }
   ShowMarkAndLock(console, settings, station.codes, run.Mark, record);
   SayFarewell(console);
 }
