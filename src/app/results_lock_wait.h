@@ -20,10 +20,11 @@ class ResultsLockWait {
   // Seconds of waiting before the line is shown, and before giving up.
   static constexpr double kNoticeAfter = 2;
   static constexpr double kGiveUpAfter = 120;
-  // Seconds between two tries of the lock: short at first, since another
-  // station holds it only while it appends, then longer.
-  static constexpr double kFirstRetryStep = 0.002;
-  static constexpr double kLongestRetryStep = 0.05;
+  // Seconds of each step, between two waits for the lock in the kernel
+  // (which take it the moment it is free): only long enough to throw away
+  // the keys typed meanwhile and to see a signal.
+  static constexpr double kFirstRetryStep = 0.001;
+  static constexpr double kLongestRetryStep = 0.004;
 
   // What a wait is for: the line it shows (CP866) and when it gives up.
   struct Purpose {

@@ -1,9 +1,10 @@
 // The system calls through which an output file reaches the disk, as a table
 // that tests replace to make the disk fail in one particular way at one
 // particular moment (a close that fails after the data is safe, a flush and
-// then its rollback failing).
+// then its rollback failing), or a lock never come free.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -17,6 +18,9 @@ struct FileCalls {
   std::function<int(int fd, off_t length)> ftruncate;
   std::function<int(int fd)> fsync;
   std::function<int(int fd)> close;
+  // Takes the record lock, waiting for it in the kernel at most `seconds`:
+  // 0 when taken; -1 with errno EAGAIN when the time ran out first.
+  std::function<int(int fd, struct flock& lock, double seconds)> lockWithin;
 };
 
 // The real calls.

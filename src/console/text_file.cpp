@@ -19,6 +19,9 @@ constexpr int kCtrlZ = 26;
 constexpr int kCR = 13;
 constexpr int kLF = 10;
 constexpr off_t kCtrlZWindow = 128;
+// Seconds of one wait for a busy lock in the kernel before the caller's wait
+// runs again.
+constexpr double kLockWaitSlice = 0.1;
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
@@ -233,12 +236,15 @@ void OutputFile::Lock() {
     if (rc != 0) fail();
     return;
   }
-  // Tried without blocking, so that the caller's wait runs between tries.
+  // Waited for in the kernel a slice at a time, so that the caller's wait
+  // (what it shows, when it gives up, the keys and signals) runs between two
+  // slices.
+  if (fcntl(fd_, F_SETLK, &lock) == 0) return;
+  if (errno != EAGAIN && errno != EACCES && errno != EINTR) fail();
   for (;;) {
-    if (fcntl(fd_, F_SETLK, &lock) == 0) return;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EACCES) fail();
     if (!options_.waitForLock()) fail();
+    if (calls_.lockWithin(fd_, lock, kLockWaitSlice) == 0) return;
+    if (errno != EAGAIN && errno != EACCES) fail();
   }
 }
 

@@ -63,9 +63,10 @@ struct AppendOptions {
   // Flush the data to the disk before closing, and the directory's entry
   // when the file has just been created.
   bool sync = false;
-  // Called between two tries of the lock while another process holds it;
-  // false gives up, and the open fails. Without it the open waits for the
-  // lock however long that takes.
+  // Called between two waits for the lock while another process holds it
+  // (each wait lasts at most a tenth of a second, and ends as soon as the
+  // lock is taken); false gives up, and the open fails. Without it the open
+  // waits for the lock however long that takes.
   std::function<bool()> waitForLock;
   const FileCalls* calls = nullptr;  // the system calls; none: the real ones
   bool create = true;                // create the file when it is missing

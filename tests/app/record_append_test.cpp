@@ -418,7 +418,15 @@ TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) 
   DrawingSettings settings;
   DrawDesk(s.console, settings);
   const ScreenModel desk = s.console.Screen();
-  EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f), RecordState::NotWritten);
+  // The kernel's waits for the lock end at once: the virtual clock stands
+  // for the time they would take.
+  FileCalls calls = SystemFileCalls();
+  calls.lockWithin = [](int, struct flock&, double) {
+    errno = EAGAIN;
+    return -1;
+  };
+  EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
+            RecordState::NotWritten);
   EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
   EXPECT_EQ(ReadFileBytes("student.rez"), "EARLIER\r\n");
   EXPECT_EQ(DumpText(s.console.Screen()), DumpText(desk)) << "the waiting line is gone";
