@@ -576,7 +576,14 @@ TEST(AnswerJournalAppendTest, ALockHeldTooLongGivesTheLineUpSooner) {
   DrawingSettings settings;
   DrawDesk(s.console, settings);
   const ScreenModel desk = s.console.Screen();
-  EXPECT_EQ(AppendJournal(s), JournalWrite::NotWritten);
+  // The kernel's waits for the lock end at once: the virtual clock stands
+  // for the time they would take.
+  FileCalls calls = SystemFileCalls();
+  calls.lockWithin = [](int, struct flock&, double) {
+    errno = EAGAIN;
+    return -1;
+  };
+  EXPECT_EQ(AppendJournal(s, calls), JournalWrite::NotWritten);
   EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kJournalGiveUpAfter);
   EXPECT_LT(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
   EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine);
