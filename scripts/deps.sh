@@ -4,12 +4,15 @@
 
 EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
   libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libclang-rt-14-dev clang-format clang-tidy dialog libfaketime nlohmann-json3-dev)
-
-# What only the tests need: Python for the reference item figures, an HTML
-# validator, a browser to render the report page and the PDF tools to read
-# its print. Installed by test.sh.
-EXAM_TEST_PACKAGES=(python3 tidy chromium poppler-utils)
+  libxml2-dev libxlsxwriter-dev gettext libclang-rt-14-dev clang-format clang-tidy dialog libfaketime
+  nlohmann-json3-dev)
+# Only the tests need these: LibreOffice and the Russian locale for the
+# spreadsheet and language checks, Python for the reference item figures, an
+# HTML validator, a browser to render the report page and the PDF tools to
+# read its print. Installed by test.sh. npm (for the GIFT interoperability
+# check) comes from outside Debian on the machines that have it; without it
+# that check is skipped.
+EXAM_TEST_PACKAGES=(libreoffice-calc-nogui locales libc-l10n python3 tidy chromium poppler-utils)
 
 # Installs EXAM_PACKAGES and the packages named as arguments.
 exam_install_deps() {

@@ -41,6 +41,10 @@ fi
 echo "clang-tidy finds nothing"
 step "tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 300
+step "GIFT read by an independent parser"
+tests/interop/gift_interop.sh build/ci
+step "results opened in LibreOffice"
+tests/interop/libreoffice_check.sh build/ci
 
 [ "${QUICK:-0}" = 1 ] && exit 0
 

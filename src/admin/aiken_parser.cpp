@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "admin/source_text.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -15,11 +16,11 @@ struct Option {
   int line = 0;
 };
 
-// "A) text" or "B. text": the letter and the text.
+// "A) text", "B. text" or, as Moodle also takes it, "A)text": the letter
+// and the text.
 std::optional<Option> OptionLine(std::string_view line, int number) {
   if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z') return std::nullopt;
   if (line[1] != ')' && line[1] != '.') return std::nullopt;
-  if (line.size() > 2 && line[2] != ' ' && line[2] != '\t') return std::nullopt;
   return Option{line[0], std::string(TrimSpaces(line.substr(2))), number};
 }
 
@@ -73,8 +74,8 @@ class AikenParser {
       int& first = firstLineOf_[static_cast<std::size_t>(option->letter - 'A')];
       if (first != 0) {
         diagnostics_.Error(file_, number,
-                           std::string("option ") + option->letter +
-                               " appears twice (first on line " + std::to_string(first) + ")");
+                           Fill(Tr("option {1} appears twice (first on line {2})"),
+                                {std::string(1, option->letter), std::to_string(first)}));
         broken_ = true;
       } else {
         first = number;
@@ -96,10 +97,10 @@ class AikenParser {
       }
     }
     if (options_.empty()) {
-      diagnostics_.Error(file_, number, "an ANSWER line but no options A), B), ... before it");
+      diagnostics_.Error(file_, number, Tr("an ANSWER line but no options A), B), ... before it"));
     } else if (right == nullptr) {
       diagnostics_.Error(file_, number,
-                         "ANSWER must name one of the options (a capital letter such as B)");
+                         Tr("ANSWER must name one of the options (a capital letter such as B)"));
     } else if (!broken_) {
       SourceQuestion q;
       q.text = text_;
@@ -117,7 +118,12 @@ class AikenParser {
   void Unfinished(int number) {
     if (questionLine_ != 0) {
       diagnostics_.Error(file_, questionLine_,
-                         UnfinishedQuestionMessage("\"ANSWER: X\" line", number));
+                         number == 0
+                             ? Tr("this question has no \"ANSWER: X\" line before the end of the "
+                                  "file")
+                             : Fill(Tr("this question has no \"ANSWER: X\" line before the blank "
+                                       "line on line {1}"),
+                                    {std::to_string(number)}));
     }
     Reset();
   }

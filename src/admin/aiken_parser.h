@@ -5,10 +5,10 @@
 //   B. second option
 //   ANSWER: B
 //
-// Options are capital Latin letters followed by ")" or "." and a space;
-// a line after an option that is none of these continues it. The question
-// ends at its ANSWER line. The right option is worth 100 %, the others 0;
-// every question weighs 1.
+// Options are capital Latin letters followed by ")" or "." (a space after
+// it is usual but not needed); a line after an option that is none of these continues it. The
+// question ends at its ANSWER line. The right option is worth 100 %, the others 0; every question
+// weighs 1.
 #pragma once
 
 #include <string>

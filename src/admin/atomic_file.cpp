@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "admin/translation.h"
 #include "console/file_bytes.h"
 #include "console/write_all.h"
 
@@ -22,7 +23,7 @@ std::string Reason(const std::filesystem::path& path, int error) {
 // Why a file could not be read; ReadFileBytes refuses what is not a
 // regular file with EINVAL.
 std::string ReadReason(const std::filesystem::path& path, int error) {
-  if (error == EINVAL) return path.string() + ": not a regular file";
+  if (error == EINVAL) return Fill(Tr("{1}: not a regular file"), {path.string()});
   return Reason(path, error);
 }
 

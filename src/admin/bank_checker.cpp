@@ -9,6 +9,7 @@
 #include "admin/line_index.h"
 #include "admin/number_format.h"
 #include "admin/station_read.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 #include "exam/bank_format.h"
 #include "exam/question_bank.h"
@@ -47,10 +48,10 @@ std::string ControlCharacter(std::string_view text) {
 
 // What read number n (1 to 19) of a record takes.
 std::string ReadName(int n) {
-  if (n <= 3) return "question line " + std::to_string(n);
-  if (n <= 13) return "answer line " + std::to_string(n - 3);
-  if (n <= 18) return "the value of answer " + std::to_string(n - 13);
-  return "the weight";
+  if (n <= 3) return Fill(Tr("question line {1}"), {std::to_string(n)});
+  if (n <= 13) return Fill(Tr("answer line {1}"), {std::to_string(n - 3)});
+  if (n <= 18) return Fill(Tr("the value of answer {1}"), {std::to_string(n - 13)});
+  return Tr("the weight");
 }
 
 class BankChecker {
@@ -98,67 +99,72 @@ void BankChecker::CheckLineEnds() {
     }
   }
   if (count == 0) return;
-  std::string message =
+  const char* alone = TrLater(
       "this line ends with LF alone; the station needs CR LF and reads on to the next CR as one "
-      "line";
-  if (count > 1) message += " (" + std::to_string(count) + " lines end so)";
-  Error(first, message);
+      "line");
+  Error(first, count > 1 ? Fill(Tr("this line ends with LF alone; the station needs CR LF and "
+                                   "reads on to the next CR as one line ({1} lines end so)"),
+                                {std::to_string(count)})
+                         : std::string(Tr(alone)));
 }
 
 void BankChecker::CheckField(std::string_view field, std::size_t offset, const std::string& what) {
   if (IsCleanField(field)) return;
-  Error(offset, what + " is " + Quoted(field) +
-                    ", not two upper-case hexadecimal digits; the station reads it as " +
-                    DecimalText(exam::DecodeValue(field)));
+  Error(offset, Fill(Tr("{1} is {2}, not two upper-case hexadecimal digits; the station reads "
+                        "it as {3}"),
+                     {what, Quoted(field), DecimalText(exam::DecodeValue(field))}));
 }
 
 void BankChecker::CheckRecord(const RawRecord& r, int number, bool askable) {
-  const std::string name = "question " + std::to_string(number);
+  const std::string name = Fill(Tr("question {1}"), {std::to_string(number)});
   for (int l = 1; l <= exam::kQuestionLines; ++l) {
     const std::string& line = r.QuestionLine[l];
     const std::size_t at = r.QuestionLineOffset[l];
-    const std::string length = std::to_string(line.size()) + " characters";
+    const std::string where = Fill(Tr("{1}, line {2}"), {name, std::to_string(l)});
+    const std::string length = std::to_string(line.size());
     if (line.size() >= kStoppingLine && askable) {
-      Error(at, name + ", line " + std::to_string(l) + ": " + length +
-                    "; a question line of 78 or more stops the station with a read error when "
-                    "the question is shown");
+      Error(at, Fill(Tr("{1}: {2} characters; a question line of 78 or more stops the station "
+                        "with a read error when the question is shown"),
+                     {where, length}));
     } else if (line.size() >= kStoppingLine) {
-      Warning(at, name + ", line " + std::to_string(l) + ": " + length +
-                      "; a line of 78 or more would stop the station, but the last question is "
-                      "never asked");
+      Warning(at, Fill(Tr("{1}: {2} characters; a line of 78 or more would stop the station, but "
+                          "the last question is never asked"),
+                       {where, length}));
     } else if (line.size() > kLineWidth) {
-      Warning(at, name + ", line " + std::to_string(l) + ": " + length +
-                      "; over 67 the line runs onto the question window's frame");
+      Warning(at, Fill(Tr("{1}: {2} characters; over 67 the line runs onto the question "
+                          "window's frame"),
+                       {where, length}));
     }
     if (const auto c = ControlCharacter(line); !c.empty()) {
-      Warning(at, name + ", line " + std::to_string(l) + ": control character " + c +
-                      ", which the station shows as a symbol");
+      Warning(at, Fill(Tr("{1}: control character {2}, which the station shows as a symbol"),
+                       {where, c}));
     }
   }
   for (int l = 1; l <= exam::kAnswerLines; ++l) {
     const std::string& line = r.AnswerLine[l];
     const std::size_t at = r.AnswerLineOffset[l];
-    const std::string what =
-        name + ", answer " + std::to_string((l + 1) / 2) + ", line " + std::to_string(2 - l % 2);
+    const std::string what = Fill(Tr("{1}, answer {2}, line {3}"),
+                                  {name, std::to_string((l + 1) / 2), std::to_string(2 - l % 2)});
     if (line.size() > kLineWidth) {
-      Warning(at, what + ": " + std::to_string(line.size()) +
-                      " characters; the station keeps the first 67 and drops " +
-                      Quoted(std::string_view(line).substr(kLineWidth)));
+      Warning(at, Fill(Tr("{1}: {2} characters; the station keeps the first 67 and drops {3}"),
+                       {what, std::to_string(line.size()),
+                        Quoted(std::string_view(line).substr(kLineWidth))}));
     }
     if (const auto c = ControlCharacter(line); !c.empty()) {
-      Warning(at, what + ": control character " + c + ", which the station shows as a symbol");
+      Warning(at, Fill(Tr("{1}: control character {2}, which the station shows as a symbol"),
+                       {what, c}));
     }
   }
   for (int k = 1; k <= exam::kAnswersPerQuestion; ++k) {
     CheckField(r.ValueField[k], r.ValueFieldOffset[k],
-               name + ": the value of answer " + std::to_string(k));
+               Fill(Tr("{1}: the value of answer {2}"), {name, std::to_string(k)}));
   }
-  CheckField(r.WeightField, r.WeightFieldOffset, name + ": the weight");
+  CheckField(r.WeightField, r.WeightFieldOffset, Fill(Tr("{1}: the weight"), {name}));
   if (r.EndOffset > 0 && bytes_[r.EndOffset - 1] == ',' && !IsBlank(Rest(r.EndOffset))) {
     Error(r.WeightFieldOffset,
-          name +
-              ": another field follows the weight on its line; the weight must end its "
-              "line, or the next question begins in the middle of it");
+          Fill(Tr("{1}: another field follows the weight on its line; the weight must end its "
+                  "line, or the next question begins in the middle of it"),
+               {name}));
   }
   if (askable) {
     const float weight = exam::DecodeValue(r.WeightField);
@@ -168,8 +174,8 @@ void BankChecker::CheckRecord(const RawRecord& r, int number, bool askable) {
     }
     if (best <= 0) {
       Warning(r.QuestionLineOffset[1],
-              name + ": no answer earns anything (the best value times the weight is " +
-                  DecimalText(best) + ")");
+              Fill(Tr("{1}: no answer earns anything (the best value times the weight is {2})"),
+                   {name, DecimalText(best)}));
     }
   }
 }
@@ -184,15 +190,15 @@ void BankChecker::CheckFailedRead(const RawRecord& r, int number) {
     blank = blank && IsBlank(r.AnswerLine[l]);
   }
   if (blank && r.ReadsBegun <= 1 + exam::kQuestionLines + exam::kAnswerLines) {
-    Error(start, "an empty line after the last question: the station begins question " +
-                     std::to_string(number) +
-                     " here, finds nothing more and stops with a read error");
+    Error(start, Fill(Tr("an empty line after the last question: the station begins question "
+                         "{1} here, finds nothing more and stops with a read error"),
+                      {std::to_string(number)}));
     return;
   }
-  Error(start, "the file ends inside question " + std::to_string(number) + " (at " +
-                   ReadName(r.ReadsBegun) +
-                   "): each question needs 3 question lines, 10 answer lines and 6 fields, and "
-                   "the station stops with a read error");
+  Error(start, Fill(Tr("the file ends inside question {1} (at {2}): each question needs 3 "
+                       "question lines, 10 answer lines and 6 fields, and the station stops "
+                       "with a read error"),
+                    {std::to_string(number), ReadName(r.ReadsBegun)}));
 }
 
 void BankChecker::CheckEnd(const StationBankReading& reading) {
@@ -203,20 +209,23 @@ void BankChecker::CheckEnd(const StationBankReading& reading) {
       const int l = r.EndMarkerLine;
       if (l > 1) {
         Warning(r.QuestionLineOffset[l],
-                "\"EndOfQuestion\" ends the bank here, in place of question line " +
-                    std::to_string(l) + "; the line" + (l > 2 ? "s" : "") +
-                    " before it belong to no question");
+                Fill(TrN("\"EndOfQuestion\" ends the bank here, in place of question line "
+                         "{1}; the line before it belongs to no question",
+                         "\"EndOfQuestion\" ends the bank here, in place of question line "
+                         "{1}; the lines before it belong to no question",
+                         static_cast<unsigned long>(l - 1)),
+                     {std::to_string(l)}));
       }
       if (!IsBlank(rest)) {
-        Note(reading.stopOffset, "the station reads nothing after the \"EndOfQuestion\" line");
+        Note(reading.stopOffset, Tr("the station reads nothing after the \"EndOfQuestion\" line"));
       }
       return;
     }
     case BankEnd::QuestionLimit:
       if (!IsBlank(rest) && !rest.starts_with(exam::kEndOfQuestion)) {
         Warning(reading.stopOffset,
-                "more than 100 questions: the station reads the first 100 and nothing from "
-                "here on");
+                Tr("more than 100 questions: the station reads the first 100 and nothing from "
+                   "here on"));
       }
       return;
     case BankEnd::EndOfFile:
@@ -226,8 +235,7 @@ void BankChecker::CheckEnd(const StationBankReading& reading) {
     const std::string_view after = bytes_.substr(dataEnd_ + 1);
     if (after.find_first_not_of(std::string(" \t\r\n") + kCtrlZ) != std::string_view::npos) {
       Warning(dataEnd_,
-              "a Ctrl-Z here ends the file for the station; what follows it is "
-              "never read");
+              Tr("a Ctrl-Z here ends the file for the station; what follows it is never read"));
     }
   }
 }
@@ -246,13 +254,20 @@ void BankChecker::NoteHighestMark(const std::vector<RawRecord>& records) {
   std::sort(best.begin(), best.end(), std::greater<float>());
   float sum = 0;
   for (int i = 0; i < kQuestionsAsked && i < static_cast<int>(best.size()); ++i) sum += best[i];
-  std::string message = "the highest mark this bank can give is ";
-  if (sum > kMarkCap) {
-    message += "5 (its five best questions give " + DecimalText(sum) + ", capped at 5)";
+  if (sum < kMarkCap) {
+    diagnostics_.Warning(file_, 0,
+                         Fill(Tr("the highest mark this bank can give is {1} (its five best "
+                                 "questions), so no student can reach 5"),
+                              {DecimalText(sum)}));
+  } else if (sum > kMarkCap) {
+    diagnostics_.Note(file_, 0,
+                      Fill(Tr("the highest mark this bank can give is 5 (its five best questions "
+                              "give {1}, capped at 5)"),
+                           {DecimalText(sum)}));
   } else {
-    message += DecimalText(sum) + " (its five best questions)";
+    diagnostics_.Note(file_, 0,
+                      Tr("the highest mark this bank can give is 5 (its five best questions)"));
   }
-  diagnostics_.Note(file_, 0, message);
 }
 
 void BankChecker::Check() {
@@ -268,12 +283,17 @@ void BankChecker::Check() {
   CheckEnd(reading);
   if (count < exam::kMinQuestions) {
     Error(reading.stopOffset == 0 ? 0 : reading.stopOffset - 1,
-          std::to_string(count) + " question" + (count == 1 ? "" : "s") +
-              "; the station needs at least 7 and stops with \"МАЛО ВОПРОСОВ!\"");
+          Fill(TrN("{1} question; the station needs at least 7 and stops with \"МАЛО "
+                   "ВОПРОСОВ!\"",
+                   "{1} questions; the station needs at least 7 and stops with \"МАЛО "
+                   "ВОПРОСОВ!\"",
+                   static_cast<unsigned long>(count)),
+               {std::to_string(count)}));
     return;
   }
   Note(records.back().QuestionLineOffset[1],
-       "question " + std::to_string(count) + " is the last one, which the station never asks");
+       Fill(Tr("question {1} is the last one, which the station never asks"),
+            {std::to_string(count)}));
   NoteHighestMark(records);
 }
 

@@ -14,7 +14,8 @@ namespace exam::admin {
 // field that is not two upper-case hexadecimal digits, a weight that is
 // not last on its line). Warnings: it works, but not as meant (lines cut
 // or over the frame, control characters, questions never read or worth
-// nothing). Notes: the last question is never asked; the highest mark.
+// nothing, a highest mark below 5). Notes: the last question is never
+// asked; the highest mark.
 void CheckBank(std::string_view bytes, const std::string& fileName, Diagnostics& diagnostics);
 
 }  // namespace exam::admin

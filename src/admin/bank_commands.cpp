@@ -3,14 +3,18 @@
 #include <filesystem>
 #include <variant>
 
-#include "admin/atomic_file.h"
+#include "admin/answer_order.h"
 #include "admin/bank_checker.h"
 #include "admin/bank_show.h"
 #include "admin/bank_writer.h"
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
+#include "admin/format_detection.h"
 #include "admin/labels_command.h"
+#include "admin/source_text.h"
+#include "admin/standard_streams.h"
 #include "admin/station_read.h"
+#include "admin/translation.h"
 #include "console/file_mode.h"
 
 namespace exam::admin {
@@ -36,48 +40,113 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
   if (const auto* error = std::get_if<SettingsError>(&read)) {
     std::string where = error->file;
     if (error->line > 0) where += ":" + std::to_string(error->line);
-    diagnostics.Warning(file, 0,
-                        "the station here will not start: " + where + ": " + error->message);
+    diagnostics.Warning(
+        file, 0, Fill(Tr("the station here will not start: {1}: {2}"), {where, error->message}));
     return;
   }
   const std::string words = EntryWords(entry, std::get<StationSettings>(read).labels);
   const std::string number = std::to_string(entry);
   if (words.empty()) {
     diagnostics.Note(file, 0,
-                     "menu entry " + number +
-                         " is blank in the station's menu; give it a label with examctl "
-                         "labels set " +
-                         number + " TEXT");
+                     Fill(Tr("menu entry {1} is blank in the station's menu; give it a label "
+                             "with examctl labels set {1} TEXT"),
+                          {number}));
   } else {
-    diagnostics.Note(file, 0,
-                     "appears in the station's menu as entry " + number + " \"" + words + "\"");
+    diagnostics.Note(
+        file, 0, Fill(Tr("appears in the station's menu as entry {1} \"{2}\""), {number, words}));
   }
 }
 
 }  // namespace
 
-int RunBankBuild(const BuildRequest& request, std::ostream& err) {
-  const auto format = request.format ? request.format : FormatOfFile(request.source);
-  if (!format) {
-    err << "examctl: error: " << request.source
-        << ": cannot tell the format from the extension (.gift, .aiken, .txt, .xml); use "
-           "--format\n";
-    return kExitUsage;
+namespace {
+
+std::string_view FormatTitle(SourceFormat format) {
+  switch (format) {
+    case SourceFormat::Gift:
+      return "GIFT";
+    case SourceFormat::Aiken:
+      return "Aiken";
+    case SourceFormat::MoodleXml:
+      break;
   }
+  return "Moodle XML";
+}
+
+// The source's format: as asked, else from the extension, else from the
+// content; with how it was chosen, for the message when nothing is found.
+struct ChosenFormat {
+  SourceFormat format;
+  std::string how;
+};
+
+std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::string_view bytes) {
+  if (request.format) return ChosenFormat{*request.format, Tr("as --format asks")};
+  if (const auto byName = FormatOfFile(request.source)) {
+    return ChosenFormat{*byName,
+                        Fill(Tr("from the extension {1}"),
+                             {std::filesystem::path(request.source).extension().string()})};
+  }
+  if (const auto byContent = FormatOfContent(bytes)) {
+    return ChosenFormat{*byContent, Tr("from what it holds")};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadWholeFile(request.source, error);
+  const auto bytes = ReadInput(request.source, error);
   if (!bytes) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
+  const std::string name = InputName(request.source);
+  const auto chosen = ChooseFormat(request, *bytes);
+  if (!chosen) {
+    err << Tr("examctl: error: ")
+        << Fill(Tr("{1}: cannot tell the format: it holds neither GIFT answer blocks {...} nor "
+                   "Aiken \"ANSWER:\" lines; name it with --format gift, aiken or xml"),
+                {name})
+        << "\n";
+    return kExitRefused;
+  }
   Diagnostics diagnostics;
-  const SourceBank source = ParseSource(*bytes, *format, request.source, diagnostics);
-  // Built even after errors in the source, so that all of them are shown.
-  const auto bank = WriteBank(source, request.source, diagnostics);
+  SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  if (request.shuffleSeed) {
+    ShuffleAnswers(source, *request.shuffleSeed);
+  } else if (const int first = QuestionsWithTheBestAnswerFirst(source);
+             first * 2 > static_cast<int>(source.questions.size())) {
+    diagnostics.Warning(name, 0,
+                        Fill(Tr("the best answer stands first in {1} of {2} questions, and the "
+                                "station shows answers in this order with its bar on the first: "
+                                "reorder them, or build with --shuffle-answers[=SEED]"),
+                             {std::to_string(first), std::to_string(source.questions.size())}));
+  }
+  std::optional<std::string> bank;
+  if (!source.questions.empty()) {
+    // Built even after errors in the source, so that all of them are shown.
+    bank = WriteBank(source, name, diagnostics);
+  } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
+    const std::string title(FormatTitle(chosen->format));
+    if (diagnostics.HasErrors()) {
+      diagnostics.Note(name, 0,
+                       Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "
+                               "another format, name it with --format gift, aiken or xml"),
+                            {title, chosen->how}));
+    } else {
+      diagnostics.Error(name, 0,
+                        Fill(Tr("no multiple-choice question found: read as {1} ({2}); if it is "
+                                "written in another format, name it with --format gift, aiken or "
+                                "xml"),
+                             {title, chosen->how}));
+    }
+  }
   PrintDiagnostics(diagnostics, err);
   if (!bank || diagnostics.HasErrors()) return kExitRefused;
-  if (!WriteFileAtomically(request.output, *bank, DefaultFileMode(), error)) {
-    err << "examctl: error: " << error << "\n";
+  if (!WriteOutput(request.output, *bank, error)) {
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   return kExitSuccess;
@@ -88,18 +157,18 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   bool errors = false;
   for (const auto& file : files) {
     std::string error;
-    const auto bytes = ReadWholeFile(file, error);
+    const auto bytes = ReadInput(file, error);
     if (!bytes) {
-      err << "examctl: error: " << error << "\n";
+      err << Tr("examctl: error: ") << error << "\n";
       unreadable = true;
       continue;
     }
     Diagnostics diagnostics;
-    CheckBank(*bytes, file, diagnostics);
-    if (IsWritableByOthers(file)) {
+    CheckBank(*bytes, InputName(file), diagnostics);
+    if (file != kStandardStreamName && IsWritableByOthers(file)) {
       diagnostics.Warning(file, 0,
-                          "any user can change this bank (a student could rewrite its answers); "
-                          "take the right away with chmod o-w");
+                          Tr("any user can change this bank (a student could rewrite its "
+                             "answers); take the right away with chmod o-w"));
     }
     NoteMenuEntry(file, diagnostics);
     PrintDiagnostics(diagnostics, out);
@@ -111,23 +180,26 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
 
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadWholeFile(file, error);
+  const auto bytes = ReadInput(file, error);
   if (!bytes) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   const StationBankReading reading = ReadBankAsStation(*bytes);
   const auto& records = reading.scan.Records;
-  const std::string name = std::filesystem::path(file).filename().string();
+  // The bank's name in the GIFT's first line; one read from stdin has none.
+  const std::string name = file == kStandardStreamName
+                               ? std::string("workN.dan")
+                               : std::filesystem::path(file).filename().string();
   if (format == ShowFormat::Gift) {
     const std::string gift = BankAsGift(records, name);
     out << gift;
     if (!reading.readFailed) {
       if (const auto line = GiftRebuildDifference(*bytes, gift)) {
         Diagnostics d;
-        d.Warning(file, *line,
-                  *line == 0 ? "this GIFT does not build into a bank (see examctl bank check)"
-                             : "building this GIFT gives a bank that differs from here on");
+        d.Warning(InputName(file), *line,
+                  *line == 0 ? Tr("this GIFT does not build into a bank (see examctl bank check)")
+                             : Tr("building this GIFT gives a bank that differs from here on"));
         PrintDiagnostics(d, err);
       }
     }
@@ -135,8 +207,12 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
     out << BankListing(records);
   }
   if (reading.readFailed) {
-    err << file << ": error: the station cannot read this bank to its end; only the "
-        << records.size() << " complete questions are shown (see examctl bank check)\n";
+    Diagnostics d;
+    d.Error(InputName(file), 0,
+            Fill(Tr("the station cannot read this bank to its end; only the {1} complete questions "
+                    "are shown (see examctl bank check)"),
+                 {std::to_string(records.size())}));
+    PrintDiagnostics(d, err);
     return kExitRefused;
   }
   return kExitSuccess;

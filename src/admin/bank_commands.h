@@ -2,6 +2,7 @@
 // out, an exit status back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,7 +15,8 @@ namespace exam::admin {
 struct BuildRequest {
   std::string source;
   std::string output;
-  std::optional<SourceFormat> format;  // nothing: from the source's extension
+  std::optional<SourceFormat> format;        // nothing: from the source's extension
+  std::optional<std::uint32_t> shuffleSeed;  // reorder the answers (see answer_order.h)
 };
 
 // Diagnostics go to err. The bank is written only when there is no error.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "admin/text_wrap.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -24,14 +25,15 @@ std::optional<LayoutProblem> Misfit(const std::vector<std::string>& lines, std::
                                     bool wrapped) {
   for (const auto& line : lines) {
     if (line.size() > kLineWidth) {
-      return LayoutProblem{(wrapped ? "a word of " : "a line of ") + std::to_string(line.size()) +
-                           " characters does not fit a line of " + std::to_string(kLineWidth)};
+      return LayoutProblem{Fill(wrapped ? Tr("a word of {1} characters does not fit a line of {2}")
+                                        : Tr("a line of {1} characters does not fit a line of {2}"),
+                                {std::to_string(line.size()), std::to_string(kLineWidth)})};
     }
   }
   if (lines.size() > count) {
-    return LayoutProblem{"the text needs " + std::to_string(lines.size()) + " lines of " +
-                         std::to_string(kLineWidth) + " characters; there are only " +
-                         std::to_string(count)};
+    return LayoutProblem{
+        Fill(Tr("the text needs {1} lines of {2} characters; there are only {3}"),
+             {std::to_string(lines.size()), std::to_string(kLineWidth), std::to_string(count)})};
   }
   return std::nullopt;
 }

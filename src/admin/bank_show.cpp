@@ -8,6 +8,7 @@
 #include "admin/gift_parser.h"
 #include "admin/line_index.h"
 #include "admin/number_format.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 #include "exam/bank_format.h"
 
@@ -55,6 +56,54 @@ std::string SourceUtf8(std::string_view cp866) {
 
 std::string Percent(float value) { return DecimalText(static_cast<double>(value) * 100); }
 
+// The answer lines of one question's block. GIFT reads a block as
+// single-choice only with an '=' answer and as multiple-choice only with a
+// '~' one, so the best answer carries '=' (with its share when it is not
+// 100 %) and, when all are right, the last carries "~%100%". Empty answers
+// worth 0 at the end are left out: the build adds them again, and other
+// GIFT readers refuse an answer without text.
+std::vector<std::string> GiftAnswers(
+    const std::array<float, exam::kAnswersPerQuestion>& values,
+    const std::array<std::string, exam::kAnswersPerQuestion>& texts) {
+  const int count = exam::kAnswersPerQuestion;
+  std::array<std::string, exam::kAnswersPerQuestion> markers;
+  int best = 0;
+  for (int k = 0; k < count; ++k) {
+    if (values[k] > values[best]) best = k;
+    markers[k] = values[k] == 1 ? "=" : values[k] == 0 ? "~" : "~%" + Percent(values[k]) + "%";
+  }
+  const bool anyRight =
+      std::any_of(markers.begin(), markers.end(), [](const std::string& m) { return m[0] == '='; });
+  if (!anyRight) markers[best] = "=%" + Percent(values[best]) + "%";
+  int kept = count;
+  while (kept > 0 && markers[kept - 1] == "~" && texts[kept - 1].empty()) --kept;
+  const auto first = markers.begin();
+  auto countOf = [&](char marker) {
+    return std::count_if(first, first + kept,
+                         [marker](const std::string& m) { return m[0] == marker; });
+  };
+  if (countOf('~') == 0) {
+    // All that is left is right: the last plain '=' of several becomes the
+    // same 100 % written with '~'; a lone one keeps an empty '~' after it.
+    int last = -1;
+    for (int k = 0; k < kept; ++k) {
+      if (markers[k] == "=") last = k;
+    }
+    if (last >= 0 && countOf('=') > 1) {
+      markers[last] = "~%100%";
+    } else {
+      ++kept;
+    }
+  }
+  std::vector<std::string> out;
+  for (int k = 0; k < kept; ++k) {
+    // The space after the marker keeps a text that begins with '%' from
+    // being read as a percentage.
+    out.push_back(markers[k] + (texts[k].empty() ? "" : " " + texts[k]));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string BankListing(const std::vector<RawRecord>& records) {
@@ -62,10 +111,11 @@ std::string BankListing(const std::vector<RawRecord>& records) {
   const int count = static_cast<int>(records.size());
   for (int p = 1; p <= count; ++p) {
     const RawRecord& r = records[p - 1];
-    out += "Question " + std::to_string(p) + ", weight " +
-           DecimalText(exam::DecodeValue(r.WeightField));
-    if (p == count) out += " (the last: never asked)";
-    out += "\n";
+    const std::string weight = DecimalText(exam::DecodeValue(r.WeightField));
+    out += Fill(p == count ? Tr("Question {1}, weight {2} (the last: never asked)")
+                           : Tr("Question {1}, weight {2}"),
+                {std::to_string(p), weight}) +
+           "\n";
     for (int l = 1; l <= exam::kQuestionLines; ++l) {
       out += "  | " + Cp866ToUtf8(r.QuestionLine[l]) + "\n";
     }
@@ -83,9 +133,10 @@ std::string BankListing(const std::vector<RawRecord>& records) {
 }
 
 std::string BankAsGift(const std::vector<RawRecord>& records, std::string_view bankName) {
-  std::string out = "// " + std::string(bankName) +
-                    " as GIFT. Build it back with: examctl bank build FILE.gift -o " +
-                    std::string(bankName) + "\n";
+  std::string out = "// " +
+                    Fill(Tr("{1} as GIFT. Build it back with: examctl bank build FILE.gift -o {1}"),
+                         {std::string(bankName)}) +
+                    "\n";
   for (std::size_t p = 0; p < records.size(); ++p) {
     const RawRecord& r = records[p];
     out += "\n";
@@ -96,29 +147,14 @@ std::string BankAsGift(const std::vector<RawRecord>& records, std::string_view b
     out += "::" + std::to_string(p + 1) +
            ":: " + GiftEscaped(SourceUtf8(QuestionSourceText(lines))) + " {\n";
     std::array<float, exam::kAnswersPerQuestion> values{};
-    bool allRight = true;
+    std::array<std::string, exam::kAnswersPerQuestion> texts;
     for (int k = 1; k <= exam::kAnswersPerQuestion; ++k) {
       values[k - 1] = exam::DecodeValue(r.ValueField[k]);
-      allRight = allRight && values[k - 1] == 1;
-    }
-    for (int k = 1; k <= exam::kAnswersPerQuestion; ++k) {
       const AnswerLines answer = {r.AnswerLine[2 * k - 1].substr(0, kLineWidth),
                                   r.AnswerLine[2 * k].substr(0, kLineWidth)};
-      const float value = values[k - 1];
-      // With no '~' at all GIFT would read a short-answer question.
-      std::string marker;
-      if (value == 1 && !allRight) {
-        marker = "=";
-      } else if (value == 0) {
-        marker = "~";
-      } else {
-        marker = "~%" + Percent(value) + "%";
-      }
-      // The space after the marker keeps a text that begins with '%' from
-      // being read as a percentage.
-      const std::string text = GiftEscaped(SourceUtf8(AnswerSourceText(answer)));
-      out += "  " + marker + (text.empty() ? "" : " " + text) + "\n";
+      texts[k - 1] = GiftEscaped(SourceUtf8(AnswerSourceText(answer)));
     }
+    for (const auto& answer : GiftAnswers(values, texts)) out += "  " + answer + "\n";
     out += "}\n";
   }
   return out;

@@ -7,7 +7,9 @@
 
 #include "admin/bank_layout.h"
 #include "admin/number_format.h"
+#include "admin/plain_forms.h"
 #include "admin/source_text.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 #include "exam/bank_format.h"
 #include "exam/bank_reader.h"
@@ -17,17 +19,6 @@ namespace exam::admin {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-// Plain replacements for characters CP866 lacks, named in the message.
-struct Hint {
-  char32_t ch;
-  std::string_view use;
-};
-constexpr Hint kHints[] = {
-    {U'\u201C', "\""}, {U'\u201D', "\""},  {U'\u201E', "\""}, {U'\u00AB', "\""},
-    {U'\u00BB', "\""}, {U'\u2018', "'"},   {U'\u2019', "'"},  {U'\u2013', "-"},
-    {U'\u2014', "-"},  {U'\u2026', "..."}, {U'\u00D7', "*"},
-};
 
 std::string CodePoint(char32_t ch) {
   char buf[16];
@@ -54,7 +45,8 @@ class BankBuilder {
   std::optional<std::string> Build(const SourceBank& source);
 
  private:
-  std::optional<std::string> StationText(const std::string& utf8, int line, std::string_view what);
+  std::optional<std::string> StationText(const std::string& utf8, int line, std::string_view what,
+                                         std::vector<char32_t>& replaced);
   std::optional<float> EncodableValue(double units, int line, std::string_view what, bool percent);
   void Question(const SourceQuestion& q, int number);
 
@@ -64,29 +56,35 @@ class BankBuilder {
   bool failed_ = false;
 };
 
+// The text in CP866, with typographic characters in plain forms (added to
+// replaced); nothing after an error.
 std::optional<std::string> BankBuilder::StationText(const std::string& utf8, int line,
-                                                    std::string_view what) {
-  const std::string collapsed = CollapseBlanks(utf8);
+                                                    std::string_view what,
+                                                    std::vector<char32_t>& replaced) {
+  PlainFormsResult plain = WithPlainForms(utf8);
+  for (const char32_t ch : plain.replaced) {
+    if (std::find(replaced.begin(), replaced.end(), ch) == replaced.end()) replaced.push_back(ch);
+  }
+  const std::string collapsed = CollapseBlanks(plain.text);
   const Cp866Conversion converted = Utf8ToCp866Strict(collapsed);
   if (converted.unmappable) {
     const char32_t ch = *converted.unmappable;
-    std::string message = std::string(what) + ": '" + EncodeUtf8(ch) + "' (" + CodePoint(ch) +
-                          ") is not in CP866, so the station cannot show it";
-    for (const auto& hint : kHints) {
-      if (hint.ch == ch) message += "; write " + std::string(hint.use) + " instead";
-    }
+    const std::string message =
+        Fill(Tr("{1}: '{2}' ({3}) is not in CP866, so the station cannot show it"),
+             {std::string(what), EncodeUtf8(ch), CodePoint(ch)});
     diagnostics_.Error(file_, line, message);
     return std::nullopt;
   }
   if (converted.invalidUtf8) {
-    diagnostics_.Error(file_, line, std::string(what) + ": invalid UTF-8");
+    diagnostics_.Error(file_, line, Fill(Tr("{1}: invalid UTF-8"), {std::string(what)}));
     return std::nullopt;
   }
   for (unsigned char c : converted.text) {
     if ((c < 32 && c != '\n') || c == 127) {
       diagnostics_.Error(file_, line,
-                         std::string(what) + ": control character " + CodePoint(c) +
-                             " in the text; the station would show it as a symbol");
+                         Fill(Tr("{1}: control character {2} in the text; the station would "
+                                 "show it as a symbol"),
+                              {std::string(what), CodePoint(c)}));
       return std::nullopt;
     }
   }
@@ -108,29 +106,33 @@ std::optional<float> BankBuilder::EncodableValue(double units, int line, std::st
     const double lowest = -exam::ValueOffset * scale / exam::ValueDivisor;
     const double highest = (255 - exam::ValueOffset) * scale / exam::ValueDivisor;
     diagnostics_.Error(file_, line,
-                       std::string(what) + " " + DecimalText(units) + unit +
-                           " is outside what a bank can hold (" + DecimalText(lowest) + unit +
-                           " to " + DecimalText(highest) + unit + ")");
+                       Fill(Tr("{1} {2} is outside what a bank can hold ({3} to {4})"),
+                            {std::string(what), DecimalText(units) + unit,
+                             DecimalText(lowest) + unit, DecimalText(highest) + unit}));
     return std::nullopt;
   }
   if (std::fabs(steps.exact - steps.rounded) > 1e-9) {
     diagnostics_.Warning(file_, line,
-                         std::string(what) + " " + DecimalText(units) + unit +
-                             " is not a multiple of 1/32" + (percent ? " (3.125%)" : "") +
-                             "; rounded to " + DecimalText(steps.rounded * scale / 32) + unit);
+                         Fill(percent ? Tr("{1} {2} is not a multiple of 1/32 (3.125%); "
+                                           "rounded to {3}")
+                                      : Tr("{1} {2} is not a multiple of 1/32; rounded to {3}"),
+                              {std::string(what), DecimalText(units) + unit,
+                               DecimalText(steps.rounded * scale / 32) + unit}));
   }
   return value;
 }
 
 void BankBuilder::Question(const SourceQuestion& q, int number) {
-  const std::string name = "question " + std::to_string(number);
+  const std::string name = Fill(Tr("question {1}"), {std::to_string(number)});
   bool ok = true;
+  std::vector<char32_t> replaced;
 
   QuestionLines lines;
-  if (auto text = StationText(q.text, q.line, name)) {
+  if (auto text = StationText(q.text, q.line, name, replaced)) {
     const auto laid = LayOutQuestion(*text);
     if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
-      diagnostics_.Error(file_, q.line, name + " does not fit its 3 lines: " + problem->message);
+      diagnostics_.Error(file_, q.line,
+                         Fill(Tr("{1} does not fit its 3 lines: {2}"), {name, problem->message}));
       ok = false;
     } else {
       lines = std::get<QuestionLines>(laid);
@@ -138,40 +140,45 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   } else {
     ok = false;
   }
-  if (q.text.empty()) diagnostics_.Warning(file_, q.line, name + " has no text");
+  if (q.text.empty()) diagnostics_.Warning(file_, q.line, Fill(Tr("{1} has no text"), {name}));
   for (const auto& line : lines) {
     if (line == exam::kEndOfQuestion) {
       diagnostics_.Error(file_, q.line,
-                         name + ": a question line reading \"EndOfQuestion\" would end the bank");
+                         Fill(Tr("{1}: a question line reading \"EndOfQuestion\" would end the "
+                                 "bank"),
+                              {name}));
       ok = false;
     }
   }
 
   if (q.answers.size() > exam::kAnswersPerQuestion) {
     diagnostics_.Error(file_, q.line,
-                       name + " has " + std::to_string(q.answers.size()) +
-                           " answers; the station shows exactly five");
+                       Fill(Tr("{1} has {2} answers; the station shows exactly five"),
+                            {name, std::to_string(q.answers.size())}));
     failed_ = true;
     return;
   }
   if (q.answers.size() < exam::kAnswersPerQuestion) {
     const std::size_t added = exam::kAnswersPerQuestion - q.answers.size();
     diagnostics_.Warning(file_, q.line,
-                         name + " has " + std::to_string(q.answers.size()) +
-                             " answers; the station always shows five, so " +
-                             std::to_string(added) + " empty answer" + (added > 1 ? "s" : "") +
-                             " worth 0 " + (added > 1 ? "are" : "is") + " added");
+                         Fill(TrN("{1} has {2} answers; the station always shows five, so {3} "
+                                  "empty answer worth 0 is added",
+                                  "{1} has {2} answers; the station always shows five, so {3} "
+                                  "empty answers worth 0 are added",
+                                  added),
+                              {name, std::to_string(q.answers.size()), std::to_string(added)}));
   }
 
   std::array<AnswerLines, exam::kAnswersPerQuestion> answerLines;
   std::array<float, exam::kAnswersPerQuestion> values{};
   for (std::size_t k = 0; k < q.answers.size(); ++k) {
     const SourceAnswer& a = q.answers[k];
-    const std::string what = name + ", answer " + std::to_string(k + 1);
-    if (auto text = StationText(a.text, a.line, what)) {
+    const std::string what = Fill(Tr("{1}, answer {2}"), {name, std::to_string(k + 1)});
+    if (auto text = StationText(a.text, a.line, what, replaced)) {
       const auto laid = LayOutAnswer(*text);
       if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
-        diagnostics_.Error(file_, a.line, what + " does not fit its 2 lines: " + problem->message);
+        diagnostics_.Error(file_, a.line,
+                           Fill(Tr("{1} does not fit its 2 lines: {2}"), {what, problem->message}));
         ok = false;
       } else {
         answerLines[k] = std::get<AnswerLines>(laid);
@@ -179,14 +186,20 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     } else {
       ok = false;
     }
-    if (auto value = EncodableValue(a.percent, a.line, what + ": the value", true)) {
+    if (auto value = EncodableValue(a.percent, a.line, Fill(Tr("{1}: the value"), {what}), true)) {
       values[k] = *value;
     } else {
       ok = false;
     }
   }
+  if (!replaced.empty()) {
+    diagnostics_.Warning(file_, q.line,
+                         Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
+                              {name, DescribeReplacements(replaced)}));
+  }
   const int weightLine = q.weightLine != 0 ? q.weightLine : q.line;
-  const auto weight = EncodableValue(q.weight, weightLine, name + ": the weight", false);
+  const auto weight =
+      EncodableValue(q.weight, weightLine, Fill(Tr("{1}: the weight"), {name}), false);
   if (!weight) ok = false;
   if (!ok) {
     failed_ = true;
@@ -197,8 +210,9 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   for (float v : values) best = std::max(best, v * *weight);
   if (best <= 0) {
     diagnostics_.Warning(file_, q.line,
-                         name + ": no answer earns anything (the best value times the weight is " +
-                             DecimalText(best) + ")");
+                         Fill(Tr("{1}: no answer earns anything (the best value times the "
+                                 "weight is {2})"),
+                              {name, DecimalText(best)}));
   }
 
   for (const auto& line : lines) out_.append(line).append(kCrLf);
@@ -216,20 +230,24 @@ std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
   const int count = static_cast<int>(questions.size());
   if (count < exam::kMinQuestions) {
     diagnostics_.Error(file_, source.lastLine,
-                       std::to_string(count) + " question" + (count == 1 ? "" : "s") +
-                           "; a bank needs at least " + std::to_string(exam::kMinQuestions) +
-                           " (the station refuses fewer)");
+                       Fill(TrN("{1} question; a bank needs at least {2} (the station refuses "
+                                "fewer)",
+                                "{1} questions; a bank needs at least {2} (the station refuses "
+                                "fewer)",
+                                static_cast<unsigned long>(count)),
+                            {std::to_string(count), std::to_string(exam::kMinQuestions)}));
     failed_ = true;
   } else if (count > exam::kMaxQuestions) {
     diagnostics_.Error(file_, questions[exam::kMaxQuestions].line,
-                       std::to_string(count) + " questions; a bank holds at most " +
-                           std::to_string(exam::kMaxQuestions) +
-                           " (the station never reads this one or any after it)");
+                       Fill(Tr("{1} questions; a bank holds at most {2} (the station never reads "
+                               "this one or any after it)"),
+                            {std::to_string(count), std::to_string(exam::kMaxQuestions)}));
     failed_ = true;
   } else {
     diagnostics_.Note(file_, questions.back().line,
-                      "question " + std::to_string(count) +
-                          " is the last one, and the station never asks the last question");
+                      Fill(Tr("question {1} is the last one, and the station never asks the "
+                              "last question"),
+                           {std::to_string(count)}));
   }
   if (failed_) return std::nullopt;
   return std::move(out_);

@@ -2,6 +2,7 @@
 
 #include "admin/exit_status.h"
 #include "admin/lock_codes_setup.h"
+#include "admin/translation.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -12,11 +13,12 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
   if (!codes) return kExitRefused;
   std::string error;
   if (!StoreLockCodes(dir, *codes, error)) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
-  out << "The lock codes are stored in " << (dir / kStationSettingsFile).string()
-      << "; the station reads them when it starts.\n";
+  out << Fill(Tr("The lock codes are stored in {1}; the station reads them when it starts."),
+              {(dir / kStationSettingsFile).string()})
+      << "\n";
   return kExitSuccess;
 }
 

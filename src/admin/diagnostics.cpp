@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <climits>
 
+#include "admin/translation.h"
+
 namespace exam::admin {
 namespace {
 
 std::string_view SeverityName(Severity severity) {
   switch (severity) {
     case Severity::Note:
-      return "note";
+      return Tr("note");
     case Severity::Warning:
-      return "warning";
+      return Tr("warning");
     case Severity::Error:
       break;
   }
-  return "error";
+  return Tr("error");
 }
 
 }  // namespace
@@ -50,9 +52,12 @@ void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out) {
   });
   for (const auto& d : sorted) out << FormatDiagnostic(d) << '\n';
   for (const auto& [file, count] : diagnostics.NotKept()) {
-    out << FormatDiagnostic({file, 0, Severity::Note,
-                             "and " + std::to_string(count) + " more messages (only the first " +
-                                 std::to_string(Diagnostics::kKeptPerFile) + " are shown)"})
+    out << FormatDiagnostic(
+               {file, 0, Severity::Note,
+                Fill(TrN("and {1} more message (only the first {2} are shown)",
+                         "and {1} more messages (only the first {2} are shown)",
+                         static_cast<unsigned long>(count)),
+                     {std::to_string(count), std::to_string(Diagnostics::kKeptPerFile)})})
         << '\n';
   }
 }

@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "admin/html_text.h"
 #include "admin/source_text.h"
+#include "admin/text_format.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -19,6 +20,11 @@ struct Token {
 
 bool IsSpecial(const Token& t, char c) { return !t.escaped && t.c == c; }
 bool IsBlankToken(const Token& t) { return !t.escaped && (t.c == ' ' || t.c == '\t'); }
+
+std::string NotMultipleChoice(const char* kind) {
+  return Fill(Tr("{1}; only multiple-choice questions go into a bank, so it is skipped"),
+              {std::string(kind)});
+}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -38,16 +44,6 @@ std::optional<double> WeightComment(std::string_view comment, bool& malformed) {
   const auto value = ParseDecimal(TrimBlanks(rest.substr(1)));
   if (!value) malformed = true;
   return value;
-}
-
-// Moodle writes the text format in front of a question's text: "[html]"
-// texts are reduced to their words, the other markers are dropped.
-std::string WithoutFormatMarker(const std::string& text) {
-  if (text.starts_with("[html]")) return HtmlToText(text.substr(6));
-  for (const std::string_view marker : {"[plain]", "[moodle]", "[markdown]"}) {
-    if (text.starts_with(marker)) return std::string(TrimSpaces(text.substr(marker.size())));
-  }
-  return text;
 }
 
 class GiftParser {
@@ -104,11 +100,12 @@ SourceBank GiftParser::Parse(std::string_view text) {
   bank_.lastLine = number;
   BlankLine(0);
   if (state_ == State::Block) {
-    diagnostics_.Error(file_, blockLine_, "the answer block opened here is never closed with '}'");
+    diagnostics_.Error(file_, blockLine_,
+                       Tr("the answer block opened here is never closed with '}'"));
   }
   if (pendingWeight_) {
     diagnostics_.Warning(file_, pendingWeightLine_,
-                         "no question follows this weight; it is ignored");
+                         Tr("no question follows this weight; it is ignored"));
   }
   return std::move(bank_);
 }
@@ -146,14 +143,14 @@ void GiftParser::Comment(std::string_view comment, int number) {
   bool malformed = false;
   const auto weight = WeightComment(comment, malformed);
   if (malformed) {
-    diagnostics_.Error(file_, number, "the weight must be a number, as in \"// weight: 2\"");
+    diagnostics_.Error(file_, number, Tr("the weight must be a number, as in \"// weight: 2\""));
     return;
   }
   if (!weight) return;
   if (pendingWeight_) {
     diagnostics_.Error(file_, number,
-                       "a second weight for the same question (the first is on line " +
-                           std::to_string(pendingWeightLine_) + ")");
+                       Fill(Tr("a second weight for the same question (the first is on line {1})"),
+                            {std::to_string(pendingWeightLine_)}));
     return;
   }
   pendingWeight_ = *weight;
@@ -168,7 +165,12 @@ void GiftParser::BlankLine(int number) {
     case State::Text:
       if (textBegun_ || titleOpen_) {
         diagnostics_.Error(file_, questionLine_,
-                           UnfinishedQuestionMessage("answer block {...}", number));
+                           number == 0
+                               ? Tr("this question has no answer block {...} before the end of "
+                                    "the file")
+                               : Fill(Tr("this question has no answer block {...} before the "
+                                         "blank line on line {1}"),
+                                      {std::to_string(number)}));
       }
       Reset();
       return;
@@ -218,8 +220,9 @@ void GiftParser::Feed(const Token& t) {
       return;
     case State::After:
       if (IsSpecial(t, '{')) {
-        diagnostics_.Error(file_, t.line,
-                           "a second answer block; questions must be separated by a blank line");
+        diagnostics_.Error(
+            file_, t.line,
+            Tr("a second answer block; questions must be separated by a blank line"));
         skipQuestion_ = true;
       }
       after_.push_back(t);
@@ -259,13 +262,20 @@ void GiftParser::ParseBlock() {
   std::string kind;
   if (!ParseAnswers(q.answers, kind)) return;
   if (!kind.empty()) {
-    diagnostics_.Warning(
-        file_, questionLine_,
-        kind + "; only multiple-choice questions go into a bank, so it is skipped");
+    diagnostics_.Warning(file_, questionLine_, kind);
     return;
   }
-  q.text = WithoutFormatMarker(TextOf(before_));
-  const std::string after = TextOf(after_);
+  // Answers take the question's format unless they carry their own marker;
+  // a text without one is plain.
+  const std::string questionText = TextOf(before_);
+  const MarkedText marked = SplitFormatMarker(questionText);
+  const TextFormat format = marked.format.value_or(TextFormat::Plain);
+  q.text = TextInFormat(marked.text, format);
+  for (auto& answer : q.answers) {
+    const MarkedText own = SplitFormatMarker(answer.text);
+    answer.text = TextInFormat(own.text, own.format.value_or(format));
+  }
+  const std::string after = TextInFormat(TextOf(after_), format);
   if (!after.empty()) q.text = q.text.empty() ? "_____ " + after : q.text + " _____ " + after;
   if (weight) {
     q.weight = *weight;
@@ -274,8 +284,8 @@ void GiftParser::ParseBlock() {
   bank_.questions.push_back(std::move(q));
 }
 
-// Splits the block into answers. Returns false after an error; kind names a
-// question of another type, which is then skipped.
+// Splits the block into answers. Returns false after an error; kind tells
+// why a question of another type is skipped.
 bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& kind) {
   std::size_t i = 0;
   const std::size_t n = block_.size();
@@ -284,11 +294,11 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   };
   skipBlanks();
   if (i == n) {
-    kind = "an essay question (empty braces)";
+    kind = NotMultipleChoice(Tr("an essay question (empty braces)"));
     return true;
   }
   if (IsSpecial(block_[i], '#')) {
-    kind = "a numerical question";
+    kind = NotMultipleChoice(Tr("a numerical question"));
     return true;
   }
   if (!IsSpecial(block_[i], '=') && !IsSpecial(block_[i], '~')) {
@@ -296,22 +306,23 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     for (std::size_t j = i; j < n && !IsSpecial(block_[j], '#'); ++j) word.push_back(block_[j].c);
     const std::string lower = Lower(TrimBlanks(word));
     if (lower == "t" || lower == "f" || lower == "true" || lower == "false") {
-      kind = "a true/false question";
+      kind = NotMultipleChoice(Tr("a true/false question"));
       return true;
     }
     diagnostics_.Error(file_, block_[i].line,
-                       "an answer must begin with '=' (right) or '~' (wrong or partly right)");
+                       Tr("an answer must begin with '=' (right) or '~' (wrong or partly right)"));
     return false;
   }
 
   bool anyTilde = false;
+  bool anyEquals = false;
   bool matching = false;
   while (i < n) {
     skipBlanks();
     if (i == n) break;
     const Token& marker = block_[i];
     if (!IsSpecial(marker, '=') && !IsSpecial(marker, '~')) {
-      diagnostics_.Error(file_, marker.line, "expected '=' or '~' to begin the next answer");
+      diagnostics_.Error(file_, marker.line, Tr("expected '=' or '~' to begin the next answer"));
       return false;
     }
     ++i;
@@ -319,19 +330,21 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     answer.line = marker.line;
     answer.percent = marker.c == '=' ? 100 : 0;
     anyTilde = anyTilde || marker.c == '~';
+    anyEquals = anyEquals || marker.c == '=';
     if (i < n && IsSpecial(block_[i], '%')) {
       std::string number;
       ++i;
       while (i < n && !IsSpecial(block_[i], '%')) number.push_back(block_[i++].c);
       if (i == n) {
-        diagnostics_.Error(file_, marker.line, "the percentage has no closing '%'");
+        diagnostics_.Error(file_, marker.line, Tr("the percentage has no closing '%'"));
         return false;
       }
       ++i;
       const auto percent = ParseDecimal(TrimBlanks(number));
       if (!percent) {
-        diagnostics_.Error(file_, marker.line,
-                           "\"" + number + "\" is not a percentage (write it as %50% or %-25%)");
+        diagnostics_.Error(
+            file_, marker.line,
+            Fill(Tr("\"{1}\" is not a percentage (write it as %50% or %-25%)"), {number}));
         return false;
       }
       answer.percent = *percent;
@@ -359,7 +372,14 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   // Matching and short-answer questions have only '=' answers; in a
   // multiple-choice answer "->" is ordinary text.
   if (!anyTilde) {
-    kind = matching ? "a matching question" : "a short-answer question (no '~' answers)";
+    kind = NotMultipleChoice(matching ? Tr("a matching question")
+                                      : Tr("a short-answer question (no '~' answers)"));
+  } else if (!anyEquals) {
+    // Moodle reads a block without '=' as "choose all that apply".
+    kind =
+        Tr("a multiple-answer question (no '=' answer, so Moodle lets students tick several); the "
+           "station takes one answer, so it is skipped: mark the right answer with '=' (or a "
+           "partly right one with '=%50%') to make it single-choice");
   }
   return true;
 }

@@ -13,10 +13,13 @@
 // comments; "// weight: N" sets the weight of the question that follows.
 // "\~ \= \# \{ \} \: \\" stand for the character itself, "\n" for a line
 // break kept in the bank. Text after the closing brace joins the question
-// after a blank ("_____"). A "[html]" marker in front of the text (as
-// Moodle exports it) reduces the text to its words. Questions of other
-// kinds (true/false, short answer, numerical, matching, essay) are
-// reported and skipped.
+// after a blank ("_____"). Moodle's format markers "[html]", "[plain]",
+// "[moodle]" and "[markdown]" in front of a text set its format (see
+// text_format.h); answers take their question's unless they carry their
+// own, and a text without one is plain. Questions of other kinds
+// (true/false, short answer, numerical, matching, essay, and a block
+// without '=', which Moodle takes as multiple-answer) are reported and
+// skipped.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "admin/atomic_file.h"
 #include "admin/exit_status.h"
 #include "admin/source_text.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
@@ -28,15 +29,17 @@ std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
     case LabelProblem::kNone:
       return {};
     case LabelProblem::kNotUtf8:
-      return name + ": the label is not UTF-8 text";
+      return Fill(Tr("{1}: the label is not UTF-8 text"), {name});
     case LabelProblem::kNotInCp866:
-      return name + ": the label holds " + CodePoint(conversion.character) +
-             ", which the station cannot show (it has no place in CP866)";
+      return Fill(Tr("{1}: the label holds {2}, which the station cannot show (it has no place "
+                     "in CP866)"),
+                  {name, CodePoint(conversion.character)});
     case LabelProblem::kControlCharacter:
-      return name + ": the label holds the control character " + CodePoint(conversion.character);
+      return Fill(Tr("{1}: the label holds the control character {2}"),
+                  {name, CodePoint(conversion.character)});
     case LabelProblem::kTooLong:
-      return name + ": the label is " + std::to_string(conversion.columns) +
-             " characters long; a menu entry holds " + std::to_string(kMenuEntryColumns);
+      return Fill(Tr("{1}: the label is {2} characters long; a menu entry holds {3}"),
+                  {name, std::to_string(conversion.columns), std::to_string(kMenuEntryColumns)});
   }
   return {};
 }
@@ -45,9 +48,11 @@ std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
                                                std::ostream& err) {
   auto read = ReadStationSettings(dir);
   if (const auto* error = std::get_if<SettingsError>(&read)) {
-    err << "examctl: error: " << error->file;
-    if (error->line > 0) err << ":" << error->line;
-    err << ": " << error->message << " (the station will not start with it)\n";
+    std::string where = error->file;
+    if (error->line > 0) where += ":" + std::to_string(error->line);
+    err << Tr("examctl: error: ")
+        << Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error->message})
+        << "\n";
     return std::nullopt;
   }
   return std::get<StationSettings>(std::move(read));
@@ -62,13 +67,15 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
                  std::ostream& out, std::ostream& err) {
   const LabelConversion label = LabelFromUtf8(TrimBlanks(text));
   if (label.problem != LabelProblem::kNone) {
-    err << "examctl: error: " << LabelProblemMessage(label, entry) << "\n";
+    err << Tr("examctl: error: ") << LabelProblemMessage(label, entry) << "\n";
     return kExitRefused;
   }
   const std::filesystem::path file = dir / kStationSettingsFile;
   if (!HasStationSettingsFile(dir)) {
-    err << "examctl: error: " << file.string()
-        << " does not exist; set the lock codes first (examctl codes set " << dir.string() << ")\n";
+    err << Tr("examctl: error: ")
+        << Fill(Tr("{1} does not exist; set the lock codes first (examctl codes set {2})"),
+                {file.string(), dir.string()})
+        << "\n";
     return kExitFileFailed;
   }
   auto settings = ReadSettingsFor(dir, err);
@@ -77,14 +84,15 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   std::string error;
   if (!WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels),
                            kSettingsMode, error)) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   if (label.cp866.empty()) {
-    out << "Menu entry " << entry << " is blank.\n";
+    out << Fill(Tr("Menu entry {1} is blank."), {std::to_string(entry)}) << "\n";
   } else {
-    out << "Menu entry " << entry << " reads \"" << Cp866ToUtf8(label.cp866)
-        << "\"; the station shows it when it starts.\n";
+    out << Fill(Tr("Menu entry {1} reads \"{2}\"; the station shows it when it starts."),
+                {std::to_string(entry), Cp866ToUtf8(label.cp866)})
+        << "\n";
   }
   return kExitSuccess;
 }
@@ -95,7 +103,8 @@ int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostr
   for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
     const std::string words = EntryWords(entry, settings->labels);
     out << (entry < 10 ? " " : "") << entry << "  work" << entry << ".dan"
-        << (entry < 10 ? " " : "") << "  " << (words.empty() ? "(blank)" : words) << "\n";
+        << (entry < 10 ? " " : "") << "  " << (words.empty() ? std::string(Tr("(blank)")) : words)
+        << "\n";
   }
   return kExitSuccess;
 }

@@ -5,6 +5,7 @@
 
 #include "admin/atomic_file.h"
 #include "admin/source_text.h"
+#include "admin/translation.h"
 #include "console/number_text.h"
 #include "records/station_settings.h"
 
@@ -12,41 +13,44 @@ namespace exam::admin {
 namespace {
 
 constexpr int kAttempts = 3;
-constexpr const char* kCodeNames[] = {"first supervisor code", "second supervisor code",
-                                      "release code"};
+constexpr const char* kCodeNames[] = {TrLater("first supervisor code"),
+                                      TrLater("second supervisor code"), TrLater("release code")};
 
 }  // namespace
 
 std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages) {
   TypedLockCodes codes;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    const std::string name = kCodeNames[i];
+    const std::string name = Tr(kCodeNames[i]);
     bool accepted = false;
     for (int attempt = 1; attempt <= kAttempts && !accepted; ++attempt) {
-      const auto first = input.Read("New " + name + " (three Latin letters): ");
+      const auto first = input.Read(Fill(Tr("New {1} (three Latin letters): "), {name}));
       if (!first) {
-        messages << "examctl: error: the input ended before the " << name << " was set\n";
+        messages << Tr("examctl: error: ")
+                 << Fill(Tr("the input ended before the {1} was set"), {name}) << "\n";
         return std::nullopt;
       }
       const std::string code = UpperText(TrimBlanks(*first));
       if (!IsValidLockCode(code)) {
-        messages << "examctl: the " << name << " must be three Latin letters\n";
+        messages << Fill(Tr("examctl: the {1} must be three Latin letters"), {name}) << "\n";
         continue;
       }
-      const auto again = input.Read("Repeat the " + name + ": ");
+      const auto again = input.Read(Fill(Tr("Repeat the {1}: "), {name}));
       if (!again) {
-        messages << "examctl: error: the input ended before the " << name << " was set\n";
+        messages << Tr("examctl: error: ")
+                 << Fill(Tr("the input ended before the {1} was set"), {name}) << "\n";
         return std::nullopt;
       }
       if (UpperText(TrimBlanks(*again)) != code) {
-        messages << "examctl: the two entries of the " << name << " differ\n";
+        messages << Fill(Tr("examctl: the two entries of the {1} differ"), {name}) << "\n";
         continue;
       }
       codes[i] = code;
       accepted = true;
     }
     if (!accepted) {
-      messages << "examctl: error: no " << name << " after " << kAttempts << " attempts\n";
+      messages << Tr("examctl: error: ")
+               << Fill(Tr("no {1} after {2} attempts"), {name, std::to_string(kAttempts)}) << "\n";
       return std::nullopt;
     }
   }
@@ -65,7 +69,7 @@ bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& code
     text = FormatStationSettings(
         LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, labels);
   } catch (const std::exception& e) {
-    error = std::string("cannot hash the codes: ") + e.what();
+    error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
     return false;
   }
   return WriteFileAtomically(dir / kStationSettingsFile, text, 0600, error);

@@ -4,19 +4,20 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-#include "admin/html_text.h"
 #include "admin/line_index.h"
 #include "admin/source_text.h"
+#include "admin/text_format.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
 
-// The text of a Moodle text element: HTML unless its format says otherwise.
+// The text of a Moodle text element, in its format (HTML when it names
+// none).
 std::string ElementText(const pugi::xml_node& holder) {
   const std::string text = holder.child("text").child_value();
-  const std::string format = holder.attribute("format").as_string("html");
-  if (format == "html" || format == "moodle_auto_format") return HtmlToText(text);
-  return CollapseBlanks(text);
+  return CollapseBlanks(
+      TextInFormat(text, XmlTextFormat(holder.attribute("format").as_string("html"))));
 }
 
 }  // namespace
@@ -31,12 +32,12 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
       doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     diagnostics.Error(fileName, lines.LineOf(static_cast<std::size_t>(parsed.offset)),
-                      std::string("not well-formed XML: ") + parsed.description());
+                      Fill(Tr("not well-formed XML: {1}"), {parsed.description()}));
     return bank;
   }
   const pugi::xml_node quiz = doc.child("quiz");
   if (!quiz) {
-    diagnostics.Error(fileName, 1, "not a Moodle XML export: there is no <quiz> element");
+    diagnostics.Error(fileName, 1, Tr("not a Moodle XML export: there is no <quiz> element"));
     return bank;
   }
   auto lineOf = [&](const pugi::xml_node& node) {
@@ -49,8 +50,16 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
     if (type != "multichoice") {
       diagnostics.Warning(
           fileName, line,
-          "a question of type \"" + type +
-              "\"; only multiple-choice questions go into a bank, so it is skipped");
+          Fill(Tr("a question of type \"{1}\"; only multiple-choice questions go into a bank, "
+                  "so it is skipped"),
+               {type}));
+      continue;
+    }
+    const std::string single(TrimBlanks(question.child("single").child_value()));
+    if (single == "false" || single == "0") {
+      diagnostics.Warning(fileName, line,
+                          Tr("a multiple-answer question (<single>false</single>, so students "
+                             "tick several); the station takes one answer, so it is skipped"));
       continue;
     }
     SourceQuestion q;
@@ -59,9 +68,8 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
     if (const pugi::xml_node grade = question.child("defaultgrade")) {
       const auto weight = ParseDecimal(TrimBlanks(grade.child_value()));
       if (!weight) {
-        diagnostics.Error(
-            fileName, lineOf(grade),
-            "defaultgrade \"" + std::string(grade.child_value()) + "\" is not a number");
+        diagnostics.Error(fileName, lineOf(grade),
+                          Fill(Tr("defaultgrade \"{1}\" is not a number"), {grade.child_value()}));
         continue;
       }
       q.weight = *weight;
@@ -74,8 +82,9 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
       const std::string fraction = answer.attribute("fraction").as_string("0");
       const auto percent = ParseDecimal(TrimBlanks(fraction));
       if (!percent) {
-        diagnostics.Error(fileName, a.line,
-                          "the answer's fraction \"" + fraction + "\" is not a percentage");
+        diagnostics.Error(
+            fileName, a.line,
+            Fill(Tr("the answer's fraction \"{1}\" is not a percentage"), {fraction}));
         broken = true;
         continue;
       }
@@ -84,7 +93,7 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
       q.answers.push_back(std::move(a));
     }
     if (q.answers.empty() && !broken) {
-      diagnostics.Error(fileName, line, "a multiple-choice question without answers");
+      diagnostics.Error(fileName, line, Tr("a multiple-choice question without answers"));
       continue;
     }
     if (!broken) bank.questions.push_back(std::move(q));

@@ -7,9 +7,10 @@
 //       <answer fraction="100"><text>...</text></answer>    (percent)
 //       ...
 //
-// HTML in texts is reduced to its words (tags dropped, entities decoded).
-// Categories are passed over; questions of other types are reported and
-// skipped.
+// Texts are read in their format="..." (HTML by default; see
+// text_format.h), answers' as well as questions'. Categories are passed
+// over; questions of other types, and multiple-answer ones
+// (<single>false</single>), are reported and skipped.
 #pragma once
 
 #include <string>

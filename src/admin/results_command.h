@@ -8,17 +8,19 @@
 
 namespace exam::admin {
 
-enum class ResultsView { Table, Csv, Summary };
+enum class ResultsView { Table, Csv, Summary, Xlsx };
 
 struct ResultsRequest {
   std::string file = "student.rez";
   ResultsView view = ResultsView::Table;
   char delimiter = ',';
+  std::string xlsxFile;  // for ResultsView::Xlsx; "-" is standard output
   ResultsFilter filter;
 };
 
-// Damaged lines are reported on err and skipped; they do not change the
-// exit status.
+// Damaged lines are reported on err (the first ten, then their count) and
+// skipped; they do not change the exit status unless no line is a record
+// and more than ten are damaged: then the file is not a results file.
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace exam::admin

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "admin/number_format.h"
+#include "admin/text_case.h"
+#include "admin/translation.h"
 #include "console/cp866.h"
 #include "console/number_text.h"
 
@@ -62,13 +64,14 @@ std::string MarkCell(float mark, char decimalPoint) {
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
                                   const ResultsFilter& filter) {
-  // Groups are stored with Latin letters in capitals; Cyrillic as typed.
+  // Groups are stored with Latin letters in capitals and Cyrillic ones as
+  // typed: both sides are folded.
   const std::optional<std::string> group =
-      filter.group ? std::optional<std::string>(UpperText(*filter.group)) : std::nullopt;
+      filter.group ? std::optional<std::string>(UpperCaseLetters(*filter.group)) : std::nullopt;
   std::vector<ResultEntry> out;
   for (const auto& e : entries) {
     if (filter.test && e.test != *filter.test) continue;
-    if (group && UpperText(e.group) != *group) continue;
+    if (group && UpperCaseLetters(e.group) != *group) continue;
     out.push_back(e);
   }
   return out;
@@ -81,7 +84,10 @@ std::string IsoDate(const ResultEntry& e) {
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries) {
-  std::size_t surname = Width("Surname"), group = Width("Group"), mark = Width("Mark");
+  const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark"),
+                    testTitle = Tr("Test");
+  std::size_t surname = Width(surnameTitle), group = Width(groupTitle), mark = Width(markTitle);
+  const std::size_t test = std::max<std::size_t>(4, Width(testTitle));
   for (const auto& e : entries) {
     surname = std::max(surname, Width(e.surname));
     group = std::max(group, Width(e.group));
@@ -89,11 +95,11 @@ std::string ResultsTable(const std::vector<ResultEntry>& entries) {
   }
   auto row = [&](std::string s, std::string g, std::string m, std::string t, std::string d) {
     std::string line = PadRight(std::move(s), surname) + "  " + PadRight(std::move(g), group) +
-                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), 4) + "  " +
-                       std::move(d);
+                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), test) +
+                       "  " + std::move(d);
     return line + "\n";
   };
-  std::string out = row("Surname", "Group", "Mark", "Test", "Date");
+  std::string out = row(surnameTitle, groupTitle, markTitle, testTitle, Tr("Date"));
   for (const auto& e : entries) {
     out += row(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
   }
@@ -104,7 +110,8 @@ std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions
   const char d = options.delimiter;
   const char point = d == ';' ? ',' : '.';
   std::string out = "\xEF\xBB\xBF";
-  out += std::string("Surname") + d + "Group" + d + "Mark" + d + "Test" + d + "Date\r\n";
+  out += std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d + Tr("Test") + d +
+         Tr("Date") + "\r\n";
   for (const auto& e : entries) {
     out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
            MarkCell(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";

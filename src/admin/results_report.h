@@ -12,7 +12,7 @@ namespace exam::admin {
 
 struct ResultsFilter {
   std::optional<int> test;
-  std::optional<std::string> group;  // UTF-8; Latin letters match in either case
+  std::optional<std::string> group;  // UTF-8; Latin and Cyrillic letters match in either case
 };
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,

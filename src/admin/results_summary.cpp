@@ -6,6 +6,7 @@
 #include <map>
 
 #include "admin/number_format.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -29,9 +30,12 @@ std::string Block(const std::string& title, const std::vector<ResultEntry>& entr
   const MarkStatistics s = StatisticsOf(entries);
   char mean[32];
   std::snprintf(mean, sizeof mean, "%.2f", s.mean);
-  std::string out = title + ": " + std::to_string(s.count) +
-                    (s.count == 1 ? " result" : " results") + ", mean " + mean + ", lowest " +
-                    DecimalText(s.lowest) + ", highest " + DecimalText(s.highest) + "\n";
+  std::string out =
+      Fill(TrN("{1}: {2} result, mean {3}, lowest {4}, highest {5}",
+               "{1}: {2} results, mean {3}, lowest {4}, highest {5}",
+               static_cast<unsigned long>(s.count)),
+           {title, std::to_string(s.count), mean, DecimalText(s.lowest), DecimalText(s.highest)}) +
+      "\n";
   int largest = s.belowZero;
   for (int n : s.bands) largest = std::max(largest, n);
   auto line = [&](std::string_view name, int n) {
@@ -78,17 +82,18 @@ std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
   std::string out;
   for (const auto& [test, groups] : byTest) {
     if (!out.empty()) out += "\n";
-    const std::string name = "Test " + std::to_string(test);
+    const std::string number = std::to_string(test);
+    const char* ofGroup = Tr("Test {1}, group {2}");
     if (groups.size() == 1) {
-      out += Block(name + ", group " + groups.begin()->first, groups.begin()->second);
+      out += Block(Fill(ofGroup, {number, groups.begin()->first}), groups.begin()->second);
       continue;
     }
-    out += Block(name + ", all groups", allOfTest[test]);
+    out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test]);
     for (const auto& [group, results] : groups) {
-      out += "\n" + Block(name + ", group " + group, results);
+      out += "\n" + Block(Fill(ofGroup, {number, group}), results);
     }
   }
-  if (out.empty()) out = "No results.\n";
+  if (out.empty()) out = std::string(Tr("No results.")) + "\n";
   return out;
 }
 

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "admin/aiken_parser.h"
+#include "admin/format_detection.h"
 #include "admin/gift_parser.h"
 #include "admin/line_index.h"
 #include "admin/moodle_xml_parser.h"
 #include "admin/source_text.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 
@@ -23,7 +25,7 @@ std::optional<SourceFormat> FormatOfFile(std::string_view path) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   if (extension == ".gift") return SourceFormat::Gift;
-  if (extension == ".aiken" || extension == ".txt") return SourceFormat::Aiken;
+  if (extension == ".aiken") return SourceFormat::Aiken;
   if (extension == ".xml") return SourceFormat::MoodleXml;
   return std::nullopt;
 }
@@ -32,8 +34,21 @@ SourceBank ParseSource(std::string_view bytes, SourceFormat format, const std::s
                        Diagnostics& diagnostics) {
   const std::string_view text = WithoutByteOrderMark(bytes);
   if (const auto bad = FindInvalidUtf8(text)) {
-    diagnostics.Error(fileName, LineIndex(text).LineOf(*bad),
-                      "the source is not UTF-8 (invalid bytes here); save it as UTF-8");
+    const int line = LineIndex(text).LineOf(*bad);
+    if (const auto legacy = GuessLegacyEncoding(text)) {
+      const std::filesystem::path path(fileName);
+      const std::string converted =
+          (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
+              .string();
+      diagnostics.Error(
+          fileName, line,
+          Fill(Tr("the source is in {1}, not UTF-8; convert it with: iconv -f {2} "
+                  "-t utf-8 {3} > {4}"),
+               {Tr(legacy->description.c_str()), legacy->iconvName, fileName, converted}));
+    } else {
+      diagnostics.Error(fileName, line,
+                        Tr("the source is not UTF-8 (invalid bytes here); save it as UTF-8"));
+    }
     return {};
   }
   switch (format) {

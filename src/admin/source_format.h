@@ -15,10 +15,12 @@ enum class SourceFormat { Gift, Aiken, MoodleXml };
 // "gift", "aiken", "xml" (or "moodle-xml"), as --format names them.
 std::optional<SourceFormat> FormatNamed(std::string_view name);
 
-// By extension: .gift, .aiken or .txt, .xml; nothing for any other.
+// By extension: .gift, .aiken, .xml; nothing for any other (.txt is
+// either: Moodle saves GIFT so; see format_detection.h).
 std::optional<SourceFormat> FormatOfFile(std::string_view path);
 
-// Checks that the source is UTF-8 (a byte-order mark is allowed), then
+// Checks that the source is UTF-8 (a byte-order mark is allowed; a source
+// in a Cyrillic code page gets the iconv command that converts it), then
 // parses it in the given format.
 SourceBank ParseSource(std::string_view bytes, SourceFormat format, const std::string& fileName,
                        Diagnostics& diagnostics);

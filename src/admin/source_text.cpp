@@ -17,12 +17,6 @@ std::string_view TrimBlanks(std::string_view text) { return Trim(text, " \t\r\n"
 
 std::string_view TrimSpaces(std::string_view text) { return Trim(text, " \t\r"); }
 
-std::string UnfinishedQuestionMessage(std::string_view missing, int endLine) {
-  return "this question has no " + std::string(missing) + " before " +
-         (endLine == 0 ? std::string("the end of the file")
-                       : "the blank line on line " + std::to_string(endLine));
-}
-
 std::string CollapseBlanks(std::string_view text) {
   std::string out;
   bool pendingSpace = false;

@@ -13,11 +13,6 @@ std::string_view TrimBlanks(std::string_view text);
 // Spaces, tabs and CRs at both ends removed; a '\n' stays.
 std::string_view TrimSpaces(std::string_view text);
 
-// The error for a question begun but not finished: "this question has no
-// <missing> before" the blank line on line endLine, or the end of the file
-// when endLine is 0.
-std::string UnfinishedQuestionMessage(std::string_view missing, int endLine);
-
 // Every run of spaces, tabs, CRs and LFs made one space, the ends trimmed;
 // '\n' characters written as escapes are kept (see SourceAnswer::text).
 // Blanks around a kept '\n' go too.

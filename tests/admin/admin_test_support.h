@@ -76,26 +76,4 @@ inline std::unique_ptr<StationLoad> LoadAsStation(const std::string& path) {
   return load;
 }
 
-// What a run of examctl gave.
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs examctl in dir with the arguments (shell words) and stdin; the
-// environment is set (shell words such as "LANG=ru_RU.UTF-8") for it.
-inline Outcome Examctl(const exam::testing::TempDir& dir, const std::string& arguments,
-                       const std::string& input = "", const std::string& environment = "") {
-  dir.Write("stdin.txt", input);
-  const std::string command = "cd '" + dir.Path().string() + "' && " + environment + " '" +
-                              EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
-                              " <stdin.txt >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = dir.Read("stdout.txt");
-  o.err = dir.Read("stderr.txt");
-  return o;
-}
-
 }  // namespace exam::admin::testing

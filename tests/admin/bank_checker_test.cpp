@@ -65,10 +65,12 @@ TEST(BankCheckerTest, HighestMarkTakesTheFiveBestAskedQuestions) {
   for (auto& r : records) r.fields = "48,40,40,40,40,60";  // best 0.25
   records[0].fields = "40,40,40,40,60,80";                 // 1 x 2
   records[7].fields = "40,40,40,40,60,9F";                 // the last: never asked
-  const auto notes = Of(Check(Bytes(records)), Severity::Note);
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_NE(notes[1].message.find("is 3 (its five best questions)"), std::string::npos)
-      << notes[1].message;
+  const auto warnings = Of(Check(Bytes(records)), Severity::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].line, 0);
+  EXPECT_NE(warnings[0].message.find("is 3 (its five best questions), so no student can reach 5"),
+            std::string::npos)
+      << warnings[0].message;
 }
 
 // What a bank gets wrong, where, and how bad it is.

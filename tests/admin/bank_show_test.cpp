@@ -34,7 +34,7 @@ const std::string kTricky =
     "  ~%596.875%много\n"
     "  ~ %начало с процента\n"
     "}\n\n"
-    "\\nпервая строка пуста\\nи третья {~%100%все ~%100%верны}\n\n"
+    "\\nпервая строка пуста\\nи третья {=все ~%100%верны}\n\n"
     "// weight: 2\n"
     "Верх\\n {=a\\nb ~\\nнижняя}\n\n" +
     GiftQuestions(7);
@@ -43,6 +43,21 @@ TEST(BankShowTest, GiftBuildsBackIntoTheSameBytes) {
   const std::string bank = Build(kTricky);
   const std::string gift = BankAsGift(Records(bank), "work3.dan");
   EXPECT_EQ(Build(gift), bank) << gift;
+  EXPECT_EQ(GiftRebuildDifference(bank, gift), std::nullopt);
+}
+
+TEST(BankShowTest, GiftOthersReadKeepsBlocksSingleChoiceWithoutEmptyAnswers) {
+  const std::string bank = Build(
+      "Четыре {~a =b ~c ~d}\n\nПоловина {~%25%a =%50%b ~c}\n\nВсе {=a ~%100%b}\n\n"
+      "Один {=a ~}\n\n" +
+      GiftQuestions(7));
+  const std::string gift = BankAsGift(Records(bank), "work3.dan");
+  EXPECT_NE(gift.find("::1:: Четыре {\n  ~ a\n  = b\n  ~ c\n  ~ d\n}\n"), std::string::npos)
+      << gift;
+  EXPECT_NE(gift.find("::2:: Половина {\n  ~%25% a\n  =%50% b\n  ~ c\n}\n"), std::string::npos)
+      << gift;
+  EXPECT_NE(gift.find("::3:: Все {\n  = a\n  ~%100% b\n}\n"), std::string::npos) << gift;
+  EXPECT_NE(gift.find("::4:: Один {\n  = a\n  ~\n}\n"), std::string::npos) << gift;
   EXPECT_EQ(GiftRebuildDifference(bank, gift), std::nullopt);
 }
 

@@ -124,7 +124,7 @@ TEST(BankWriterTest, WhatCannotBeBuiltIsRefused) {
     std::string words;
   };
   const Case cases[] = {
-      {"Тире \xE2\x80\x94 нет {=a ~b}" + six, 1, "write - instead"},
+      {"Галочка \xE2\x9C\x93 нет {=a ~b}" + six, 1, "(U+2713) is not in CP866"},
       {"Вопрос {=a ~b ~c ~d ~e ~f}" + six, 1, "exactly five"},
       {"Вопрос {=a ~%700%b}" + six, 1, "-200% to 596.875%"},
       {"// weight: 6\nВопрос {=a ~b}" + six, 1, "weight 6 is outside"},

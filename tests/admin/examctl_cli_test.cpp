@@ -6,15 +6,15 @@
 #include <cstdlib>
 
 #include "admin/admin_test_support.h"
+#include "admin/examctl_run.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
 namespace {
 
 using exam::testing::TempDir;
-using testing::GiftQuestions;
-
 using testing::Examctl;
+using testing::GiftQuestions;
 
 TEST(ExamctlCliTest, HelpVersionAndUsage) {
   TempDir dir;
@@ -31,8 +31,9 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
 TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   TempDir dir;
   dir.Write("good.gift", GiftQuestions(8));
-  dir.Write("bad.gift", "Тире \xE2\x80\x94 {=a ~b}\n\n" + GiftQuestions(7));
+  dir.Write("bad.gift", "Галочка \xE2\x9C\x93 {=a ~b}\n\n" + GiftQuestions(7));
   dir.Write("questions.src", GiftQuestions(8));
+  dir.Write("notes.src", "Просто текст\n");
 
   const auto built = Examctl(dir, "bank build good.gift -o work1.dan");
   EXPECT_EQ(built.status, 0) << built.err;
@@ -41,12 +42,13 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
 
   const auto refused = Examctl(dir, "bank build bad.gift -o work2.dan");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("bad.gift:1: error: question 1: '\xE2\x80\x94' (U+2014)"),
+  EXPECT_NE(refused.err.find("bad.gift:1: error: question 1: '\xE2\x9C\x93' (U+2713)"),
             std::string::npos)
       << refused.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "work2.dan"));
 
-  EXPECT_EQ(Examctl(dir, "bank build questions.src -o work3.dan").status, 64);
+  EXPECT_EQ(Examctl(dir, "bank build notes.src -o work3.dan").status, 1);
+  EXPECT_EQ(Examctl(dir, "bank build questions.src -o work3.dan").status, 0);
   EXPECT_EQ(Examctl(dir, "bank build questions.src --format gift -o work3.dan").status, 0);
   EXPECT_EQ(Examctl(dir, "bank build missing.gift -o work4.dan").status, 2);
 
@@ -100,6 +102,136 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   const auto csv = Examctl(dir, "results student.rez --csv --delimiter ';' --test 3");
   EXPECT_NE(csv.out.find("ИВАНОВ;EL-12-99;4,5;3;2026-09-01\r\n"), std::string::npos) << csv.out;
   EXPECT_EQ(Examctl(dir, "results none.rez").status, 2);
+}
+
+TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
+  struct Case {
+    std::string arguments;
+    std::string message;  // the first line of stderr
+  };
+  const Case cases[] = {
+      {"bank bild x.gift",
+       "'bild' is not a command of 'examctl bank' (build, check, show); did "
+       "you mean 'build'?"},
+      {"reslts",
+       "'reslts' is not a command of 'examctl' (bank, results, codes, labels); did you mean "
+       "'results'?"},
+      {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
+      {"bank", "'examctl bank' needs a command: build, check, show"},
+      {"--frob",
+       "'--frob' is not an option of 'examctl', which needs a command: bank, results, codes, "
+       "labels"},
+      {"bank build x.gift -o y.dan --frob", "not expected here: --frob"},
+      {"results --csv --delimiter ':'",
+       "--delimiter: the delimiter must be ',' (a comma) or ';' (a semicolon), not ':'"},
+      {"bank build x.gift -o y.dan --format yaml",
+       "--format: 'yaml' is not one of: gift, aiken, xml, moodle-xml"},
+      {"results --test 13", "--test: '13' is not a number from 1 to 12"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const auto o = Examctl(dir, c.arguments);
+    EXPECT_EQ(o.status, 64) << c.arguments;
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "examctl: error: " + c.message) << c.arguments;
+  }
+}
+
+TEST(ExamctlCliTest, RightAnswersFirstAreReportedAndShuffledOnRequest) {
+  TempDir dir;
+  std::string source;
+  for (int n = 1; n <= 8; ++n) source += "Q" + std::to_string(n) + " {=a ~b ~c ~d ~e}\n\n";
+  dir.Write("first.gift", source);
+  const auto plain = Examctl(dir, "bank build first.gift -o plain.dan");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_NE(plain.err.find("first.gift: warning: the best answer stands first in 8 of 8 "
+                           "questions"),
+            std::string::npos)
+      << plain.err;
+  const auto shuffled = Examctl(dir, "bank build first.gift -o one.dan --shuffle-answers");
+  EXPECT_EQ(shuffled.err.find("stands first"), std::string::npos) << shuffled.err;
+  Examctl(dir, "bank build first.gift -o again.dan --shuffle-answers=1");
+  Examctl(dir, "bank build first.gift -o seven.dan --shuffle-answers=7");
+  EXPECT_EQ(dir.Read("one.dan"), dir.Read("again.dan"));
+  EXPECT_NE(dir.Read("one.dan"), dir.Read("plain.dan"));
+  EXPECT_NE(dir.Read("one.dan"), dir.Read("seven.dan"));
+  EXPECT_EQ(dir.Read("one.dan").size(), dir.Read("plain.dan").size());
+}
+
+TEST(ExamctlCliTest, ResultsOfAFileThatIsNoResultsFile) {
+  TempDir dir;
+  std::string lines;
+  for (int n = 1; n <= 25; ++n) lines += "line " + std::to_string(n) + "\r\n";
+  dir.Write("notes.txt", lines);
+  const auto o = Examctl(dir, "results notes.txt");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("notes.txt:10: warning:"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("notes.txt:11:"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("examctl: error: notes.txt is not a results file: no line of it is a "
+                       "result record (15 more not shown)"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(o.out, "");
+}
+
+TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
+  TempDir dir;
+  dir.Write("student.rez", Cp("ИВАНОВ") + std::string(15, ' ') + "EL-12-99    4.5   " +
+                               Cp("(К/р N 3)") + " 09-01-2026\r\n");
+  const auto xlsx = Examctl(dir, "results --xlsx marks.xlsx");
+  EXPECT_EQ(xlsx.status, 0) << xlsx.err;
+  EXPECT_TRUE(dir.Read("marks.xlsx").starts_with("PK\x03\x04")) << "a zip archive";
+  const auto piped = Examctl(dir, "results --xlsx -");
+  EXPECT_TRUE(piped.out.starts_with("PK\x03\x04"));
+  EXPECT_EQ(Examctl(dir, "results --xlsx a.xlsx --csv").status, 64);
+  EXPECT_EQ(Examctl(dir, "results --xlsx /no/such/dir/a.xlsx").status, 2);
+
+  EXPECT_NE(Examctl(dir, "results --csv").out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos);
+  if (!testing::RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
+  }
+  const auto russian = Examctl(dir, "results --csv", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(russian.out.find("ИВАНОВ;EL-12-99;4,5;3"), std::string::npos) << russian.out;
+  const auto forced = Examctl(dir, "results --csv --delimiter ,", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(forced.out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos) << forced.out;
+}
+
+TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
+  TempDir dir;
+  const std::string source = GiftQuestions(8);
+  dir.Write("good.gift", source);
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work1.dan").status, 0);
+  const std::string bank = dir.Read("work1.dan");
+
+  const auto built = Examctl(dir, "bank build - -o -", source);
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, bank);
+  EXPECT_NE(built.err.find("<stdin>:57: note:"), std::string::npos) << built.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "-"));
+
+  const auto checked = Examctl(dir, "bank check -", bank);
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_NE(checked.out.find("<stdin>: note: the highest mark"), std::string::npos) << checked.out;
+  EXPECT_NE(Examctl(dir, "bank show -", bank).out.find("Question 8, weight 1"), std::string::npos);
+  const auto results = Examctl(dir, "results -", "broken\r\n");
+  EXPECT_EQ(results.status, 0);
+  EXPECT_NE(results.err.find("<stdin>:1: warning:"), std::string::npos) << results.err;
+}
+
+TEST(ExamctlCliTest, OutputThatCannotBeWrittenIsAFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  dir.Write("good.gift", GiftQuestions(8));
+  ASSERT_EQ(Examctl(dir, "bank build good.gift -o work1.dan").status, 0);
+  for (const std::string command : {"bank show work1.dan", "bank build good.gift -o -"}) {
+    const std::string shell = "cd '" + dir.Path().string() +
+                              "' && LC_ALL=C.UTF-8 '" EXAM_BINARY_DIR "/src/admin/examctl' " +
+                              command + " >/dev/full 2>stderr.txt";
+    const int raw = std::system(shell.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << command;
+    EXPECT_NE(dir.Read("stderr.txt").find("examctl: error: <stdout>: cannot be written"),
+              std::string::npos)
+        << command << ": " << dir.Read("stderr.txt");
+  }
 }
 
 TEST(ExamctlCliTest, CodesFromStdin) {
@@ -157,7 +289,7 @@ TEST(ExamctlCliTest, LabelsTheStationCannotShowAreRefused) {
        "examctl: error: label11: the label holds the control character U+0009\n"},
       {"labels set 12 \"$(printf 'caf\\351')\"", 1,
        "examctl: error: label12: the label is not UTF-8 text\n"},
-      {"labels set 8 'Глава 8'", 64, "ENTRY: Value 8 not in range 9 to 12\n"},
+      {"labels set 8 'Глава 8'", 64, "examctl: error: ENTRY: '8' is not a number from 9 to 12\n"},
   };
   for (const RefusedLabelCase& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -107,10 +107,16 @@ TEST(GiftParserTest, OtherQuestionKindsAreSkippedWithAWarning) {
 
 TEST(GiftParserTest, MoodleFormatMarkers) {
   Diagnostics d;
-  const auto bank = Parse("[html]<p>Сколько <b>бит</b>?</p> {=8 ~4}\n\n[plain] Текст {=a ~b}\n", d);
-  ASSERT_EQ(bank.questions.size(), 2u) << AllText(d);
+  const auto bank = Parse(
+      "[html]<p>Сколько <b>бит</b>?</p> {=8 ~4}\n\n[plain] Текст {=a ~b}\n\n"
+      "[html]Москва &ndash; {=<i>столица</i> ~[plain]<i>город</i>} <b>России</b>.\n",
+      d);
+  ASSERT_EQ(bank.questions.size(), 3u) << AllText(d);
   EXPECT_EQ(bank.questions[0].text, "Сколько бит?");
   EXPECT_EQ(bank.questions[1].text, "Текст");
+  EXPECT_EQ(bank.questions[2].text, "Москва \u2013 _____ России.");
+  EXPECT_EQ(bank.questions[2].answers[0].text, "столица");
+  EXPECT_EQ(bank.questions[2].answers[1].text, "<i>город</i>");
 }
 
 TEST(GiftParserTest, ArrowInAMultipleChoiceAnswerIsText) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/admin_test_support.h"
+#include "admin/examctl_run.h"
 #include "admin/lab_fixture.h"
 
 namespace exam::admin {

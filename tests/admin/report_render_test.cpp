@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "admin/admin_test_support.h"
+#include "admin/examctl_run.h"
 #include "admin/lab_fixture.h"
 #include "admin/report_texts.h"
 

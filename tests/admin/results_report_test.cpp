@@ -49,6 +49,30 @@ TEST(ResultsReportTest, TableAndFilter) {
             "Пётр     EL-1   0.125     3  2026-09-01\n");
 }
 
+TEST(ResultsReportTest, GroupsMatchInEitherCaseLatinAndCyrillic) {
+  const std::vector<ResultEntry> entries = {
+      Entry("А", "ивт-21", 4, 3), Entry("Б", "ИВТ-21", 3, 3), Entry("В", "ИвТ-21ё", 5, 3),
+      Entry("Г", "ИВТ-22", 2, 3), Entry("Д", "EL-1", 1, 3),
+  };
+  struct Case {
+    std::string group;
+    std::vector<std::string> surnames;
+  };
+  const Case cases[] = {
+      {"ИВТ-21", {"А", "Б"}},
+      {"ивт-21", {"А", "Б"}},
+      {"ивт-21Ё", {"В"}},
+      {"el-1", {"Д"}},
+  };
+  for (const auto& c : cases) {
+    ResultsFilter filter;
+    filter.group = c.group;
+    std::vector<std::string> surnames;
+    for (const auto& e : Filtered(entries, filter)) surnames.push_back(e.surname);
+    EXPECT_EQ(surnames, c.surnames) << c.group;
+  }
+}
+
 TEST(ResultsReportTest, SummaryPerTestAndGroup) {
   const std::vector<ResultEntry> entries = {
       Entry("A", "G1", 5, 3),  Entry("B", "G1", 4.5f, 3), Entry("C", "G2", 1, 3),
