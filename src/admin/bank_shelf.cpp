@@ -1,5 +1,7 @@
 #include "admin/bank_shelf.h"
 
+#include "admin/translation.h"
+
 namespace exam::admin {
 namespace {
 
@@ -15,7 +17,7 @@ bool BankShelf::AddFile(const std::filesystem::path& path) {
   std::string error;
   auto key = ReadBankKey(path, error);
   if (!key) {
-    err_ << "examctl: error: " << error << "\n";
+    err_ << Tr("examctl: error: ") << error << "\n";
     return false;
   }
   banks_[path.filename().string()] = std::move(key);
@@ -31,7 +33,7 @@ const BankKey* BankShelf::Load(const std::string& bank) {
       std::filesystem::is_regular_file(*directory_ / bank, ignored)) {
     std::string error;
     key = ReadBankKey(*directory_ / bank, error);
-    if (!key) err_ << "examctl: warning: " << error << "\n";
+    if (!key) err_ << Tr("examctl: warning: ") << error << "\n";
   }
   auto& slot = banks_[bank];
   slot = std::move(key);
@@ -42,8 +44,11 @@ const BankKey* BankShelf::Find(const std::string& bank, const std::string& sha) 
   const BankKey* key = Load(bank);
   if (key == nullptr || sha.empty() || key->sha256 == sha) return key;
   if (reported_.insert({bank, sha}).second) {
-    err_ << "examctl: warning: " << bank << " is not the version the journal lines with SHA-256 "
-         << sha.substr(0, 12) << " were made with; its texts and scores are not used for them\n";
+    err_ << Tr("examctl: warning: ")
+         << Fill(Tr("{1} is not the version the journal lines with SHA-256 {2} were made with; "
+                    "its texts and scores are not used for them"),
+                 {bank, sha.substr(0, 12)})
+         << "\n";
   }
   return nullptr;
 }

@@ -4,10 +4,12 @@
 
 #include "admin/atomic_file.h"
 #include "admin/bank_shelf.h"
+#include "admin/damage_reasons.h"
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/item_analysis.h"
 #include "admin/items_report.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 
@@ -20,13 +22,15 @@ std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream&
   std::string error;
   auto bytes = ReadWholeFile(path, error);
   if (!bytes) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return std::nullopt;
   }
   JournalLog log = ReadJournal(*bytes);
   Diagnostics damaged;
   for (const auto& d : log.damaged) {
-    damaged.Warning(path, d.line, "not a journal line, skipped: " + d.reason);
+    damaged.Warning(path, d.line,
+                    Fill(Tr("not a journal line, skipped: {1}"),
+                         {TranslatedJournalReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
   return log;

@@ -5,6 +5,7 @@
 
 #include "admin/bank_key.h"
 #include "admin/results_report.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -19,8 +20,16 @@ std::string Fixed(double x, int decimals) {
 
 std::string Percent(const std::optional<double>& x) { return x ? Fixed(*x * 100, 0) + "%" : "-"; }
 
+// Counts characters, not bytes, so that Cyrillic headings line up.
+std::size_t Characters(const std::string& text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
 std::string PadLeft(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  const std::size_t n = Characters(text);
+  if (n < width) text.insert(0, width - n, ' ');
   return text;
 }
 
@@ -31,12 +40,15 @@ std::string AnswerList(const std::vector<int>& answers) {
 }
 
 std::string Heading(const TestItems& t) {
-  std::string out = "Test " + std::to_string(t.test) + ", " + t.bank;
-  if (!t.bankSha256.empty()) out += " (SHA-256 " + t.bankSha256.substr(0, 12) + ")";
-  out += ": " + std::to_string(t.taken) + (t.taken == 1 ? " test taken" : " tests taken");
-  out += t.keyFromBank ? "; answer scores from the bank"
-                       : "; answer scores from the journal (no bank with this digest at hand)";
-  return out;
+  const std::string bank =
+      t.bankSha256.empty() ? t.bank : t.bank + " (SHA-256 " + t.bankSha256.substr(0, 12) + ")";
+  const std::string taken =
+      Fill(TrN("{1} test taken", "{1} tests taken", static_cast<unsigned long>(t.taken)),
+           {std::to_string(t.taken)});
+  return Fill(t.keyFromBank ? Tr("Test {1}, {2}: {3}; answer scores from the bank")
+                            : Tr("Test {1}, {2}: {3}; answer scores from the journal (no bank "
+                                 "with this digest at hand)"),
+              {std::to_string(t.test), bank, taken});
 }
 
 std::string Flags(const ItemFigures& item) {
@@ -59,19 +71,21 @@ std::string Number(double x, char point) {
 std::string FlagText(const FlagNote& note) {
   switch (note.flag) {
     case ItemFlag::NobodyRight:
-      return "nobody got it right";
+      return Tr("nobody got it right");
     case ItemFlag::EverybodyRight:
-      return "everybody got it right";
+      return Tr("everybody got it right");
     case ItemFlag::NegativeDiscrimination:
-      return "negative discrimination: strong students chose a wrong answer";
+      return Tr("negative discrimination: strong students chose a wrong answer");
     case ItemFlag::DistractorNeverChosen:
-      return std::string(note.answers.size() == 1 ? "distractor" : "distractors") +
-             " never chosen: " + AnswerList(note.answers);
+      return Fill(TrN("distractor never chosen: {1}", "distractors never chosen: {1}",
+                      note.answers.size()),
+                  {AnswerList(note.answers)});
     case ItemFlag::RightLessThanDistractor:
-      return "right answer chosen less often than " + AnswerList(note.answers);
+      return Fill(Tr("right answer chosen less often than {1}"), {AnswerList(note.answers)});
     case ItemFlag::FewAttempts:
-      return "fewer than " + std::to_string(kReliableAttempts) +
-             " attempts: figures not yet reliable";
+      return Fill(TrN("fewer than {1} attempt: figures not yet reliable",
+                      "fewer than {1} attempts: figures not yet reliable", kReliableAttempts),
+                  {std::to_string(kReliableAttempts)});
   }
   return {};
 }
@@ -81,9 +95,10 @@ std::string ItemsTable(const std::vector<TestItems>& tests) {
   for (const TestItems& t : tests) {
     if (!out.empty()) out += "\n";
     out += Heading(t) + "\n";
-    out +=
-        "    Q  Asked   Mean  Facility    SD  Discr.     1     2     3     4     5  T/O  Esc"
-        "  Median s\n";
+    out += PadLeft(Tr("Q"), 5) + PadLeft(Tr("Asked"), 7) + PadLeft(Tr("Mean"), 7) +
+           PadLeft(Tr("Facility"), 10) + PadLeft(Tr("SD"), 6) + PadLeft(Tr("Discr."), 8);
+    for (int k = 1; k <= 5; ++k) out += PadLeft(std::to_string(k), 6);
+    out += PadLeft(Tr("T/O"), 5) + PadLeft(Tr("Esc"), 5) + PadLeft(Tr("Median s"), 10) + "\n";
     for (const ItemFigures& f : t.items) {
       std::string row = PadLeft(std::to_string(f.number), 5) + PadLeft(std::to_string(f.asked), 7) +
                         PadLeft(Fixed(f.meanScore, 2), 7) + PadLeft(Percent(f.facility), 10) +
@@ -100,22 +115,38 @@ std::string ItemsTable(const std::vector<TestItems>& tests) {
     }
   }
   if (out.empty())
-    out = "No journal lines.\n";
+    out = std::string(Tr("No journal lines.")) + "\n";
   else
-    out += "\n* right answer\n";
+    out += std::string("\n") + Tr("* right answer") + "\n";
   return out;
 }
 
 std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
   const char point = d == ';' ? ',' : '.';
   std::string out = "\xEF\xBB\xBF";
-  const char* header[] = {
-      "Test",       "Bank",           "SHA-256",  "Question", "Text",           "Asked",
-      "Mean score", "Best score",     "Facility", "SD",       "Discrimination", "Answer 1",
-      "Answer 2",   "Answer 3",       "Answer 4", "Answer 5", "Right answers",  "Time-outs",
-      "Esc",        "Median seconds", "Flags"};
+  const char* header[] = {TrLater("Test"),
+                          TrLater("Bank"),
+                          "SHA-256",
+                          TrLater("Question"),
+                          TrLater("Text"),
+                          TrLater("Asked"),
+                          TrLater("Mean score"),
+                          TrLater("Best score"),
+                          TrLater("Facility"),
+                          TrLater("SD"),
+                          TrLater("Discrimination"),
+                          TrLater("Answer 1"),
+                          TrLater("Answer 2"),
+                          TrLater("Answer 3"),
+                          TrLater("Answer 4"),
+                          TrLater("Answer 5"),
+                          TrLater("Right answers"),
+                          TrLater("Time-outs"),
+                          TrLater("Esc"),
+                          TrLater("Median seconds"),
+                          TrLater("Flags")};
   for (std::size_t i = 0; i < std::size(header); ++i)
-    out += (i ? std::string(1, d) : "") + header[i];
+    out += (i ? std::string(1, d) : "") + CsvCell(Tr(header[i]), d, false);
   out += "\r\n";
   for (const TestItems& t : tests) {
     for (const ItemFigures& f : t.items) {

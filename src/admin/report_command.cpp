@@ -5,12 +5,14 @@
 
 #include "admin/atomic_file.h"
 #include "admin/bank_shelf.h"
+#include "admin/damage_reasons.h"
 #include "admin/diagnostics.h"
 #include "admin/exit_status.h"
 #include "admin/item_analysis.h"
 #include "admin/items_command.h"
 #include "admin/report_page.h"
 #include "admin/report_texts.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -30,13 +32,15 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   std::string error;
   auto bytes = ReadWholeFile(request.results, error);
   if (!bytes) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
   const ResultsLog log = ReadResults(std::move(*bytes));
   Diagnostics damaged;
   for (const auto& d : log.damaged) {
-    damaged.Warning(request.results, d.line, "not a result record, skipped: " + d.reason);
+    damaged.Warning(request.results, d.line,
+                    Fill(Tr("not a result record, skipped: {1}"),
+                         {TranslatedDamageReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
 
@@ -58,10 +62,10 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   }
   const std::string page = ReportPage(input, ReportTextsForLocale());
   if (!WriteFileAtomically(request.output, page, DefaultFileMode(), error)) {
-    err << "examctl: error: " << error << "\n";
+    err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }
-  out << "wrote " << request.output << "\n";
+  out << Fill(Tr("wrote {1}"), {request.output}) << "\n";
   return kExitSuccess;
 }
 

@@ -1,6 +1,6 @@
 #include "admin/report_texts.h"
 
-#include <cstdlib>
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
@@ -96,19 +96,17 @@ constexpr ReportTexts kEnglish{
     .noResults = "No results.",
 };
 
-bool StartsWithRu(const char* value) { return value[0] == 'r' && value[1] == 'u'; }
-
 }  // namespace
 
 const ReportTexts& RussianReportTexts() { return kRussian; }
 const ReportTexts& EnglishReportTexts() { return kEnglish; }
 
 const ReportTexts& ReportTextsForLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return StartsWithRu(value) ? kRussian : kEnglish;
-  }
-  return kEnglish;
+  // The catalogue names the page's language, so the page speaks as the
+  // rest of examctl does: the same locale variables, the same fallback.
+  // TRANSLATORS: the language of the report page: "ru" in Russian.
+  const std::string_view language = Tr("en");
+  return language == kRussian.language ? kRussian : kEnglish;
 }
 
 }  // namespace exam::admin

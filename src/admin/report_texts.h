@@ -1,5 +1,5 @@
 // The words of the results report page, in Russian and in English: one
-// table per language, chosen after the locale.
+// table per language, chosen as examctl's messages are.
 #pragma once
 
 #include <string>
@@ -49,8 +49,8 @@ struct ReportTexts {
   std::string_view noResults;
 };
 
-// Russian when LC_ALL, or else LC_MESSAGES, or else LANG (the first of them
-// that is set and not empty) starts with "ru"; English otherwise.
+// The texts in the language examctl speaks (its catalogue, chosen by the
+// locale): Russian where it speaks Russian, English otherwise.
 const ReportTexts& ReportTextsForLocale();
 
 const ReportTexts& RussianReportTexts();

@@ -6,27 +6,28 @@
 #include "admin/items_command.h"
 #include "admin/journal_reader.h"
 #include "admin/number_format.h"
+#include "admin/translation.h"
 
 namespace exam::admin {
 namespace {
 
 std::string Seconds(double s) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", s);
-  return text;
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return Fill(Tr("{1} s"), {text});
 }
 
 std::string Outcome(const JournalQuestion& q) {
   switch (q.end) {
     case AnswerEnd::Answer:
-      return "answer " + std::to_string(q.answer) + " in " + Seconds(q.seconds) + ", score " +
-             DecimalText(q.score);
+      return Fill(Tr("answer {1} in {2}, score {3}"),
+                  {std::to_string(q.answer), Seconds(q.seconds), DecimalText(q.score)});
     case AnswerEnd::Esc:
-      return "no answer (Esc after " + Seconds(q.seconds) + "), score 0";
+      return Fill(Tr("no answer (Esc after {1}), score 0"), {Seconds(q.seconds)});
     case AnswerEnd::Timeout:
       break;
   }
-  return "no answer (the time ran out, " + Seconds(q.seconds) + "), score 0";
+  return Fill(Tr("no answer (the time ran out, {1}), score 0"), {Seconds(q.seconds)});
 }
 
 }  // namespace
@@ -35,13 +36,16 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
   std::string out;
   for (const JournalEntry& e : entries) {
     if (!out.empty()) out += "\n";
-    out += e.surname + ", group " + e.group + ": test " + std::to_string(e.test) + " (" + e.bank +
-           "), " + e.time + ", mark " + DecimalText(e.mark) + "\n";
+    out += Fill(Tr("{1}, group {2}: test {3} ({4}), {5}, mark {6}"),
+                {e.surname, e.group, std::to_string(e.test), e.bank, e.time, DecimalText(e.mark)}) +
+           "\n";
     const BankKey* bank = banks.Find(e.bank, e.bankSha256);
     int position = 0;
     for (const JournalQuestion& q : e.questions) {
-      out += "  " + std::to_string(++position) + ". Question " + std::to_string(q.number) + ": " +
-             Outcome(q) + "\n";
+      out += "  " +
+             Fill(Tr("{1}. Question {2}: {3}"),
+                  {std::to_string(++position), std::to_string(q.number), Outcome(q)}) +
+             "\n";
       const QuestionKey* key = bank ? bank->Question(q.number) : nullptr;
       if (key == nullptr) continue;
       out += "     " + key->text + "\n";
@@ -54,10 +58,11 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
       }
     }
     if (bank == nullptr) {
-      out += "  (" + e.bank + " in the version of this test is not at hand: no texts)\n";
+      out += "  " + Fill(Tr("({1} in the version of this test is not at hand: no texts)"), {e.bank}) +
+             "\n";
     }
   }
-  if (!out.empty()) out += "\n> chosen   * right answer   [score]\n";
+  if (!out.empty()) out += std::string("\n") + Tr("> chosen   * right answer   [score]") + "\n";
   return out;
 }
 
@@ -69,8 +74,10 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
   filter.group = request.group;
   const auto entries = Filtered(log->entries, filter);
   if (entries.empty()) {
-    err << "examctl: no journal line of " << request.surname
-        << (request.group ? " in group " + *request.group : "") << " in " << request.journal
+    err << (request.group ? Fill(Tr("examctl: no journal line of {1} in group {2} in {3}"),
+                                 {request.surname, *request.group, request.journal})
+                          : Fill(Tr("examctl: no journal line of {1} in {2}"),
+                                 {request.surname, request.journal}))
         << "\n";
     return kExitRefused;
   }

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/admin_test_support.h"
 #include "admin/examctl_run.h"
 #include "admin/lab_fixture.h"
-#include "admin/report_texts.h"
 
 namespace exam::admin {
 namespace {
@@ -141,41 +141,28 @@ TEST(ReportRenderTest, ChromiumRendersItOnScreenAndInPrint) {
   }
 }
 
-struct LocaleCase {
-  const char* lcAll;
-  const char* lcMessages;
-  const char* lang;
-  std::string_view language;
-};
-
+// The page speaks as examctl's messages do: LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG, and English without a Russian catalogue for them.
 TEST(ReportTextsTest, TheLanguageFollowsTheLocale) {
-  const LocaleCase cases[] = {
-      {nullptr, nullptr, nullptr, "en"},
-      {nullptr, nullptr, "ru_RU.UTF-8", "ru"},
-      {"", "", "ru_UA.UTF-8", "ru"},
-      {"C", nullptr, "ru_RU.UTF-8", "en"},
-      {nullptr, "en_US.UTF-8", "ru_RU.UTF-8", "en"},
-      {"ru_RU.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "ru"},
-      {nullptr, nullptr, "de_DE.UTF-8", "en"},
-  };
-  const auto set = [](const char* name, const char* value) {
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  };
-  for (const auto& c : cases) {
-    set("LC_ALL", c.lcAll);
-    set("LC_MESSAGES", c.lcMessages);
-    set("LANG", c.lang);
-    EXPECT_EQ(ReportTextsForLocale().language, c.language)
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
-        << (c.lang ? c.lang : "-");
+  if (!testing::RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  setenv("LANG", "C.UTF-8", 1);
+  const std::pair<const char*, const char*> cases[] = {
+      {"LANGUAGE= LC_ALL= LC_MESSAGES= LANG=", "en"},
+      {"LANGUAGE= LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8", "ru"},
+      {"LANGUAGE= LC_ALL=C LANG=ru_RU.UTF-8", "en"},
+      {"LANGUAGE= LC_ALL= LC_MESSAGES=C.UTF-8 LANG=ru_RU.UTF-8", "en"},
+      {"LANGUAGE= LC_ALL=ru_RU.UTF-8 LC_MESSAGES=C.UTF-8 LANG=C.UTF-8", "ru"},
+      {"LANGUAGE=en LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8", "en"},
+      {"LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8", "en"},
+  };
+  TempDir dir;
+  dir.Write("student.rez", testing::LabRecord("Smith", "EL-12-99", 4, 1));
+  for (const auto& [environment, language] : cases) {
+    ASSERT_EQ(Examctl(dir, "report -o report.html", "", environment).status, 0) << environment;
+    EXPECT_TRUE(Has(dir.Read("report.html"), std::string("<html lang=\"") + language + "\">"))
+        << environment;
+  }
 }
 
 }  // namespace
