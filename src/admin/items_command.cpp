@@ -28,9 +28,9 @@ std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream&
   JournalLog log = ReadJournal(*bytes);
   Diagnostics damaged;
   for (const auto& d : log.damaged) {
-    damaged.Warning(path, d.line,
-                    Fill(Tr("not a journal line, skipped: {1}"),
-                         {TranslatedJournalReason(d.reason)}));
+    damaged.Warning(
+        path, d.line,
+        Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
   return log;

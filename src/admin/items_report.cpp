@@ -77,9 +77,9 @@ std::string FlagText(const FlagNote& note) {
     case ItemFlag::NegativeDiscrimination:
       return Tr("negative discrimination: strong students chose a wrong answer");
     case ItemFlag::DistractorNeverChosen:
-      return Fill(TrN("distractor never chosen: {1}", "distractors never chosen: {1}",
-                      note.answers.size()),
-                  {AnswerList(note.answers)});
+      return Fill(
+          TrN("distractor never chosen: {1}", "distractors never chosen: {1}", note.answers.size()),
+          {AnswerList(note.answers)});
     case ItemFlag::RightLessThanDistractor:
       return Fill(Tr("right answer chosen less often than {1}"), {AnswerList(note.answers)});
     case ItemFlag::FewAttempts:
@@ -124,27 +124,13 @@ std::string ItemsTable(const std::vector<TestItems>& tests) {
 std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
   const char point = d == ';' ? ',' : '.';
   std::string out = "\xEF\xBB\xBF";
-  const char* header[] = {TrLater("Test"),
-                          TrLater("Bank"),
-                          "SHA-256",
-                          TrLater("Question"),
-                          TrLater("Text"),
-                          TrLater("Asked"),
-                          TrLater("Mean score"),
-                          TrLater("Best score"),
-                          TrLater("Facility"),
-                          TrLater("SD"),
-                          TrLater("Discrimination"),
-                          TrLater("Answer 1"),
-                          TrLater("Answer 2"),
-                          TrLater("Answer 3"),
-                          TrLater("Answer 4"),
-                          TrLater("Answer 5"),
-                          TrLater("Right answers"),
-                          TrLater("Time-outs"),
-                          TrLater("Esc"),
-                          TrLater("Median seconds"),
-                          TrLater("Flags")};
+  const char* header[] = {TrLater("Test"),       TrLater("Bank"),           "SHA-256",
+                          TrLater("Question"),   TrLater("Text"),           TrLater("Asked"),
+                          TrLater("Mean score"), TrLater("Best score"),     TrLater("Facility"),
+                          TrLater("SD"),         TrLater("Discrimination"), TrLater("Answer 1"),
+                          TrLater("Answer 2"),   TrLater("Answer 3"),       TrLater("Answer 4"),
+                          TrLater("Answer 5"),   TrLater("Right answers"),  TrLater("Time-outs"),
+                          TrLater("Esc"),        TrLater("Median seconds"), TrLater("Flags")};
   for (std::size_t i = 0; i < std::size(header); ++i)
     out += (i ? std::string(1, d) : "") + CsvCell(Tr(header[i]), d, false);
   out += "\r\n";

@@ -161,8 +161,7 @@ int main(int argc, char** argv) {
          "beside the journal are used when they are the version the journal names)"));
   itemsCommand->callback([&] {
     items.csv = itemsCsv;
-    items.delimiter =
-        itemsDelimiterOption->count() > 0 ? itemsDelimiter[0] : DefaultCsvDelimiter();
+    items.delimiter = itemsDelimiterOption->count() > 0 ? itemsDelimiter[0] : DefaultCsvDelimiter();
     if (itemsTestOption->count() > 0) items.filter.test = itemsTest;
     if (itemsGroupOption->count() > 0) items.filter.group = itemsGroup;
     if (itemsBankOption->count() > 0) items.bank = itemsBank;
@@ -176,8 +175,7 @@ int main(int argc, char** argv) {
       *resultsCommand, "student",
       TrLater("What a student was asked and answered, test by test, from the answer journal, "
               "with the texts of the questions and answers when the banks are at hand"));
-  studentCommand
-      ->add_option("SURNAME", student.surname, Tr("The surname as typed at the station"))
+  studentCommand->add_option("SURNAME", student.surname, Tr("The surname as typed at the station"))
       ->required();
   auto* studentGroupOption =
       studentCommand->add_option("--group", studentGroup, Tr("Only this study group"));
@@ -214,8 +212,8 @@ int main(int argc, char** argv) {
               "count, mean, median, lowest and highest mark, a histogram and the students; with "
               "the journal, the item analysis of each test. In the language of the locale."));
   reportCommand->add_option("FILE", report.results, Tr("Results file"))->capture_default_str();
-  auto* reportJournalOption = reportCommand->add_option("--journal", reportJournal,
-                                                        Tr("Answer journal (answers.jsonl)"));
+  auto* reportJournalOption =
+      reportCommand->add_option("--journal", reportJournal, Tr("Answer journal (answers.jsonl)"));
   auto* reportBanksOption = reportCommand->add_option(
       "--banks", reportBanks, Tr("Directory of the bank files (by default the journal's)"));
   reportCommand->add_option("-o,--output", report.output, Tr("The page to write (report.html)"))

@@ -38,9 +38,9 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   const ResultsLog log = ReadResults(std::move(*bytes));
   Diagnostics damaged;
   for (const auto& d : log.damaged) {
-    damaged.Warning(request.results, d.line,
-                    Fill(Tr("not a result record, skipped: {1}"),
-                         {TranslatedDamageReason(d.reason)}));
+    damaged.Warning(
+        request.results, d.line,
+        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
 

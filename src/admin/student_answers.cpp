@@ -58,7 +58,8 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
       }
     }
     if (bank == nullptr) {
-      out += "  " + Fill(Tr("({1} in the version of this test is not at hand: no texts)"), {e.bank}) +
+      out += "  " +
+             Fill(Tr("({1} in the version of this test is not at hand: no texts)"), {e.bank}) +
              "\n";
     }
   }

@@ -114,12 +114,14 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
        "'bild' is not a command of 'examctl bank' (build, check, show); did "
        "you mean 'build'?"},
       {"reslts",
-       "'reslts' is not a command of 'examctl' (bank, results, report, codes, labels); did you mean "
+       "'reslts' is not a command of 'examctl' (bank, results, report, codes, labels); did you "
+       "mean "
        "'results'?"},
       {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
       {"bank", "'examctl bank' needs a command: build, check, show"},
       {"--frob",
-       "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, codes, "
+       "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, "
+       "codes, "
        "labels"},
       {"bank build x.gift -o y.dan --frob", "not expected here: --frob"},
       {"results --csv --delimiter ':'",
