@@ -50,6 +50,14 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
   const auto tests = AnalyseItems(
       Filtered(log->entries, filter),
       [&shelf](const std::string& bank, const std::string& sha) { return shelf.Find(bank, sha); });
+  if (request.xlsxFile) {
+    std::string error;
+    if (!WriteItemsXlsx(tests, *request.xlsxFile, error)) {
+      err << Tr("examctl: error: ") << error << "\n";
+      return kExitFileFailed;
+    }
+    return kExitSuccess;
+  }
   out << (request.csv ? ItemsCsv(tests, request.delimiter) : ItemsTable(tests));
   return kExitSuccess;
 }

@@ -18,6 +18,8 @@ struct ItemsRequest {
   std::optional<std::string> bank;
   bool csv = false;
   char delimiter = ',';
+  // A workbook to write instead ("-": standard output).
+  std::optional<std::string> xlsxFile;
 };
 
 int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err);

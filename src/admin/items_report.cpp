@@ -66,6 +66,15 @@ std::string Number(double x, char point) {
   return text;
 }
 
+constexpr const char* kItemsHeader[] = {
+    TrLater("Test"),       TrLater("Bank"),           "SHA-256",
+    TrLater("Question"),   TrLater("Text"),           TrLater("Asked"),
+    TrLater("Mean score"), TrLater("Best score"),     TrLater("Facility"),
+    TrLater("SD"),         TrLater("Discrimination"), TrLater("Answer 1"),
+    TrLater("Answer 2"),   TrLater("Answer 3"),       TrLater("Answer 4"),
+    TrLater("Answer 5"),   TrLater("Right answers"),  TrLater("Time-outs"),
+    TrLater("Esc"),        TrLater("Median seconds"), TrLater("Flags")};
+
 }  // namespace
 
 std::string FlagText(const FlagNote& note) {
@@ -124,15 +133,8 @@ std::string ItemsTable(const std::vector<TestItems>& tests) {
 std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
   const char point = d == ';' ? ',' : '.';
   std::string out = "\xEF\xBB\xBF";
-  const char* header[] = {TrLater("Test"),       TrLater("Bank"),           "SHA-256",
-                          TrLater("Question"),   TrLater("Text"),           TrLater("Asked"),
-                          TrLater("Mean score"), TrLater("Best score"),     TrLater("Facility"),
-                          TrLater("SD"),         TrLater("Discrimination"), TrLater("Answer 1"),
-                          TrLater("Answer 2"),   TrLater("Answer 3"),       TrLater("Answer 4"),
-                          TrLater("Answer 5"),   TrLater("Right answers"),  TrLater("Time-outs"),
-                          TrLater("Esc"),        TrLater("Median seconds"), TrLater("Flags")};
-  for (std::size_t i = 0; i < std::size(header); ++i)
-    out += (i ? std::string(1, d) : "") + CsvCell(Tr(header[i]), d, false);
+  for (std::size_t i = 0; i < std::size(kItemsHeader); ++i)
+    out += (i ? std::string(1, d) : "") + CsvCell(Tr(kItemsHeader[i]), d, false);
   out += "\r\n";
   for (const TestItems& t : tests) {
     for (const ItemFigures& f : t.items) {
@@ -162,6 +164,44 @@ std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
     }
   }
   return out;
+}
+
+bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path,
+                    std::string& error) {
+  std::vector<std::string> header;
+  for (const char* name : kItemsHeader) header.emplace_back(Tr(name));
+  const auto optional = [](const std::optional<double>& x) -> XlsxCell {
+    if (x) return *x;
+    return std::monostate{};
+  };
+  std::vector<std::vector<XlsxCell>> rows;
+  for (const TestItems& t : tests) {
+    for (const ItemFigures& f : t.items) {
+      std::vector<int> right;
+      for (int k = 1; k <= 5; ++k) {
+        if (f.right[k]) right.push_back(k);
+      }
+      std::vector<XlsxCell> cells = {static_cast<double>(t.test),
+                                     t.bank,
+                                     t.bankSha256,
+                                     static_cast<double>(f.number),
+                                     f.text,
+                                     static_cast<double>(f.asked),
+                                     f.meanScore,
+                                     optional(f.bestScore),
+                                     optional(f.facility),
+                                     f.standardDeviation,
+                                     optional(f.discrimination)};
+      for (int k = 1; k <= 5; ++k) cells.emplace_back(static_cast<double>(f.chosen[k]));
+      cells.emplace_back(AnswerList(right));
+      cells.emplace_back(static_cast<double>(f.timeouts));
+      cells.emplace_back(static_cast<double>(f.esc));
+      cells.emplace_back(f.medianSeconds);
+      cells.emplace_back(Flags(f));
+      rows.push_back(std::move(cells));
+    }
+  }
+  return WriteSheetXlsx(header, rows, path, error);
 }
 
 }  // namespace exam::admin

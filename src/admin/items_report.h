@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "admin/item_analysis.h"
+#include "admin/results_xlsx.h"
 
 namespace exam::admin {
 
@@ -22,5 +23,9 @@ std::string ItemsTable(const std::vector<TestItems>& tests);
 // and the flags; RFC 4180 with a byte-order mark. ';' as the delimiter
 // writes numbers with a decimal comma.
 std::string ItemsCsv(const std::vector<TestItems>& tests, char delimiter);
+
+// The same columns as the CSV, as a workbook: figures as numbers.
+bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path,
+                    std::string& error);
 
 }  // namespace exam::admin

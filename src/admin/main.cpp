@@ -141,6 +141,13 @@ int main(int argc, char** argv) {
               "look at flagged"));
   itemsCommand->add_option("JOURNAL", items.journal, Tr("Answer journal"))->capture_default_str();
   auto* itemsCsvFlag = itemsCommand->add_flag("--csv", itemsCsv, Tr("CSV with a byte-order mark"));
+  std::string itemsXlsx;
+  auto* itemsXlsxOption =
+      itemsCommand
+          ->add_option("--xlsx", itemsXlsx,
+                       Tr("Write an Excel workbook to FILE ('-': standard output)"))
+          ->type_name("FILE")
+          ->excludes(itemsCsvFlag);
   auto* itemsDelimiterOption =
       itemsCommand
           ->add_option("--delimiter", itemsDelimiter,
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
     if (itemsTestOption->count() > 0) items.filter.test = itemsTest;
     if (itemsGroupOption->count() > 0) items.filter.group = itemsGroup;
     if (itemsBankOption->count() > 0) items.bank = itemsBank;
+    if (itemsXlsxOption->count() > 0) items.xlsxFile = itemsXlsx;
     status = RunResultsItems(items, std::cout, std::cerr);
   });
 

@@ -38,6 +38,14 @@ TEST(JournalCommandsTest, ItemsUseTheBanksBesideTheJournal) {
   EXPECT_EQ(csv.status, 0) << csv.err;
   EXPECT_TRUE(csv.out.starts_with("\xEF\xBB\xBFTest;Bank;SHA-256;Question;Text;")) << csv.out;
   EXPECT_FALSE(Has(csv.out, "work2.dan")) << "--bank keeps to that bank's tests";
+
+  const auto xlsx = Examctl(dir, "results items --xlsx items.xlsx");
+  EXPECT_EQ(xlsx.status, 0) << xlsx.err;
+  EXPECT_EQ(xlsx.out, "");
+  EXPECT_TRUE(dir.Read("items.xlsx").starts_with("PK\x03\x04")) << "a zip archive";
+  EXPECT_TRUE(Examctl(dir, "results items --xlsx -").out.starts_with("PK\x03\x04"));
+  EXPECT_EQ(Examctl(dir, "results items --xlsx a.xlsx --csv").status, 64);
+  EXPECT_EQ(Examctl(dir, "results items --xlsx /no/such/dir/a.xlsx").status, 2);
 }
 
 TEST(JournalCommandsTest, ItemsReportDamagedLinesAndChangedBanks) {
