@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-exam_install_deps
+exam_install_deps "${EXAM_BUILD_PACKAGES[@]}" "${EXAM_TEST_PACKAGES[@]}"
 build=build/bench-release
 log="$build/build.log"
 mkdir -p "$build"

@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# Sourced by run.sh and test.sh.
+# The Debian packages the project needs, in two lists, and their installer.
+# Sourced by run.sh (the first list) and test.sh (both).
 
-EXAM_PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev
-  libbenchmark-dev libncurses-dev libcrypt-dev libvterm-dev libpugixml-dev libcli11-dev
-  libxml2-dev libxlsxwriter-dev gettext libclang-rt-14-dev clang-format clang-tidy dialog libfaketime
-  nlohmann-json3-dev)
-# Only the tests need these: LibreOffice and the Russian locale for the
-# spreadsheet and language checks, Python for the reference item figures, an
-# HTML validator, a browser to render the report page and the PDF tools to
-# read its print. Installed by test.sh. npm (for the GIFT interoperability
-# check) comes from outside Debian on the machines that have it; without it
-# that check is skipped.
-EXAM_TEST_PACKAGES=(libreoffice-calc-nogui locales libc-l10n python3 tidy chromium poppler-utils)
+# Building and running the station and examctl.
+EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-dev libpugixml-dev
+  libcli11-dev libxml2-dev libxlsxwriter-dev gettext scdoc nlohmann-json3-dev)
 
-# Installs EXAM_PACKAGES and the packages named as arguments.
+# Testing only: the test and benchmark libraries, the fuzzers' compiler and
+# runtime, the programs the tests compare with or run (Python for the
+# reference item figures, an HTML validator, a browser to render the report
+# page and the PDF tools to read its print), and what builds, checks and
+# installs the Debian package and its manual pages.
+EXAM_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libgmock-dev
+  libbenchmark-dev libvterm-dev dialog libfaketime mandoc man-db lintian dpkg-dev file
+  bash-completion libreoffice-calc-nogui locales libc-l10n python3 tidy chromium poppler-utils)
+# npm (for the GIFT interoperability check) comes from outside Debian on the
+# machines that have it; without it that check is skipped.
+
+# Installs those of the given packages that are missing.
 exam_install_deps() {
   local missing=()
   local pkg
-  for pkg in "${EXAM_PACKAGES[@]}" "$@"; do
+  for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$pkg")
   done

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the include-direction check, the plain build
-# with warnings as errors, clang-tidy, the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a bounded run of every fuzzer, and the
+# with warnings as errors, clang-tidy, the Debian package installed and its
+# station taken through a test, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a bounded run of every fuzzer, and the
 # benchmarks' smoke run.
 #   FUZZ_SECONDS=N  seconds per fuzzer (default 45; 30 on fewer than 5 cores)
 #   QUICK=1         the plain build and its tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-exam_install_deps "${EXAM_TEST_PACKAGES[@]}"
+exam_install_deps "${EXAM_BUILD_PACKAGES[@]}" "${EXAM_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 # The fuzzers run side by side; on a small machine each gets a little less.
@@ -47,6 +48,9 @@ step "results opened in LibreOffice"
 tests/interop/libreoffice_check.sh build/ci
 
 [ "${QUICK:-0}" = 1 ] && exit 0
+
+step "Debian package: lintian, manual pages, the installed station"
+scripts/package_check.sh build/ci
 
 step "build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # -g1: line tables are enough for the reports and compile faster.

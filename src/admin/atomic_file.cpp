@@ -40,6 +40,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
                          std::string& error) {
+  return WriteFileAtomically(path, bytes, FileAccess{mode}, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         const FileAccess& access, std::string& error) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
   std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -56,7 +61,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     unlink(temporary.c_str());
     return false;
   };
-  if (fchmod(fd, mode) != 0) return fail(errno);
+  // The owner before the bits: a change of owner may clear some of them.
+  if ((access.owner != static_cast<uid_t>(-1) || access.group != static_cast<gid_t>(-1)) &&
+      fchown(fd, access.owner, access.group) != 0) {
+    const int e = errno;
+    fail(e);
+    error = path.string() + ": cannot set its owner and group: " + std::strerror(e);
+    return false;
+  }
+  if (fchmod(fd, access.mode) != 0) return fail(errno);
   if (!WriteAll(fd, bytes)) return fail(errno == 0 ? EIO : errno);
   if (fsync(fd) != 0) return fail(errno);
   if (close(fd) != 0) {

@@ -20,6 +20,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
                          std::string& error);
 
+// Permission bits, owner and group of a file; -1 keeps what a new file gets.
+struct FileAccess {
+  mode_t mode = 0600;
+  uid_t owner = static_cast<uid_t>(-1);
+  gid_t group = static_cast<gid_t>(-1);
+};
+
+// The same with an owner and a group as well; giving them may need root.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         const FileAccess& access, std::string& error);
+
 // 0666 without the bits the process's umask takes away: what a new file
 // would get.
 mode_t DefaultFileMode();

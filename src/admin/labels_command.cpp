@@ -6,14 +6,12 @@
 #include "admin/atomic_file.h"
 #include "admin/exit_status.h"
 #include "admin/source_text.h"
+#include "admin/station_conf_access.h"
 #include "admin/translation.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
 namespace {
-
-// station.conf holds hashes: only its owner reads it.
-constexpr mode_t kSettingsMode = 0600;
 
 std::string CodePoint(char32_t ch) {
   char text[16];
@@ -82,8 +80,12 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   if (!settings) return kExitRefused;
   settings->labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
   std::string error;
-  if (!WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels),
-                           kSettingsMode, error)) {
+  // The file is replaced with its owner, group and mode, so that a kiosk
+  // account that reads it through its group still can.
+  const auto access = StationConfAccess(dir, std::nullopt, error);
+  if (!access ||
+      !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
+                           error)) {
     err << Tr("examctl: error: ") << error << "\n";
     return kExitFileFailed;
   }

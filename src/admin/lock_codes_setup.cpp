@@ -58,7 +58,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
 }
 
 bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
-                    std::string& error) {
+                    const FileAccess& access, std::string& error) {
   // The labels of a station.conf that is there stay; one the station
   // refuses is replaced whole.
   MenuLabels labels;
@@ -72,7 +72,7 @@ bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& code
     error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
     return false;
   }
-  return WriteFileAtomically(dir / kStationSettingsFile, text, 0600, error);
+  return WriteFileAtomically(dir / kStationSettingsFile, text, access, error);
 }
 
 }  // namespace exam::admin

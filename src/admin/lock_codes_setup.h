@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "admin/atomic_file.h"
 #include "admin/secret_input.h"
 
 namespace exam::admin {
@@ -21,9 +22,10 @@ using TypedLockCodes = std::array<std::string, 3>;
 // run out (the reason is written to messages).
 std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages);
 
-// Writes dir/station.conf with the codes' hashes, readable by its owner
-// only, in one step, keeping the menu labels it holds. Returns false with the reason in error.
+// Writes dir/station.conf with the codes' hashes and the given access, in
+// one step, keeping the menu labels it holds. Returns false with the reason
+// in error.
 bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
-                    std::string& error);
+                    const FileAccess& access, std::string& error);
 
 }  // namespace exam::admin

@@ -12,6 +12,7 @@
 #include "admin/command_line.h"
 #include "admin/exit_status.h"
 #include "admin/items_command.h"
+#include "admin/lab_init.h"
 #include "admin/labels_command.h"
 #include "admin/locale_numbers.h"
 #include "admin/report_command.h"
@@ -33,6 +34,18 @@ CLI::App* Command(CLI::App& parent, const char* name, const char* description) {
   command->group(Tr("Commands"));
   command->get_help_ptr()->group(Tr("Options"));
   return command;
+}
+
+// Codes are typed unseen at a terminal and read as lines otherwise.
+template <typename Use>
+void WithSecretInput(Use use) {
+  if (isatty(STDIN_FILENO)) {
+    TerminalSecretInput input(STDIN_FILENO, std::cerr);
+    use(input);
+  } else {
+    StreamSecretInput input(std::cin, std::cerr);
+    use(input);
+  }
 }
 
 }  // namespace
@@ -235,19 +248,48 @@ int main(int argc, char** argv) {
   CLI::App* codes = Command(app, "codes", TrLater("The console lock's codes"));
   codes->require_subcommand(1);
   std::string codesDir = ".";
+  std::string codesGroup;
   CLI::App* setCommand = Command(
       *codes, "set",
       TrLater("Ask for the three lock codes (each twice, not shown) and write DIR/station.conf; "
               "reads lines from stdin when it is not a terminal"));
   setCommand->add_option("DIR", codesDir, Tr("Station directory"))->capture_default_str();
+  auto* codesGroupOption = setCommand->add_option(
+      "--group", codesGroup, Tr("Group of station.conf (the kiosk account's)"));
   setCommand->callback([&] {
-    if (isatty(STDIN_FILENO)) {
-      TerminalSecretInput input(STDIN_FILENO, std::cerr);
-      status = RunCodesSet(codesDir, input, std::cout, std::cerr);
-    } else {
-      StreamSecretInput input(std::cin, std::cerr);
-      status = RunCodesSet(codesDir, input, std::cout, std::cerr);
-    }
+    std::optional<std::string> group;
+    if (codesGroupOption->count() > 0) group = codesGroup;
+    WithSecretInput([&](SecretInput& input) {
+      status = RunCodesSet(codesDir, input, std::cout, std::cerr, group);
+    });
+  });
+
+  CLI::App* lab = Command(app, "lab", TrLater("A lab's shared station directory"));
+  lab->require_subcommand(1);
+  LabInitRequest labInit;
+  std::string labGroup;
+  std::string labBanks;
+  CLI::App* initCommand = Command(
+      *lab, "init",
+      TrLater(
+          "Make DIR a station directory: the banks, an empty student.rez the group can append to, "
+          "station.conf from codes asked as codes set asks, and modes that let the group change "
+          "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
+  initCommand->add_option("DIR", labInit.dir, Tr("Lab directory (made when missing)"))->required();
+  auto* labGroupOption =
+      initCommand->add_option("--group", labGroup, Tr("The kiosk account's group"));
+  auto* labBanksOption = initCommand->add_option(
+      "--banks", labBanks, Tr("Directory of work1.dan ... work12.dan (default: the demo banks)"));
+  initCommand->add_flag("--default-codes", labInit.defaultCodes,
+                        Tr("Write no station.conf: the default codes apply"));
+  initCommand->add_flag("--force", labInit.force,
+                        Tr("Set up a directory that has a station's files (student.rez keeps "
+                           "its lines)"));
+  initCommand->callback([&] {
+    if (labGroupOption->count() > 0) labInit.group = labGroup;
+    if (labBanksOption->count() > 0) labInit.banks = labBanks;
+    WithSecretInput(
+        [&](SecretInput& input) { status = RunLabInit(labInit, input, std::cout, std::cerr); });
   });
 
   CLI::App* labels =

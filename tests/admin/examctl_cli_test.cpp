@@ -22,10 +22,15 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Exit status: 0 done, 1 errors"), std::string::npos) << help.out;
   EXPECT_EQ(Examctl(dir, "bank build --help").status, 0);
-  EXPECT_NE(Examctl(dir, "--version").out.find("examctl "), std::string::npos);
+  // The version is the build's project version, the one the package carries.
+  const auto version = Examctl(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "examctl " EXAM_PROJECT_VERSION "\n");
   EXPECT_EQ(Examctl(dir, "").status, 64);
   EXPECT_EQ(Examctl(dir, "bank frobnicate").status, 64);
   EXPECT_EQ(Examctl(dir, "results --delimiter ';'").status, 64) << "--delimiter needs --csv";
+  EXPECT_EQ(Examctl(dir, "lab init").status, 64) << "lab init needs a directory";
+  EXPECT_EQ(Examctl(dir, "lab init lab --default-codes --banks nowhere").status, 2);
 }
 
 TEST(ExamctlCliTest, BuildCheckShowAndResults) {
@@ -114,15 +119,13 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
        "'bild' is not a command of 'examctl bank' (build, check, show); did "
        "you mean 'build'?"},
       {"reslts",
-       "'reslts' is not a command of 'examctl' (bank, results, report, codes, labels); did you "
-       "mean "
-       "'results'?"},
+       "'reslts' is not a command of 'examctl' (bank, results, report, codes, lab, labels); did "
+       "you mean 'results'?"},
       {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
       {"bank", "'examctl bank' needs a command: build, check, show"},
       {"--frob",
        "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, "
-       "codes, "
-       "labels"},
+       "codes, lab, labels"},
       {"bank build x.gift -o y.dan --frob", "not expected here: --frob"},
       {"results --csv --delimiter ':'",
        "--delimiter: the delimiter must be ',' (a comma) or ';' (a semicolon), not ':'"},
@@ -269,9 +272,11 @@ TEST(ExamctlCliTest, LabelsAreSetShownAndKeptBesideTheCodes) {
             std::string::npos)
       << shown.out;
   EXPECT_NE(shown.out.find("12  work12.dan  (blank)\n"), std::string::npos) << shown.out;
-  EXPECT_EQ(std::filesystem::status(dir.Path() / "station.conf").permissions() &
-                std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // The mode codes set gave the new file, for the kiosk account's group to
+  // read it, outlasts every change of a label.
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "station.conf").permissions() & perms::all,
+            perms::owner_read | perms::owner_write | perms::group_read);
 }
 
 struct RefusedLabelCase {

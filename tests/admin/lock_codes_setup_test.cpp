@@ -55,9 +55,13 @@ TEST(LockCodesSetupTest, TheStationReadsTheStoredCodes) {
   StreamSecretInput input(in, prompts);
   ASSERT_EQ(RunCodesSet(dir.Path(), input, out, err), 0) << err.str();
 
-  struct stat st {};
+  // Readable by the directory's group, where the kiosk account is.
+  struct stat st {
+  }, directory{};
   ASSERT_EQ(stat((dir.Path() / "station.conf").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(stat(dir.Path().c_str(), &directory), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_gid, directory.st_gid);
   EXPECT_EQ(dir.Read("station.conf").find("QZX"), std::string::npos) << "no code in the clear";
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {

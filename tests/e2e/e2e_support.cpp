@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,13 +30,30 @@ std::optional<std::filesystem::path> KnownPath(std::string_view name) {
 #ifdef E2E_EXAM_STATION_PATH
   if (name == "exam-station") return std::filesystem::path(E2E_EXAM_STATION_PATH);
 #endif
+#ifdef E2E_EXAMCTL_PATH
+  if (name == "examctl") return std::filesystem::path(E2E_EXAMCTL_PATH);
+#endif
   (void)name;
   return std::nullopt;
+}
+
+// E2E_EXAM_STATION_PATH for exam-station: a program given from outside.
+std::optional<std::filesystem::path> GivenPath(std::string_view name) {
+  std::string variable = "E2E_";
+  for (const char c : name) variable += c == '-' ? '_' : static_cast<char>(std::toupper(c));
+  variable += "_PATH";
+  const char* value = std::getenv(variable.c_str());
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::filesystem::path(value);
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> FindBuiltProgram(std::string_view name) {
+  if (const auto given = GivenPath(name)) {
+    if (IsExecutable(*given)) return given;
+    return std::nullopt;
+  }
   if (const auto known = KnownPath(name)) {
     if (IsExecutable(*known)) return known;
     return std::nullopt;

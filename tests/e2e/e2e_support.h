@@ -15,7 +15,9 @@
 namespace exam::e2e {
 
 // The program built in this tree under that name (console-demo,
-// exam-station), or nothing when it has not been built.
+// exam-station, examctl), or nothing when it has not been built. An
+// environment variable E2E_<NAME>_PATH (E2E_EXAM_STATION_PATH, ...) names
+// another one instead, such as an installed program.
 std::optional<std::filesystem::path> FindBuiltProgram(std::string_view name);
 
 // Expects session.Dump() to become tests/e2e/golden/<name>.txt: the output

@@ -129,13 +129,7 @@ TEST_F(ExamStationTest, AWholeTestIsRecordedAndTheFarewellStaysOnTheTerminal) {
   WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
   const std::string dayBefore = TodayText();
   Start();
-  ChooseTestOneAs("Иванов", "el-12-99");
-  session->SendText("x");
-  for (int position = 1; position <= 5; ++position) {
-    session->WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
-    session->WaitForText(12, 6, " Ответ 1 на вопрос");
-    session->SendKey(PtyKey::Enter);
-  }
+  TakeTestOne();
 
   session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
   EXPECT_TRUE(session->TextAt(9, 33, "╡ РЕЗУЛЬТАТЫ ╞"));

@@ -1,0 +1,80 @@
+# bash completion for examctl
+_examctl() {
+  local cur prev words cword
+  _init_completion || return
+
+  local command="" sub="" i
+  for ((i = 1; i < cword; i++)); do
+    case ${words[i]} in
+      -*) ;;
+      *)
+        if [[ -z $command ]]; then command=${words[i]}
+        elif [[ -z $sub ]]; then sub=${words[i]}; fi
+        ;;
+    esac
+  done
+
+  case $prev in
+    --format)
+      if [[ $sub == show ]]; then COMPREPLY=($(compgen -W "text gift" -- "$cur"))
+      else COMPREPLY=($(compgen -W "gift aiken xml moodle-xml" -- "$cur")); fi
+      return ;;
+    -o | --output) _filedir dan; return ;;
+    --delimiter) COMPREPLY=($(compgen -W "',' ';'" -- "$cur")); return ;;
+    --test) COMPREPLY=($(compgen -W "{1..12}" -- "$cur")); return ;;
+    --group)
+      if [[ $command == lab || $command == codes ]]; then COMPREPLY=($(compgen -g -- "$cur")); fi
+      return ;;
+    --banks) _filedir -d; return ;;
+  esac
+
+  case $command in
+    "") COMPREPLY=($(compgen -W "bank results codes labels lab --help --version" -- "$cur")) ;;
+    bank)
+      case $sub in
+        "") COMPREPLY=($(compgen -W "build check show --help" -- "$cur")) ;;
+        build)
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "-o --output --format --help" -- "$cur"))
+          else _filedir '@(gift|aiken|txt|xml)'; fi ;;
+        check | show)
+          if [[ $cur == -* ]]; then
+            local options="--help"
+            [[ $sub == show ]] && options="--format --help"
+            COMPREPLY=($(compgen -W "$options" -- "$cur"))
+          else _filedir dan; fi ;;
+      esac ;;
+    results)
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--csv --delimiter --summary --test --group --help" -- "$cur"))
+      else _filedir rez; fi ;;
+    codes)
+      case $sub in
+        "") COMPREPLY=($(compgen -W "set --help" -- "$cur")) ;;
+        set)
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--group --help" -- "$cur"))
+          else _filedir -d; fi ;;
+      esac ;;
+    labels)
+      case $sub in
+        "") COMPREPLY=($(compgen -W "set show --help" -- "$cur")) ;;
+        set)
+          # ENTRY, then TEXT, then DIR.
+          local words_after=0
+          for ((i = 3; i < cword; i++)); do [[ ${words[i]} == -* ]] || ((words_after++)); done
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--help" -- "$cur"))
+          elif ((words_after == 0)); then COMPREPLY=($(compgen -W "9 10 11 12" -- "$cur"))
+          elif ((words_after >= 2)); then _filedir -d; fi ;;
+        show)
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--help" -- "$cur"))
+          else _filedir -d; fi ;;
+      esac ;;
+    lab)
+      case $sub in
+        "") COMPREPLY=($(compgen -W "init --help" -- "$cur")) ;;
+        init)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--group --banks --default-codes --force --help" -- "$cur"))
+          else _filedir -d; fi ;;
+      esac ;;
+  esac
+} && complete -F _examctl examctl

@@ -1,0 +1,19 @@
+# scdoc starts every block with .P, also where a paragraph macro does nothing:
+# next to a section heading, before another .P and at the end of an indented
+# block; mandoc's lint warns about each. This moves the one that ends an
+# indented block after its .RE, where it separates the entries, and drops
+# the rest, leaving the page as it renders.
+function is_heading(line) { return line ~ /^\.(SH|SS|TH)( |$)/ }
+{ lines[NR] = $0 }
+END {
+  for (i = 1; i < NR; i++) {
+    if (lines[i] == ".P" && lines[i + 1] == ".RE") { lines[i] = ".RE"; lines[i + 1] = ".P" }
+  }
+  for (i = 1; i <= NR; i++) {
+    next_line = i < NR ? lines[i + 1] : ""
+    if (lines[i] == ".P" && (i == NR || is_heading(next_line) || next_line == ".P" ||
+                             next_line == ".RE" || is_heading(kept) || kept == ".P")) continue
+    print lines[i]
+    kept = lines[i]
+  }
+}

@@ -1,0 +1,16 @@
+// Where the files installed with examctl are: found from examctl's own
+// place, so that an installation under any prefix finds its own.
+#pragma once
+
+#include <filesystem>
+
+namespace exam::admin {
+
+// <prefix>/share/exam-station/banks, for examctl in <prefix>/bin.
+std::filesystem::path InstalledBanksDir();
+
+// exam-station beside examctl, or /usr/bin/exam-station when there is none
+// (examctl run from a build tree).
+std::filesystem::path StationProgramPath();
+
+}  // namespace exam::admin
