@@ -271,10 +271,10 @@ int main(int argc, char** argv) {
   std::string labBanks;
   CLI::App* initCommand = Command(
       *lab, "init",
-      TrLater(
-          "Make DIR a station directory: the banks, an empty student.rez the group can append to, "
-          "station.conf from codes asked as codes set asks, and modes that let the group change "
-          "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
+      TrLater("Make DIR a station directory: the banks, an empty student.rez and answers.jsonl the "
+              "group can append to, station.conf from codes asked as codes set asks, and modes "
+              "that let the group change "
+              "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
   initCommand->add_option("DIR", labInit.dir, Tr("Lab directory (made when missing)"))->required();
   auto* labGroupOption =
       initCommand->add_option("--group", labGroup, Tr("The kiosk account's group"));

@@ -78,6 +78,8 @@ TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
   EXPECT_EQ(ModeOf("station.conf"), 0640u);
   EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), "bank three\r\n");
   EXPECT_EQ(ReadFileBytes(lab / "student.rez"), "");
+  EXPECT_EQ(ModeOf("answers.jsonl"), 0660u);
+  EXPECT_EQ(ReadFileBytes(lab / "answers.jsonl"), "");
   EXPECT_FALSE(std::filesystem::exists(lab / "work13.dan"));
   EXPECT_FALSE(std::filesystem::exists(lab / "notes.txt"));
 
