@@ -18,7 +18,7 @@
 #include "records/answer_journal.h"
 #include "records/file_digest.h"
 #include "station_screens.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam::bench {
@@ -28,8 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::PtyKey;
 using e2e::PtySession;
-using testing::ReadFileBytes;
-using testing::TempDir;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
 
 constexpr Milliseconds kStageTimeout{120'000};  // generous: 200 stations share the machine
 constexpr char kGroup[] = "el-12-99";
@@ -337,7 +337,7 @@ LabFigures RunLab(const LabOptions& options) {
   const AwayFromCpus away(options.cpus);
   // The lab keeps an answer journal: the stations append to it only when
   // it is there.
-  testing::WriteFileBytes(directory.Path() / kAnswerJournalFile, "");
+  fixtures::WriteFileBytes(directory.Path() / kAnswerJournalFile, "");
 
   // The stations are started one after another from this thread: a fork
   // while another thread holds a new terminal's file descriptors open would

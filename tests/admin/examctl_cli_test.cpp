@@ -12,9 +12,9 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::Examctl;
-using testing::GiftQuestions;
+using exam::fixtures::TempDir;
+using fixtures::Examctl;
+using fixtures::GiftQuestions;
 
 TEST(ExamctlCliTest, HelpVersionAndUsage) {
   TempDir dir;
@@ -191,7 +191,7 @@ TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
   EXPECT_EQ(Examctl(dir, "results --xlsx /no/such/dir/a.xlsx").status, 2);
 
   EXPECT_NE(Examctl(dir, "results --csv").out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos);
-  if (!testing::RussianLocaleReady()) {
+  if (!fixtures::RussianLocaleReady()) {
     GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
   const auto russian = Examctl(dir, "results --csv", "", "LANG=ru_RU.UTF-8 LC_ALL=");

@@ -13,7 +13,7 @@
 #include "admin/russian_output.h"
 #include "support/temp_dir.h"
 
-namespace exam::admin::testing {
+namespace exam::admin::fixtures {
 
 // What a run of examctl gave.
 struct Outcome {
@@ -23,7 +23,7 @@ struct Outcome {
 
 inline constexpr const char* kEnglish = "LC_ALL=C.UTF-8";
 
-inline Outcome RunExamctl(const exam::testing::TempDir& dir, const std::string& arguments,
+inline Outcome RunExamctl(const exam::fixtures::TempDir& dir, const std::string& arguments,
                           const std::string& environment) {
   const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
                               " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
@@ -58,11 +58,11 @@ inline void CopyTree(const std::filesystem::path& from, const std::filesystem::p
 // environment settings ("NAME=value ..."; English by default, whatever the
 // locale of the tests). In English it first runs the same in a copy of dir
 // under Russian settings, where every line it prints must be Russian.
-inline Outcome Examctl(const exam::testing::TempDir& dir, const std::string& arguments,
+inline Outcome Examctl(const exam::fixtures::TempDir& dir, const std::string& arguments,
                        const std::string& input = "", const std::string& environment = kEnglish) {
   dir.Write("stdin.txt", input);
   if (environment == kEnglish && RussianLocaleReady()) {
-    const exam::testing::TempDir twin;
+    const exam::fixtures::TempDir twin;
     CopyTree(dir.Path(), twin.Path());
     const Outcome russian = RunExamctl(twin, arguments, kRussianEnvironment);
     ExpectRussian(russian.out, arguments);
@@ -71,4 +71,4 @@ inline Outcome Examctl(const exam::testing::TempDir& dir, const std::string& arg
   return RunExamctl(dir, arguments, environment);
 }
 
-}  // namespace exam::admin::testing
+}  // namespace exam::admin::fixtures

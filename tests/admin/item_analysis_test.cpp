@@ -17,7 +17,7 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
+using exam::fixtures::TempDir;
 
 // Answer 1 is right (1), answer 2 half right (0.5), the others wrong.
 double ScoreOf(int answer) { return answer == 1 ? 1 : answer == 2 ? 0.5 : 0; }

@@ -12,8 +12,8 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::Examctl;
+using exam::fixtures::TempDir;
+using fixtures::Examctl;
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -21,7 +21,7 @@ bool Has(const std::string& text, const std::string& part) {
 
 TEST(JournalCommandsTest, ItemsUseTheBanksBesideTheJournal) {
   TempDir dir;
-  testing::WriteLab(dir);
+  fixtures::WriteLab(dir);
   const auto items = Examctl(dir, "results items");
   EXPECT_EQ(items.status, 0) << items.err;
   EXPECT_EQ(items.err, "");
@@ -50,7 +50,7 @@ TEST(JournalCommandsTest, ItemsUseTheBanksBesideTheJournal) {
 
 TEST(JournalCommandsTest, ItemsReportDamagedLinesAndChangedBanks) {
   TempDir dir;
-  testing::WriteLab(dir);
+  fixtures::WriteLab(dir);
   dir.Write("answers.jsonl", dir.Read("answers.jsonl") + "{\"time\":\n");
   // The bank is rebuilt after the tests: its scores no longer apply.
   dir.Write("work2.dan", dir.Read("work1.dan"));
@@ -65,7 +65,7 @@ TEST(JournalCommandsTest, ItemsReportDamagedLinesAndChangedBanks) {
 
 TEST(JournalCommandsTest, AStudentsAnswersWithTheTexts) {
   TempDir dir;
-  testing::WriteLab(dir);
+  fixtures::WriteLab(dir);
   // Cyrillic in either case, as a teacher may type it.
   const auto student = Examctl(dir, "results student 'СИДОРОВ'");
   EXPECT_EQ(student.status, 0) << student.err;
@@ -83,7 +83,7 @@ TEST(JournalCommandsTest, AStudentsAnswersWithTheTexts) {
 
 TEST(JournalCommandsTest, TheReportPageNeedsAnOutput) {
   TempDir dir;
-  testing::WriteLab(dir);
+  fixtures::WriteLab(dir);
   EXPECT_EQ(Examctl(dir, "report").status, 64);
   EXPECT_EQ(Examctl(dir, "report missing.rez -o report.html").status, 2);
   EXPECT_EQ(Examctl(dir, "report --journal missing.jsonl -o report.html").status, 2);

@@ -13,10 +13,10 @@
 #include "console/cp866.h"
 #include "console/number_text.h"
 #include "records/answer_journal.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
-namespace exam::admin::testing {
+namespace exam::admin::fixtures {
 
 struct LabTest {
   std::string surname;  // UTF-8, as recorded
@@ -56,7 +56,7 @@ inline std::string LabRecord(const std::string& surname, const std::string& grou
 }
 
 // Writes the banks, the results file and the journal into dir.
-inline void WriteLab(const exam::testing::TempDir& dir) {
+inline void WriteLab(const exam::fixtures::TempDir& dir) {
   std::array<BankKey, 3> banks;
   for (int test = 1; test <= 2; ++test) {
     const std::string name = "work" + std::to_string(test) + ".dan";
@@ -97,4 +97,4 @@ inline void WriteLab(const exam::testing::TempDir& dir) {
   dir.Write("answers.jsonl", journal);
 }
 
-}  // namespace exam::admin::testing
+}  // namespace exam::admin::fixtures

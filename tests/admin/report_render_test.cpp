@@ -17,8 +17,8 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::Examctl;
+using exam::fixtures::TempDir;
+using fixtures::Examctl;
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -64,7 +64,7 @@ TEST(ReportRenderTest, BothLanguagesPassTheValidator) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    testing::WriteLab(dir);
+    fixtures::WriteLab(dir);
     const auto made = Examctl(dir, "report student.rez --journal answers.jsonl -o report.html", "",
                               c.environment);
     ASSERT_EQ(made.status, 0) << made.err;
@@ -81,8 +81,8 @@ TEST(ReportRenderTest, BothLanguagesPassTheValidator) {
 
 TEST(ReportRenderTest, TextsTypedAtTheStationAreEscaped) {
   TempDir dir;
-  testing::WriteLab(dir);
-  dir.Write("student.rez", testing::LabRecord("<B>&CO", "\"G\"", 4, 1));
+  fixtures::WriteLab(dir);
+  dir.Write("student.rez", fixtures::LabRecord("<B>&CO", "\"G\"", 4, 1));
   ASSERT_EQ(Examctl(dir, "report -o report.html").status, 0);
   const std::string page = dir.Read("report.html");
   EXPECT_TRUE(Has(page, "&lt;B&gt;&amp;CO")) << page;
@@ -101,7 +101,7 @@ TEST(ReportRenderTest, ChromiumRendersItOnScreenAndInPrint) {
     GTEST_SKIP() << "poppler-utils is not installed (scripts/test.sh installs it)";
   }
   TempDir dir;
-  testing::WriteLab(dir);
+  fixtures::WriteLab(dir);
   const auto made = Examctl(dir, "report --journal answers.jsonl -o report.html", "",
                             "LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8");
   ASSERT_EQ(made.status, 0) << made.err;
@@ -144,7 +144,7 @@ TEST(ReportRenderTest, ChromiumRendersItOnScreenAndInPrint) {
 // The page speaks as examctl's messages do: LANGUAGE, LC_ALL, LC_MESSAGES,
 // LANG, and English without a Russian catalogue for them.
 TEST(ReportTextsTest, TheLanguageFollowsTheLocale) {
-  if (!testing::RussianLocaleReady()) {
+  if (!fixtures::RussianLocaleReady()) {
     GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
   const std::pair<const char*, const char*> cases[] = {
@@ -157,7 +157,7 @@ TEST(ReportTextsTest, TheLanguageFollowsTheLocale) {
       {"LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8", "en"},
   };
   TempDir dir;
-  dir.Write("student.rez", testing::LabRecord("Smith", "EL-12-99", 4, 1));
+  dir.Write("student.rez", fixtures::LabRecord("Smith", "EL-12-99", 4, 1));
   for (const auto& [environment, language] : cases) {
     ASSERT_EQ(Examctl(dir, "report -o report.html", "", environment).status, 0) << environment;
     EXPECT_TRUE(Has(dir.Read("report.html"), std::string("<html lang=\"") + language + "\">"))

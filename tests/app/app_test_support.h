@@ -1,6 +1,6 @@
 // Shared by the station's tests: the day their wall clock shows, and a file
 // that refuses writing. Their temporary current directories and files are
-// support/temp_dir.h's and support/file_bytes.h's.
+// support/temp_dir.h's and support/file_fixture.h's.
 #pragma once
 
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 
 #include "console/console_backend.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // The wall clock of the tests: 1 September 2026, 10:00.
 inline constexpr WallTime kTestDay{2026, 9, 1, 10, 0, 0, 0};
@@ -41,4 +41,4 @@ class Immutable {
   bool set_ = false;
 };
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

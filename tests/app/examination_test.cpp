@@ -21,23 +21,24 @@
 #include "records/file_digest.h"
 #include "records/station_settings.h"
 #include "support/bank_fixture.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::BankBytes;
-using testing::ExpectGoldenScreen;
-using testing::FixtureQuestion;
-using testing::kTestDay;
-using testing::kTestDayText;
-using testing::ReadFileBytes;
-using testing::TempWorkingDir;
-using testing::Text;
-using testing::ValueField;
-using testing::WriteFileBytes;
+using fixtures::BankBytes;
+using fixtures::ExpectGoldenScreen;
+using fixtures::FixtureQuestion;
+using fixtures::kTestDay;
+using fixtures::kTestDayText;
+using fixtures::ReadFileBytes;
+using fixtures::TempWorkingDir;
+using fixtures::Text;
+using fixtures::ValueField;
+using fixtures::WriteFileBytes;
 
 // A bank of `questions` questions. Every question has the same answer key,
 // so the mark does not depend on which questions are drawn: answer 1 is
@@ -435,7 +436,7 @@ TEST_F(ExaminationTest, WithoutAJournalFileNothingIsWrittenOrShown) {
 TEST_F(ExaminationTest, AJournalThatCannotBeWrittenIsReportedOnTheBottomRow) {
   WriteFileBytes("work1.dan", MakeBank(7));
   const std::string earlier = "{\"earlier\":1}\n";
-  std::unique_ptr<testing::Immutable> guard;
+  std::unique_ptr<fixtures::Immutable> guard;
   struct FaultCase {
     const char* name;
     std::function<bool()> make;  // false: the fault cannot be made here
@@ -452,7 +453,7 @@ TEST_F(ExaminationTest, AJournalThatCannotBeWrittenIsReportedOnTheBottomRow) {
       {"a file that refuses writing",
        [&] {
          WriteFileBytes("answers.jsonl", earlier);
-         guard = std::make_unique<testing::Immutable>("answers.jsonl");
+         guard = std::make_unique<fixtures::Immutable>("answers.jsonl");
          return guard->Set();
        }},
   };

@@ -27,19 +27,19 @@
 #include "console/cp866.h"
 #include "console/scripted_backend.h"
 #include "records/answer_journal.h"
-#include "support/file_bytes.h"
-#include "support/screen_golden.h"
+#include "support/file_fixture.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::Immutable;
-using testing::kTestDay;
-using testing::kTestDayText;
-using testing::ReadFileBytes;
-using testing::TempWorkingDir;
-using testing::WriteFileBytes;
+using fixtures::Immutable;
+using fixtures::kTestDay;
+using fixtures::kTestDayText;
+using fixtures::ReadFileBytes;
+using fixtures::TempWorkingDir;
+using fixtures::WriteFileBytes;
 
 struct Station {
   ScriptedBackend backend{kTestDay};
@@ -65,7 +65,7 @@ std::string MarkOnScreen(float mark) {
   DrawingSettings settings;
   EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, RecordState::Written),
                ScriptExhausted);
-  return testing::Text(s.console.Screen(), 11, 25, 60);
+  return fixtures::Text(s.console.Screen(), 11, 25, 60);
 }
 
 struct MarkCase {
@@ -611,7 +611,7 @@ TEST(AnswerJournalAppendTest, TheBottomRowSaysWhatTheJournalHolds) {
       EXPECT_EQ(DumpScreen(s.console.Screen()), DumpScreen(desk)) << c.warning;
       continue;
     }
-    const std::string row = testing::Text(s.console.Screen(), 25);
+    const std::string row = fixtures::Text(s.console.Screen(), 25);
     const std::size_t at = row.find(c.warning);
     ASSERT_NE(at, std::string::npos) << row;
     // Yellow on red, as the unwritten record's warning.

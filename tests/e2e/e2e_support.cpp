@@ -11,7 +11,7 @@
 
 #include "console/cp866.h"
 #include "support/bank_fixture.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 
 namespace exam::e2e {
 
@@ -77,7 +77,7 @@ void ExpectGoldenDump(PtySession& session, std::string_view name) {
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());
-    testing::WriteFileBytes(path, session.Dump());
+    fixtures::WriteFileBytes(path, session.Dump());
     return;
   }
   std::ifstream in(path, std::ios::binary);
@@ -91,9 +91,9 @@ void ExpectGoldenDump(PtySession& session, std::string_view name) {
 }
 
 std::string UniformBankBytes(int count, const std::array<float, 5>& values, float weight) {
-  std::vector<testing::FixtureQuestion> bank;
+  std::vector<fixtures::FixtureQuestion> bank;
   for (int n = 1; n <= count; ++n) {
-    testing::FixtureQuestion q;
+    fixtures::FixtureQuestion q;
     const std::string number = std::to_string(n);
     q.line[1] = Cp("Вопрос " + number + ": первая строка");
     q.line[2] = Cp("вторая строка вопроса " + number);
@@ -101,12 +101,12 @@ std::string UniformBankBytes(int count, const std::array<float, 5>& values, floa
     for (int a = 1; a <= 5; ++a) {
       q.answer[2 * a - 1] = Cp("Ответ " + std::to_string(a) + " на вопрос " + number);
       q.answer[2 * a] = Cp("  его вторая строка");
-      q.value[a] = testing::ValueField(values[a - 1]);
+      q.value[a] = fixtures::ValueField(values[a - 1]);
     }
-    q.weight = testing::ValueField(weight);
+    q.weight = fixtures::ValueField(weight);
     bank.push_back(q);
   }
-  return testing::BankBytes(bank);
+  return fixtures::BankBytes(bank);
 }
 
 void SetVariable(std::vector<std::string>& environment, const std::string& name,

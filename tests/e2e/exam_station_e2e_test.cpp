@@ -22,16 +22,16 @@
 #include "pty_session.h"
 #include "records/answer_journal.h"
 #include "records/file_digest.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
+using fixtures::WriteFileBytes;
 
 const std::string kFarewell = "Желаю Вам Счастья !  ПЭВМ ";
 

@@ -14,16 +14,16 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
+using fixtures::WriteFileBytes;
 
 const std::string kLastMenuEntry = "        Тест к главе 12";
 
