@@ -409,6 +409,17 @@ class HeldLock {
   bool held_ = false;
 };
 
+// The system calls, with every wait for the lock in the kernel ending at
+// once without it: the virtual clock stands for the time the waits take.
+FileCalls LockNeverFree() {
+  FileCalls calls = SystemFileCalls();
+  calls.lockWithin = [](int, struct flock&, double) {
+    errno = EAGAIN;
+    return -1;
+  };
+  return calls;
+}
+
 TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) {
   TempWorkingDir dir;
   WriteFileBytes("student.rez", "EARLIER\r\n");
@@ -418,13 +429,7 @@ TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) 
   DrawingSettings settings;
   DrawDesk(s.console, settings);
   const ScreenModel desk = s.console.Screen();
-  // The kernel's waits for the lock end at once: the virtual clock stands
-  // for the time they would take.
-  FileCalls calls = SystemFileCalls();
-  calls.lockWithin = [](int, struct flock&, double) {
-    errno = EAGAIN;
-    return -1;
-  };
+  const FileCalls calls = LockNeverFree();
   EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
             RecordState::NotWritten);
   EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
@@ -576,13 +581,7 @@ TEST(AnswerJournalAppendTest, ALockHeldTooLongGivesTheLineUpSooner) {
   DrawingSettings settings;
   DrawDesk(s.console, settings);
   const ScreenModel desk = s.console.Screen();
-  // The kernel's waits for the lock end at once: the virtual clock stands
-  // for the time they would take.
-  FileCalls calls = SystemFileCalls();
-  calls.lockWithin = [](int, struct flock&, double) {
-    errno = EAGAIN;
-    return -1;
-  };
+  const FileCalls calls = LockNeverFree();
   EXPECT_EQ(AppendJournal(s, calls), JournalWrite::NotWritten);
   EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kJournalGiveUpAfter);
   EXPECT_LT(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
