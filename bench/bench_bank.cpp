@@ -4,14 +4,14 @@
 
 #include "console/cp866.h"
 #include "support/bank_fixture.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 
 namespace exam::bench {
 
 std::string BenchBankBytes() {
-  std::vector<testing::FixtureQuestion> questions;
+  std::vector<fixtures::FixtureQuestion> questions;
   for (int q = 1; q <= kBenchQuestions; ++q) {
-    testing::FixtureQuestion f;
+    fixtures::FixtureQuestion f;
     const std::string number = std::to_string(q);
     f.line[1] =
         Cp("Вопрос " + number + " для измерения: сколько будет " + number + " + " + number + "?");
@@ -21,18 +21,18 @@ std::string BenchBankBytes() {
       f.answer[2 * answer - 1] =
           Cp("Ответ " + std::to_string(answer) + ": вариант решения задачи номер " + number);
       f.answer[2 * answer] = Cp("  пояснение к ответу " + std::to_string(answer));
-      f.value[answer] = testing::ValueField(answer == 1 ? 1 : 0);
+      f.value[answer] = fixtures::ValueField(answer == 1 ? 1 : 0);
     }
-    f.weight = testing::ValueField(1);
+    f.weight = fixtures::ValueField(1);
     questions.push_back(f);
   }
-  return testing::BankBytes(questions) + "EndOfQuestion\r\n";
+  return fixtures::BankBytes(questions) + "EndOfQuestion\r\n";
 }
 
 void WriteBenchBanks(const std::filesystem::path& directory) {
   const std::string bytes = BenchBankBytes();
   for (int entry = 1; entry <= 12; ++entry) {
-    testing::WriteFileBytes(directory / ("work" + std::to_string(entry) + ".dan"), bytes);
+    fixtures::WriteFileBytes(directory / ("work" + std::to_string(entry) + ".dan"), bytes);
   }
 }
 

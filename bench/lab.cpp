@@ -15,8 +15,10 @@
 #include "probes.h"
 #include "proc_sample.h"
 #include "pty_session.h"
+#include "records/answer_journal.h"
+#include "records/file_digest.h"
 #include "station_screens.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam::bench {
@@ -26,8 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::PtyKey;
 using e2e::PtySession;
-using testing::ReadFileBytes;
-using testing::TempDir;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
 
 constexpr Milliseconds kStageTimeout{120'000};  // generous: 200 stations share the machine
 constexpr char kGroup[] = "el-12-99";
@@ -275,6 +277,57 @@ RecordCheck CheckRecords(const std::string& bytes, int stations) {
   return check;
 }
 
+JournalCheck CheckJournal(const std::string& bytes, int stations) {
+  JournalCheck check;
+  std::map<std::string, int> students;
+  for (int i = 1; i <= stations; ++i) students[LabSurname(i)] = i;
+  std::map<int, int> seen;
+  const std::string bankDigest = Sha256Hex(BenchBankBytes());
+  auto problem = [&check](const std::string& text) {
+    if (check.problems.size() < 5) check.problems.push_back(text);
+  };
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+      check.trailingBytes = true;
+      problem("bytes after the last line end: " + bytes.substr(start, 200));
+      break;
+    }
+    const std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    const std::string where = "journal line " + std::to_string(++check.lines);
+    std::string error;
+    const std::optional<JournalEntry> entry = ParseJournalLine(line, error);
+    const auto student = entry ? students.find(entry->surname) : students.end();
+    if (!entry || student == students.end()) {
+      problem(where + " (" + (entry ? "unknown surname" : error) + "): " + line.substr(0, 200));
+      continue;
+    }
+    ++check.whole;
+    const int number = student->second;
+    if (++seen[number] > 1) ++check.duplicates;
+    std::string why;
+    if (entry->group != kGroupStored) why = "group " + entry->group;
+    if (entry->test != 1 || entry->bank != "work1.dan") why = "not test 1 from work1.dan";
+    if (entry->bankSha256 != bankDigest) why = "the bank's digest differs";
+    if (entry->mark != ExpectedMark(number)) why = "mark " + std::to_string(entry->mark);
+    for (int position = 1; position <= kQuestionsAsked && why.empty(); ++position) {
+      const JournalQuestion& q = entry->questions[static_cast<std::size_t>(position - 1)];
+      const int answer = LabAnswer(number, position);
+      if (q.answer != answer || q.end != AnswerEnd::Answer || q.score != (answer == 1 ? 1 : 0)) {
+        why = "position " + std::to_string(position) + " is not answer " + std::to_string(answer);
+      }
+    }
+    if (why.empty()) {
+      ++check.matching;
+    } else {
+      problem(where + ": " + why);
+    }
+  }
+  return check;
+}
+
 LabFigures RunLab(const LabOptions& options) {
   LabFigures figures;
   figures.stations = options.stations;
@@ -282,6 +335,9 @@ LabFigures RunLab(const LabOptions& options) {
   TempDir directory("station-bench");
   WriteBenchBanks(directory.Path());
   const AwayFromCpus away(options.cpus);
+  // The lab keeps an answer journal: the stations append to it only when
+  // it is there.
+  fixtures::WriteFileBytes(directory.Path() / kAnswerJournalFile, "");
 
   // The stations are started one after another from this thread: a fork
   // while another thread holds a new terminal's file descriptors open would
@@ -361,9 +417,12 @@ LabFigures RunLab(const LabOptions& options) {
   figures.finishBurstSeconds = Summarize(finishBursts);
   if (figures.wallSeconds > 0) figures.coresUsed = cpuTotal / figures.wallSeconds;
   figures.records = CheckRecords(ReadFileBytes(directory.Path() / "student.rez"), options.stations);
+  figures.journal =
+      CheckJournal(ReadFileBytes(directory.Path() / kAnswerJournalFile), options.stations);
   if (options.verbose) {
     std::cerr << "  lab of " << options.stations << ": " << figures.finished << " finished, "
-              << figures.records.whole << " whole records\n";
+              << figures.records.whole << " whole records, " << figures.journal.matching
+              << " matching journal lines\n";
   }
   return figures;
 }

@@ -34,6 +34,16 @@ struct RecordCheck {
   std::vector<std::string> problems;  // the first few lines that failed, and why
 };
 
+// What the check of "answers.jsonl" found.
+struct JournalCheck {
+  int lines = 0;                      // "\n" terminated lines in the file
+  int whole = 0;                      // lines that parse as a journal entry of a known student
+  int matching = 0;                   // of those, agreeing with the student's answers and record
+  int duplicates = 0;                 // entries of a student seen before
+  bool trailingBytes = false;         // bytes after the last line end
+  std::vector<std::string> problems;  // the first few lines that failed, and why
+};
+
 struct LabFigures {
   int stations = 0;
   std::string cpus;  // what the stations were held to; "" for any CPU
@@ -54,6 +64,7 @@ struct LabFigures {
   // count down: what a lab of waiting students costs the server.
   std::vector<IdleFigures> countdownIdle;
   RecordCheck records;
+  JournalCheck journal;
   std::vector<std::string> failures;
 };
 
@@ -62,6 +73,10 @@ LabFigures RunLab(const LabOptions& options);
 // Checks every line of the results file against the students' names and
 // expected marks (surname i is LabSurname(i), its mark ExpectedMark(i)).
 RecordCheck CheckRecords(const std::string& fileBytes, int stations);
+
+// Checks every line of the answer journal against the students: surname,
+// group, test, mark, the bank's digest and the answer at each position.
+JournalCheck CheckJournal(const std::string& fileBytes, int stations);
 
 std::string LabSurname(int student);
 int LabAnswer(int student, int position);  // the answer a student gives at a position

@@ -148,6 +148,16 @@ Json LabJson(const LabFigures& lab) {
   for (const std::string& p : lab.records.problems) problems.Push(p);
   records.Set("problems", problems);
   json.Set("records", records);
+  Json journal = Json::MakeObject();
+  journal.Set("lines", lab.journal.lines);
+  journal.Set("whole", lab.journal.whole);
+  journal.Set("matching", lab.journal.matching);
+  journal.Set("duplicates", lab.journal.duplicates);
+  journal.Set("trailing_bytes", lab.journal.trailingBytes);
+  Json journalProblems = Json::MakeArray();
+  for (const std::string& p : lab.journal.problems) journalProblems.Push(p);
+  journal.Set("problems", journalProblems);
+  json.Set("journal", journal);
   json.Set("countdown_idle_per_station", IdleJson(SummarizeIdle(lab.countdownIdle)));
   double countdownCores = 0;
   for (const IdleFigures& f : lab.countdownIdle) countdownCores += f.proc.runShare;
@@ -358,14 +368,15 @@ void PrintTable(const BenchResults& r, std::ostream& out) {
           << Number(lab.runSecondsPerStation.max * 1000, 1) << "\n";
     }
     out << "\n";
-    out << Pad("N", 6) << Pad("finished", 10) << Pad("records whole", 15) << Pad("right marks", 13)
-        << Pad("finish spread s", 17) << Pad("test CPU s [max]", 18) << Pad("cores used", 12)
-        << Pad("countdown %core", 17) << Pad("wake-ups/s", 12) << Pad("latency ms med/p95", 20)
-        << "wall s\n";
+    out << Pad("N", 6) << Pad("finished", 10) << Pad("records whole", 15)
+        << Pad("journal matching", 18) << Pad("right marks", 13) << Pad("finish spread s", 17)
+        << Pad("test CPU s [max]", 18) << Pad("cores used", 12) << Pad("countdown %core", 17)
+        << Pad("wake-ups/s", 12) << Pad("latency ms med/p95", 20) << "wall s\n";
     for (const LabFigures& lab : r.labs) {
       const IdleSummary idle = SummarizeIdle(lab.countdownIdle);
       out << Pad(std::to_string(lab.stations), 6) << Pad(std::to_string(lab.finished), 10)
           << Pad(std::to_string(lab.records.whole) + "/" + std::to_string(lab.records.lines), 15)
+          << Pad(std::to_string(lab.journal.matching) + "/" + std::to_string(lab.journal.lines), 18)
           << Pad(std::to_string(lab.records.rightMark), 13)
           << Pad(Number(lab.finishSpreadSeconds, 3), 17)
           << Pad(Number(lab.cpuSecondsPerStation.median, 3) + " [" +
@@ -376,6 +387,7 @@ void PrintTable(const BenchResults& r, std::ostream& out) {
           << Pad(Number(lab.keyLatencyMs.median, 2) + "/" + Number(lab.keyLatencyMs.p95, 2), 20)
           << Number(lab.wallSeconds, 1) << "\n";
       for (const std::string& p : lab.records.problems) out << "    record: " << p << "\n";
+      for (const std::string& p : lab.journal.problems) out << "    journal: " << p << "\n";
       for (std::size_t i = 0; i < lab.failures.size() && i < 3; ++i) {
         out << "    failed: " << lab.failures[i].substr(0, 300) << "\n";
       }
@@ -424,6 +436,11 @@ std::vector<std::string> MissingMeasurements(const BenchResults& r) {
         lab.records.duplicates != 0 || lab.records.trailingBytes) {
       missing.push_back(name + ": " + std::to_string(lab.records.whole) + " whole records in " +
                         std::to_string(lab.records.lines) + " lines");
+    }
+    if (lab.journal.lines != lab.stations || lab.journal.matching != lab.stations ||
+        lab.journal.duplicates != 0 || lab.journal.trailingBytes) {
+      missing.push_back(name + ": " + std::to_string(lab.journal.matching) +
+                        " matching journal lines in " + std::to_string(lab.journal.lines));
     }
     if (lab.startBurstSeconds.count != static_cast<std::size_t>(lab.stations) ||
         lab.finishBurstSeconds.count != static_cast<std::size_t>(lab.stations)) {

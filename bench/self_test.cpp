@@ -3,8 +3,12 @@
 #include <iostream>
 #include <string>
 
+#include "bench_bank.h"
 #include "console/cp866.h"
 #include "lab.h"
+#include "records/answer_journal.h"
+#include "records/file_digest.h"
+#include "station_screens.h"
 #include "stats.h"
 
 namespace exam::bench {
@@ -22,6 +26,23 @@ std::string Record(int student, int mark) {
   line = padTo(line, 40) + Cp("(К/р N 1)");
   line = padTo(line, 50) + "12-22-2026";
   return line + "\r\n";
+}
+
+// The journal line a lab station writes for the student.
+JournalEntry JournalOf(int student) {
+  JournalEntry e;
+  e.time = "2026-12-22T15:42:26+00:00";
+  e.surname = LabSurname(student);
+  e.group = "EL-12-99";
+  e.test = 1;
+  e.bank = "work1.dan";
+  e.bankSha256 = Sha256Hex(BenchBankBytes());
+  e.mark = ExpectedMark(student);
+  for (int position = 1; position <= kQuestionsAsked; ++position) {
+    const int answer = LabAnswer(student, position);
+    e.questions.push_back({position, answer, AnswerEnd::Answer, 0.4, answer == 1 ? 1.0 : 0.0});
+  }
+  return e;
 }
 
 struct Failures {
@@ -66,6 +87,18 @@ int RunSelfTest() {
 
   const RecordCheck stranger = CheckRecords(Record(9, ExpectedMark(9)), 3);
   f.Expect(stranger.whole == 0, "a surname of no student is not a record of the lab");
+
+  const std::string journal = FormatJournalLine(JournalOf(1)) + FormatJournalLine(JournalOf(2));
+  const JournalCheck lines = CheckJournal(journal, 2);
+  f.Expect(lines.lines == 2 && lines.whole == 2 && lines.matching == 2 && lines.duplicates == 0 &&
+               !lines.trailingBytes,
+           "two journal lines are found whole and matching");
+  const JournalCheck cutLine = CheckJournal(journal.substr(0, journal.size() - 30), 2);
+  f.Expect(cutLine.trailingBytes && cutLine.matching == 1, "a cut journal line is not whole");
+  JournalEntry wrong = JournalOf(1);
+  wrong.questions[2].answer = wrong.questions[2].answer % 5 + 1;
+  const JournalCheck wrongAnswer = CheckJournal(FormatJournalLine(wrong), 1);
+  f.Expect(wrongAnswer.whole == 1 && wrongAnswer.matching == 0, "a wrong answer is found");
 
   const Summary s = Summarize({5, 1, 3, 2, 4});
   f.Expect(s.median == 3 && s.min == 1 && s.max == 5 && s.q1 == 2 && s.q3 == 4 && s.count == 5,

@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::PtyKey;
 using e2e::PtySession;
-using testing::TempDir;
+using fixtures::TempDir;
 
 constexpr Milliseconds kQuiet{300};    // output has settled after this long without any
 constexpr Milliseconds kKeyQuiet{60};  // the same after a key

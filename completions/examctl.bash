@@ -20,7 +20,11 @@ _examctl() {
       if [[ $sub == show ]]; then COMPREPLY=($(compgen -W "text gift" -- "$cur"))
       else COMPREPLY=($(compgen -W "gift aiken xml moodle-xml" -- "$cur")); fi
       return ;;
-    -o | --output) _filedir dan; return ;;
+    -o | --output)
+      if [[ $command == report ]]; then _filedir html; else _filedir dan; fi
+      return ;;
+    --journal) _filedir jsonl; return ;;
+    --bank) _filedir dan; return ;;
     --xlsx) _filedir xlsx; return ;;
     --delimiter) COMPREPLY=($(compgen -W "',' ';'" -- "$cur")); return ;;
     --test) COMPREPLY=($(compgen -W "{1..12}" -- "$cur")); return ;;
@@ -31,7 +35,7 @@ _examctl() {
   esac
 
   case $command in
-    "") COMPREPLY=($(compgen -W "bank results codes labels lab --help --version" -- "$cur")) ;;
+    "") COMPREPLY=($(compgen -W "bank results report codes labels lab --help --version" -- "$cur")) ;;
     bank)
       case $sub in
         "") COMPREPLY=($(compgen -W "build check show --help" -- "$cur")) ;;
@@ -50,8 +54,26 @@ _examctl() {
           else _filedir dan; fi ;;
       esac ;;
     results)
+      case $sub in
+        items)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --test --group --bank --help" -- "$cur"))
+          else _filedir jsonl; fi ;;
+        student)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--group --journal --banks --help" -- "$cur"))
+          fi ;;
+        *)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --summary --test --group --help" -- "$cur"))
+          else
+            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student" -- "$cur"))
+            _filedir rez
+          fi ;;
+      esac ;;
+    report)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --summary --test --group --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "-o --output --journal --banks --help" -- "$cur"))
       else _filedir rez; fi ;;
     codes)
       case $sub in

@@ -4,14 +4,16 @@
 
 # Building and running the station and examctl.
 EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-dev libpugixml-dev
-  libcli11-dev libxml2-dev libxlsxwriter-dev gettext scdoc)
+  libcli11-dev libxml2-dev libxlsxwriter-dev gettext scdoc nlohmann-json3-dev)
 
 # Testing only: the test and benchmark libraries, the fuzzers' compiler and
-# runtime, the programs the tests compare with or run, and what builds,
-# checks and installs the Debian package and its manual pages.
+# runtime, the programs the tests compare with or run (Python for the
+# reference item figures, an HTML validator, a browser to render the report
+# page and the PDF tools to read its print), and what builds, checks and
+# installs the Debian package and its manual pages.
 EXAM_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy libgtest-dev libgmock-dev
   libbenchmark-dev libvterm-dev dialog libfaketime mandoc man-db lintian dpkg-dev file
-  bash-completion libreoffice-calc-nogui locales libc-l10n)
+  bash-completion libreoffice-calc-nogui locales libc-l10n python3 tidy chromium poppler-utils)
 # npm (for the GIFT interoperability check) comes from outside Debian on the
 # machines that have it; without it that check is skipped.
 

@@ -77,7 +77,9 @@ std::optional<std::string> CommandMessage(const CLI::App& app,
   std::string stray;
   const CLI::App* parent = Walk(app, words, stray);
   const auto names = CommandNames(*parent);
-  if (names.empty()) return std::nullopt;
+  // A command whose commands are optional (results: FILE or items/student)
+  // takes other words as its own values; CLI11 judges those.
+  if (names.empty() || parent->get_require_subcommand_min() == 0) return std::nullopt;
   if (stray.empty()) {
     // The commands that take commands have no options but --help (and
     // --version), so an option here is one they do not know.

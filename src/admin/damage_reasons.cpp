@@ -1,5 +1,6 @@
 #include "admin/damage_reasons.h"
 
+#include <regex>
 #include <string_view>
 
 #include "admin/translation.h"
@@ -39,6 +40,54 @@ std::string TranslatedDamageReason(const std::string& reason) {
     const std::string mark(
         r.substr(kMarkBefore.size(), r.size() - kMarkBefore.size() - kMarkAfter.size()));
     return Fill(Tr("the mark \"{1}\" is not a number"), {mark});
+  }
+  return reason;
+}
+
+// The journal's reasons name a member ("seconds"), perhaps after the
+// question ("question 3: ..."); the member names stay as they are.
+std::string TranslatedJournalReason(const std::string& reason) {
+  static const std::regex question("question (\\d+): (.*)");
+  static const std::regex absent("no (\"[^\"]+\")");
+  static const std::regex kind("(\"[^\"]+\") is not (a number|a string|an array|a whole number)");
+  static const std::regex range("(\"[^\"]+\") is not a whole number from (-?\\d+) to (-?\\d+)");
+  static const std::regex seconds("(\"[^\"]+\") is not from (-?\\d+) to (-?\\d+)");
+  static const std::regex count("(\"[^\"]+\") holds (\\d+) questions, not (\\d+)");
+  std::smatch m;
+  if (std::regex_match(reason, m, question)) {
+    return Fill(Tr("question {1}: {2}"), {m[1], TranslatedJournalReason(m[2])});
+  }
+  if (reason == "not a JSON line") return Tr("not a JSON line");
+  if (reason == "not a JSON object") return Tr("not a JSON object");
+  if (reason == "not an object") return Tr("not an object");
+  if (reason == "\"bank_sha256\" is not 64 hexadecimal digits") {
+    return Fill(Tr("{1} is not 64 hexadecimal digits"), {"\"bank_sha256\""});
+  }
+  if (reason == "\"end\" is not answer, esc or timeout") {
+    return Fill(Tr("{1} is not answer, esc or timeout"), {"\"end\""});
+  }
+  if (reason == "the answer does not agree with how the question ended") {
+    return Tr("the answer does not agree with how the question ended");
+  }
+  if (std::regex_match(reason, m, absent)) return Fill(Tr("no {1}"), {m[1]});
+  if (std::regex_match(reason, m, range)) {
+    return Fill(Tr("{1} is not a whole number from {2} to {3}"), {m[1], m[2], m[3]});
+  }
+  if (std::regex_match(reason, m, kind)) {
+    const std::string what = m[2];
+    const char* pattern = what == "a number"   ? TrLater("{1} is not a number")
+                          : what == "a string" ? TrLater("{1} is not a string")
+                          : what == "an array" ? TrLater("{1} is not an array")
+                                               : TrLater("{1} is not a whole number");
+    return Fill(Tr(pattern), {m[1]});
+  }
+  if (std::regex_match(reason, m, seconds)) {
+    return Fill(Tr("{1} is not from {2} to {3}"), {m[1], m[2], m[3]});
+  }
+  if (std::regex_match(reason, m, count)) {
+    return Fill(TrN("{1} holds {2} question, not {3}", "{1} holds {2} questions, not {3}",
+                    std::stoul(m[2])),
+                {m[1], m[2], m[3]});
   }
   return reason;
 }

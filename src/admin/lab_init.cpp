@@ -19,6 +19,7 @@
 #include "admin/station_conf_access.h"
 #include "admin/system_groups.h"
 #include "admin/translation.h"
+#include "records/answer_journal.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
 
@@ -71,7 +72,8 @@ bool SetAccess(const std::filesystem::path& path, mode_t mode, gid_t group, std:
   return true;
 }
 
-// An empty results file, or the one there with its lines kept.
+// An empty results file (or answer journal), or the one there with its
+// lines kept.
 bool PrepareResultsFile(const std::filesystem::path& path, gid_t group, std::string& error) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kResultsMode);
   if (fd < 0) {
@@ -130,6 +132,9 @@ void PrintLabSummary(const std::filesystem::path& dir, gid_t group,
       << "\n  "
       << Fill(Tr("{1}: mode {2}, the stations append to it"),
               {std::string(kResultsFile), FileModeText(kResultsMode)})
+      << "\n  "
+      << Fill(Tr("{1}: mode {2}, the stations append to it"),
+              {std::string(kAnswerJournalFile), FileModeText(kResultsMode)})
       << "\n";
   if (wroteSettings) {
     out << "  "
@@ -237,7 +242,8 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   }
   if (!SetAccess(dir, kLabDirMode, *group, reason) ||
       !CopyBanks(source, banks, dir, *group, reason) ||
-      !PrepareResultsFile(dir / kResultsFile, *group, reason)) {
+      !PrepareResultsFile(dir / kResultsFile, *group, reason) ||
+      !PrepareResultsFile(dir / kAnswerJournalFile, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
   bool removedSettings = false;

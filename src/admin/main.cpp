@@ -1,5 +1,6 @@
 // examctl, the teacher's tool: builds and checks question banks, reads the
-// results file and sets the station's lock codes and menu labels.
+// results file and the answer journal, writes the results report and sets
+// the station's lock codes and menu labels.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -10,10 +11,13 @@
 #include "admin/codes_command.h"
 #include "admin/command_line.h"
 #include "admin/exit_status.h"
+#include "admin/items_command.h"
 #include "admin/lab_init.h"
 #include "admin/labels_command.h"
 #include "admin/locale_numbers.h"
+#include "admin/report_command.h"
 #include "admin/results_command.h"
+#include "admin/student_answers.h"
 #include "admin/translation.h"
 
 namespace {
@@ -136,7 +140,79 @@ int main(int argc, char** argv) {
                          ->check(NumberFromTo(1, 12))
                          ->type_name("1-12");
   auto* groupOption = resultsCommand->add_option("--group", group, Tr("Only this study group"));
+  ItemsRequest items;
+  bool itemsCsv = false;
+  std::string itemsDelimiter;
+  int itemsTest = 0;
+  std::string itemsGroup;
+  std::string itemsBank;
+  CLI::App* itemsCommand = Command(
+      *resultsCommand, "items",
+      TrLater("Item analysis of the answer journal (answers.jsonl): per question of each test the "
+              "times asked, mean score, facility, standard deviation, discrimination, how often "
+              "each answer was chosen, time-outs, Esc and the median time, with the questions to "
+              "look at flagged"));
+  itemsCommand->add_option("JOURNAL", items.journal, Tr("Answer journal"))->capture_default_str();
+  auto* itemsCsvFlag = itemsCommand->add_flag("--csv", itemsCsv, Tr("CSV with a byte-order mark"));
+  std::string itemsXlsx;
+  auto* itemsXlsxOption =
+      itemsCommand
+          ->add_option("--xlsx", itemsXlsx,
+                       Tr("Write an Excel workbook to FILE ('-': standard output)"))
+          ->type_name("FILE")
+          ->excludes(itemsCsvFlag);
+  auto* itemsDelimiterOption =
+      itemsCommand
+          ->add_option("--delimiter", itemsDelimiter,
+                       Tr("CSV delimiter: ',' or ';' (';' with a decimal comma); by default ';' "
+                          "when the locale writes numbers with a decimal comma"))
+          ->check(CsvDelimiter())
+          ->type_name("','|';'")
+          ->needs(itemsCsvFlag);
+  auto* itemsTestOption =
+      itemsCommand->add_option("--test", itemsTest, Tr("Only this test (1 to 12)"))
+          ->check(NumberFromTo(1, 12))
+          ->type_name("1-12");
+  auto* itemsGroupOption =
+      itemsCommand->add_option("--group", itemsGroup, Tr("Only this study group"));
+  auto* itemsBankOption = itemsCommand->add_option(
+      "--bank", itemsBank,
+      Tr("Only the tests taken from this bank file, with its question texts (by default the banks "
+         "beside the journal are used when they are the version the journal names)"));
+  itemsCommand->callback([&] {
+    items.csv = itemsCsv;
+    items.delimiter = itemsDelimiterOption->count() > 0 ? itemsDelimiter[0] : DefaultCsvDelimiter();
+    if (itemsTestOption->count() > 0) items.filter.test = itemsTest;
+    if (itemsGroupOption->count() > 0) items.filter.group = itemsGroup;
+    if (itemsBankOption->count() > 0) items.bank = itemsBank;
+    if (itemsXlsxOption->count() > 0) items.xlsxFile = itemsXlsx;
+    status = RunResultsItems(items, std::cout, std::cerr);
+  });
+
+  StudentRequest student;
+  std::string studentGroup;
+  std::string studentBanks;
+  CLI::App* studentCommand = Command(
+      *resultsCommand, "student",
+      TrLater("What a student was asked and answered, test by test, from the answer journal, "
+              "with the texts of the questions and answers when the banks are at hand"));
+  studentCommand->add_option("SURNAME", student.surname, Tr("The surname as typed at the station"))
+      ->required();
+  auto* studentGroupOption =
+      studentCommand->add_option("--group", studentGroup, Tr("Only this study group"));
+  studentCommand->add_option("--journal", student.journal, Tr("Answer journal"))
+      ->capture_default_str();
+  auto* studentBanksOption = studentCommand->add_option(
+      "--banks", studentBanks, Tr("Directory of the bank files (by default the journal's)"));
+  studentCommand->callback([&] {
+    if (studentGroupOption->count() > 0) student.group = studentGroup;
+    if (studentBanksOption->count() > 0) student.banks = studentBanks;
+    status = RunResultsStudent(student, std::cout, std::cerr);
+  });
+
   resultsCommand->callback([&] {
+    // A subcommand of results has done the work.
+    if (itemsCommand->parsed() || studentCommand->parsed()) return;
     results.view = csv                       ? ResultsView::Csv
                    : xlsxOption->count() > 0 ? ResultsView::Xlsx
                    : summary                 ? ResultsView::Summary
@@ -146,6 +222,27 @@ int main(int argc, char** argv) {
     if (testOption->count() > 0) results.filter.test = test;
     if (groupOption->count() > 0) results.filter.group = group;
     status = RunResults(results, std::cout, std::cerr);
+  });
+
+  ReportRequest report;
+  std::string reportJournal;
+  std::string reportBanks;
+  CLI::App* reportCommand = Command(
+      app, "report",
+      TrLater("The results as one HTML page to open in a browser and print: per test and group the "
+              "count, mean, median, lowest and highest mark, a histogram and the students; with "
+              "the journal, the item analysis of each test. In the language of the locale."));
+  reportCommand->add_option("FILE", report.results, Tr("Results file"))->capture_default_str();
+  auto* reportJournalOption =
+      reportCommand->add_option("--journal", reportJournal, Tr("Answer journal (answers.jsonl)"));
+  auto* reportBanksOption = reportCommand->add_option(
+      "--banks", reportBanks, Tr("Directory of the bank files (by default the journal's)"));
+  reportCommand->add_option("-o,--output", report.output, Tr("The page to write (report.html)"))
+      ->required();
+  reportCommand->callback([&] {
+    if (reportJournalOption->count() > 0) report.journal = reportJournal;
+    if (reportBanksOption->count() > 0) report.banks = reportBanks;
+    status = RunReport(report, std::cout, std::cerr);
   });
 
   CLI::App* codes = Command(app, "codes", TrLater("The console lock's codes"));
@@ -174,10 +271,10 @@ int main(int argc, char** argv) {
   std::string labBanks;
   CLI::App* initCommand = Command(
       *lab, "init",
-      TrLater(
-          "Make DIR a station directory: the banks, an empty student.rez the group can append to, "
-          "station.conf from codes asked as codes set asks, and modes that let the group change "
-          "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
+      TrLater("Make DIR a station directory: the banks, an empty student.rez and answers.jsonl the "
+              "group can append to, station.conf from codes asked as codes set asks, and modes "
+              "that let the group change "
+              "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
   initCommand->add_option("DIR", labInit.dir, Tr("Lab directory (made when missing)"))->required();
   auto* labGroupOption =
       initCommand->add_option("--group", labGroup, Tr("The kiosk account's group"));

@@ -32,6 +32,8 @@ std::string PadLeft(std::string text, std::size_t width) {
   return text;
 }
 
+}  // namespace
+
 // A cell that a spreadsheet would take for a formula gets a single quote in
 // front and is quoted as a whole, as OWASP advises against CSV injection.
 std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
@@ -49,6 +51,8 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
   out.push_back('"');
   return out;
 }
+
+namespace {
 
 std::string MarkCell(float mark, char decimalPoint) {
   std::string text = DecimalText(mark);

@@ -32,6 +32,11 @@ struct CsvOptions {
 // quoted when they hold the delimiter, a quote or a line end. A surname or
 // group that a spreadsheet would take for a formula (=, +, -, @, tab, CR in
 // front) gets a single quote in front; marks stay numbers.
+// One CSV cell: quoted when it holds the delimiter, a quote or a line end.
+// A cell typed by a student that a spreadsheet would take for a formula
+// (=, +, -, @, tab, CR in front) gets a single quote in front.
+std::string CsvCell(std::string cell, char delimiter, bool typedByStudent);
+
 std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
 
 }  // namespace exam::admin

@@ -33,7 +33,8 @@ std::string TemporaryPath() {
   return path;
 }
 
-bool WriteWorkbook(const std::vector<ResultEntry>& entries, const std::string& file) {
+bool WriteWorkbook(const std::vector<std::string>& header,
+                   const std::vector<std::vector<XlsxCell>>& rows, const std::string& file) {
   lxw_workbook* workbook = workbook_new(file.c_str());
   if (workbook == nullptr) return false;
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -42,25 +43,29 @@ bool WriteWorkbook(const std::vector<ResultEntry>& entries, const std::string& f
   lxw_format* date = workbook_add_format(workbook);
   format_set_num_format(date, "yyyy-mm-dd");
 
-  std::array<double, kHeader.size()> widths{};
-  for (std::size_t c = 0; c < kHeader.size(); ++c) {
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), Tr(kHeader[c]), bold);
-    widths[c] = Width(Tr(kHeader[c]));
+  std::vector<double> widths(header.size());
+  for (std::size_t c = 0; c < header.size(); ++c) {
+    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header[c].c_str(), bold);
+    widths[c] = Width(header[c]);
   }
-  widths[4] = std::max(widths[4], 10.0);
   lxw_row_t row = 1;
-  for (const auto& e : entries) {
-    // write_string stores text as text: "=1+2" typed as a surname stays
-    // those characters and is never evaluated.
-    worksheet_write_string(sheet, row, 0, e.surname.c_str(), nullptr);
-    worksheet_write_string(sheet, row, 1, e.group.c_str(), nullptr);
-    worksheet_write_number(sheet, row, 2, static_cast<double>(e.mark), nullptr);
-    worksheet_write_number(sheet, row, 3, e.test, nullptr);
-    lxw_datetime day = {e.year, static_cast<uint8_t>(e.month), static_cast<uint8_t>(e.day), 0, 0,
-                        0};
-    worksheet_write_datetime(sheet, row, 4, &day, date);
-    widths[0] = std::max(widths[0], Width(e.surname));
-    widths[1] = std::max(widths[1], Width(e.group));
+  for (const auto& cells : rows) {
+    for (std::size_t c = 0; c < cells.size() && c < header.size(); ++c) {
+      const auto col = static_cast<lxw_col_t>(c);
+      if (const auto* text = std::get_if<std::string>(&cells[c])) {
+        // write_string stores text as text: "=1+2" typed as a surname
+        // stays those characters and is never evaluated.
+        worksheet_write_string(sheet, row, col, text->c_str(), nullptr);
+        widths[c] = std::max(widths[c], Width(*text));
+      } else if (const auto* number = std::get_if<double>(&cells[c])) {
+        worksheet_write_number(sheet, row, col, *number, nullptr);
+      } else if (const auto* d = std::get_if<XlsxDay>(&cells[c])) {
+        lxw_datetime day = {
+            d->year, static_cast<uint8_t>(d->month), static_cast<uint8_t>(d->day), 0, 0, 0};
+        worksheet_write_datetime(sheet, row, col, &day, date);
+        widths[c] = std::max(widths[c], 10.0);
+      }
+    }
     ++row;
   }
   for (std::size_t c = 0; c < widths.size(); ++c) {
@@ -68,7 +73,10 @@ bool WriteWorkbook(const std::vector<ResultEntry>& entries, const std::string& f
     worksheet_set_column(sheet, col, col, widths[c] + 2, nullptr);
   }
   worksheet_freeze_panes(sheet, 1, 0);
-  worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(entries.size()), 4);
+  if (!header.empty()) {
+    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()),
+                         static_cast<lxw_col_t>(header.size() - 1));
+  }
   return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
@@ -76,8 +84,22 @@ bool WriteWorkbook(const std::vector<ResultEntry>& entries, const std::string& f
 
 bool WriteResultsXlsx(const std::vector<ResultEntry>& entries, const std::string& path,
                       std::string& error) {
+  std::vector<std::string> header;
+  for (const char* name : kHeader) header.emplace_back(Tr(name));
+  std::vector<std::vector<XlsxCell>> rows;
+  rows.reserve(entries.size());
+  for (const auto& e : entries) {
+    rows.push_back({e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
+                    XlsxDay{e.year, e.month, e.day}});
+  }
+  return WriteSheetXlsx(header, rows, path, error);
+}
+
+bool WriteSheetXlsx(const std::vector<std::string>& header,
+                    const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
+                    std::string& error) {
   const std::string temporary = TemporaryPath();
-  if (temporary.empty() || !WriteWorkbook(entries, temporary)) {
+  if (temporary.empty() || !WriteWorkbook(header, rows, temporary)) {
     if (!temporary.empty()) std::filesystem::remove(temporary);
     error = Fill(Tr("{1}: the workbook cannot be written"), {path});
     return false;

@@ -4,11 +4,29 @@
 #pragma once
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "admin/results_reader.h"
 
 namespace exam::admin {
+
+struct XlsxDay {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// A cell of a sheet: empty, text (stored as text, never a formula), a
+// number or a day.
+using XlsxCell = std::variant<std::monostate, std::string, double, XlsxDay>;
+
+// Writes one sheet to path ("-": standard output), replacing the file in
+// one step: the header in bold, frozen and filtered, then the rows, each
+// column as wide as its texts. Returns false with the reason in error.
+bool WriteSheetXlsx(const std::vector<std::string>& header,
+                    const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
+                    std::string& error);
 
 // Writes the workbook to path ("-": standard output), replacing the file
 // in one step. Returns false with the reason in error.

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/answer_journal_append.h"
 #include "app/bank_menu.h"
 #include "app/farewell.h"
 #include "app/identification.h"
 #include "app/instructions.h"
+#include "app/journal_entry.h"
 #include "app/record_append.h"
 #include "app/result_window.h"
 #include "app/settings_stop.h"
@@ -53,12 +55,18 @@ void RunExamination(TextConsole& console) {
   run.StartKey = ShowInstructions(console, settings);
   if (run.StartKey == std::string(1, kEsc)) SayFarewell(console);
 
-  run.Mark = RunTest(console, settings, run.BankFileName, run.BankFile);
+  run.Mark = RunTest(console, settings, run.BankFileName, run.BankFile, &run.Asked);
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.
   const RecordState record =
       AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
+  // The answer journal comes second, so that it can never hold up or
+  // endanger the record. Without one nothing of it is made: the bank is
+  // not read again to be hashed.
+  if (AnswerJournalExists()) {
+    ShowJournalWarning(console, AppendAnswerJournal(console, JournalEntryOf(console, run)));
+  }
   ShowMarkAndLock(console, settings, station.codes, run.Mark, record);
   SayFarewell(console);
 }

@@ -7,6 +7,7 @@
 
 #include "console/text_console.h"
 #include "console/text_file.h"
+#include "exam/administration.h"
 
 namespace exam {
 
@@ -20,6 +21,7 @@ struct Examination {
   float Mark = 0;                       // at most 5, no lower limit
   std::string StartKey;                 // the key pressed on the instructions
   std::unique_ptr<InputFile> BankFile;  // stays open until the program ends
+  AskedQuestions Asked;                 // what happened at positions 1 to 5
 };
 
 // Runs the station from its settings to the farewell. Never returns: the

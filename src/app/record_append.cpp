@@ -1,38 +1,19 @@
 #include "app/record_append.h"
 
 #include "app/results_lock_wait.h"
+#include "app/without_halting.h"
 #include "console/text_file.h"
 
 namespace exam {
-namespace {
-
-// Thrown by the failure handler AppendResultRecord installs while it writes,
-// so that a failing results file comes back here instead of ending the run.
-struct RecordNotWritten {};
-
-// Puts the caller's failure handler back however the write ends.
-class HandlerRestorer {
- public:
-  explicit HandlerRestorer(TextConsole& console)
-      : console_(console), previous_(console.GetFailureHandler()) {}
-  ~HandlerRestorer() { console_.SetFailureHandler(std::move(previous_)); }
-  HandlerRestorer(const HandlerRestorer&) = delete;
-  HandlerRestorer& operator=(const HandlerRestorer&) = delete;
-
- private:
-  TextConsole& console_;
-  FailureHandler previous_;
-};
-
-}  // namespace
 
 RecordState AppendResultRecord(TextConsole& console, std::string_view surname,
                                std::string_view group, int testNumber, float mark,
                                const FileCalls& calls) {
-  HandlerRestorer restorer(console);
-  console.SetFailureHandler([](TextConsole&) { throw RecordNotWritten{}; });
   ResultsLockWait wait(console);
-  try {
+  RecordState state = RecordState::NotWritten;
+  // A failure anywhere comes back here instead of ending the run, with the
+  // record not written.
+  WithoutHalting(console, [&] {
     // The lock is held from before the write position is found until the
     // record is on the disk, so records of stations sharing the file never
     // overlap. The record is written in one piece when the file is closed;
@@ -45,15 +26,17 @@ RecordState AppendResultRecord(TextConsole& console, std::string_view surname,
     file->FileWrite(FormatResultRecord(surname, group, testNumber, mark, console.TodayText()));
     switch (file->CloseFile()) {
       case CloseOutcome::Written:
-        return RecordState::Written;
+        state = RecordState::Written;
+        break;
       case CloseOutcome::WrittenCloseFailed:
-        return RecordState::WrittenCloseFailed;
+        state = RecordState::WrittenCloseFailed;
+        break;
       case CloseOutcome::Unconfirmed:
-        return RecordState::Unconfirmed;
+        state = RecordState::Unconfirmed;
+        break;
     }
-  } catch (const RecordNotWritten&) {
-  }
-  return RecordState::NotWritten;
+  });
+  return state;
 }
 
 }  // namespace exam

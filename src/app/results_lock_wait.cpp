@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/cp866.h"
 #include "ui/frame.h"
@@ -14,7 +15,16 @@ constexpr int kNoticeRow = 1;
 
 }  // namespace
 
-ResultsLockWait::ResultsLockWait(TextConsole& console) : console_(console) {}
+ResultsLockWait::Purpose ResultsLockWait::ForRecord() {
+  return {Cp("Ожидание записи результата: файл student.rez занят ..."), kGiveUpAfter};
+}
+
+ResultsLockWait::Purpose ResultsLockWait::ForJournal() {
+  return {Cp("Ожидание записи журнала ответов: файл answers.jsonl занят ..."), kJournalGiveUpAfter};
+}
+
+ResultsLockWait::ResultsLockWait(TextConsole& console, Purpose purpose)
+    : console_(console), purpose_(std::move(purpose)) {}
 
 ResultsLockWait::~ResultsLockWait() {
   if (!covered_) return;
@@ -41,7 +51,7 @@ bool ResultsLockWait::WaitStep() {
   const double now = console_.SteadySeconds();
   if (!startedAt_) startedAt_ = now;
   const double waited = now - *startedAt_;
-  if (waited >= kGiveUpAfter) return false;
+  if (waited >= purpose_.giveUpAfter) return false;
   if (waited >= kNoticeAfter && !covered_) ShowNotice();
   IgnoreKeysFor(console_, step_);
   step_ = std::min(step_ * 2, kLongestRetryStep);
@@ -57,8 +67,7 @@ void ResultsLockWait::ShowNotice() {
   console_.SetColor(PcColor::Yellow, PcColor::Red);
   console_.MoveCursor(kNoticeRow, 1);
   console_.Write(std::string(kColumns, ' '));
-  CenterText(console_, 1, kColumns, kNoticeRow,
-             Cp("Ожидание записи результата: файл student.rez занят ..."));
+  CenterText(console_, 1, kColumns, kNoticeRow, purpose_.notice);
   console_.SetColor(current);
 }
 

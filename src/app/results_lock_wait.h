@@ -2,11 +2,13 @@
 // record matters more than speed, so the station waits; but it says so after
 // a moment, so that a screen standing still is explained, and it gives up
 // after a limit, so that a stale lock on a network share cannot hold the
-// station for ever (the mark is then shown as not recorded).
+// station for ever (the mark is then shown as not recorded). The answer
+// journal's lock is waited for the same way.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "console/screen_model.h"
 #include "console/text_console.h"
@@ -24,7 +26,19 @@ class ResultsLockWait {
   static constexpr double kFirstRetryStep = 0.001;
   static constexpr double kLongestRetryStep = 0.004;
 
-  explicit ResultsLockWait(TextConsole& console);
+  // What a wait is for: the line it shows (CP866) and when it gives up.
+  struct Purpose {
+    std::string notice;
+    double giveUpAfter = kGiveUpAfter;
+  };
+  // The wait for the record's lock.
+  static Purpose ForRecord();
+  // The wait for the answer journal's lock: the record is already written,
+  // so the student is held for a shorter time.
+  static Purpose ForJournal();
+  static constexpr double kJournalGiveUpAfter = 15;
+
+  explicit ResultsLockWait(TextConsole& console, Purpose purpose = ForRecord());
   // Puts back the row the line covered.
   ~ResultsLockWait();
   ResultsLockWait(const ResultsLockWait&) = delete;
@@ -47,6 +61,7 @@ class ResultsLockWait {
   };
 
   TextConsole& console_;
+  Purpose purpose_;
   std::optional<double> startedAt_;
   double step_ = kFirstRetryStep;
   std::optional<Covered> covered_;  // set while the line is shown

@@ -148,6 +148,8 @@ std::string TextConsole::TodayText() {
   return buf;
 }
 
+WallTime TextConsole::WallClock() { return backend_.Now(); }
+
 double TextConsole::SteadySeconds() { return backend_.SteadySeconds(); }
 
 void TextConsole::Randomize(float seed) {

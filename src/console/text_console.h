@@ -54,6 +54,7 @@ class TextConsole : public FailureSink {
   // Clock, date and random numbers.
   float SecondsSinceMidnight();
   std::string TodayText();
+  WallTime WallClock();
   double SteadySeconds();
   void Randomize(float seed);
   float Random();

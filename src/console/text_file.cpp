@@ -168,7 +168,7 @@ std::unique_ptr<OutputFile> OpenAppendFile(FailureSink& failures, std::string_vi
     // Opened first without O_CREAT, so that the open knows whether it made
     // the file: a new file's name reaches the disk only with its directory.
     fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT && options.create) {
       fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       created = fd >= 0;
       if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_RDWR | O_CLOEXEC);

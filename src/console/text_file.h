@@ -69,6 +69,7 @@ struct AppendOptions {
   // waits for the lock however long that takes.
   std::function<bool()> waitForLock;
   const FileCalls* calls = nullptr;  // the system calls; none: the real ones
+  bool create = true;                // create the file when it is missing
 };
 
 // How CloseFile ended when the data reached the file.

@@ -62,7 +62,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
 }
 
 float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName,
-              std::unique_ptr<InputFile>& bankFile) {
+              std::unique_ptr<InputFile>& bankFile, AskedQuestions* asked) {
   float mark = 0;
   std::unique_ptr<QuestionBank> bank = LoadQuestionBank(console, settings, fileName);
   std::array<int, kTestQuestions + 1> drawn{};
@@ -81,13 +81,19 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
     ShowQuestion(console, settings, *bank, position, r);
 
     for (int l = 1; l <= 10; ++l) items[l] = bank->AnswerText[r][l];
-    const int choice = ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items);
+    ChoiceEnd end = ChoiceEnd::Enter;
+    const double offeredAt = console.SteadySeconds();
+    const int choice =
+        ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items, &end);
+    const double seconds = console.SteadySeconds() - offeredAt;
     ClearCountdown(console);
+    float score = 0;
     if (choice != 0) {
       // Product and sum are each rounded to single precision, never fused.
-      const float score = bank->AnswerValue[r][choice] * bank->QuestionWeight[r];
+      score = bank->AnswerValue[r][choice] * bank->QuestionWeight[r];
       mark += score;
     }
+    if (asked != nullptr) (*asked)[position] = {r, choice, end, seconds, score};
 
     ClearArea(console, settings, 10, 4, 23, 76);
     ClearArea(console, settings, 3, 5, 8, 77);

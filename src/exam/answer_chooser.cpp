@@ -45,7 +45,9 @@ double NextChange(double start, float shown) {
 }  // namespace
 
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items) {
+                 int count, std::span<const std::string> items, ChoiceEnd* end) {
+  ChoiceEnd ignored = ChoiceEnd::Enter;
+  ChoiceEnd& how = end != nullptr ? *end : ignored;
   // The countdown runs on the steady clock: a question open across midnight
   // (or across a change of the system clock) still ends after 40 seconds.
   const double start = console.SteadySeconds();
@@ -67,10 +69,19 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
       console.AwaitKey(NextChange(start, shown));
     }
     // A key read in the pass that found the time gone is dropped.
-    if (remaining <= 0) return 0;
+    if (remaining <= 0) {
+      how = ChoiceEnd::TimeOut;
+      return 0;
+    }
 
-    if (key == kEnterText) return selection;
-    if (key == kEscText) return 0;
+    if (key == kEnterText) {
+      how = ChoiceEnd::Enter;
+      return selection;
+    }
+    if (key == kEscText) {
+      how = ChoiceEnd::Esc;
+      return 0;
+    }
     if (key == kDownText) selection += 1;
     if (key == kUpText) selection -= 1;
     if (selection > n) selection = 1;

@@ -17,9 +17,13 @@ struct AnswerPlace {
   int column = 0;
 };
 
+// How the choice ended.
+enum class ChoiceEnd { Enter, Esc, TimeOut };
+
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
-// runs out. items holds lines 1..2*count (index 0 unused).
+// runs out; how it ended goes to *end when given. items holds lines
+// 1..2*count (index 0 unused).
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items);
+                 int count, std::span<const std::string> items, ChoiceEnd* end = nullptr);
 
 }  // namespace exam

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -13,10 +15,12 @@
 #include "admin/diagnostics.h"
 #include "exam/question_bank.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 #include "support/temp_dir.h"
 #include "ui/drawing_settings.h"
 
-namespace exam::admin::testing {
+namespace exam::admin::fixtures {
 
 // A GIFT question: "Вопрос n" with five answers, the first right.
 inline std::string GiftQuestion(int n) {
@@ -61,17 +65,17 @@ void ExpectFirstErrors(std::span<const MistakeCase> cases, Parse parse) {
 // The bank as the station loads it (LoadQuestionBank on a scripted
 // console); nothing when the station stops instead.
 struct StationLoad {
-  exam::testing::ScriptedConsole s;
+  exam::fixtures::ScriptedConsole s;
   DrawingSettings settings;
   std::unique_ptr<QuestionBank> bank;
 };
 
 inline std::unique_ptr<StationLoad> LoadAsStation(const std::string& path) {
   auto load = std::make_unique<StationLoad>();
-  const bool ended = exam::testing::RunToEnd(
+  const bool ended = exam::fixtures::RunToEnd(
       [&] { load->bank = LoadQuestionBank(load->s.console, load->settings, path); });
   if (ended) load->bank.reset();
   return load;
 }
 
-}  // namespace exam::admin::testing
+}  // namespace exam::admin::fixtures

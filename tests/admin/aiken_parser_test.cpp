@@ -7,9 +7,9 @@
 namespace exam::admin {
 namespace {
 
-using testing::AllText;
-using testing::ExpectFirstErrors;
-using testing::MistakeCase;
+using fixtures::AllText;
+using fixtures::ExpectFirstErrors;
+using fixtures::MistakeCase;
 
 TEST(AikenParserTest, QuestionsOptionsAndTheRightAnswer) {
   Diagnostics d;

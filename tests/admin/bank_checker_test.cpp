@@ -8,7 +8,7 @@
 namespace exam::admin {
 namespace {
 
-using testing::AllText;
+using fixtures::AllText;
 
 // One record of a bank: 14 lines, CP866.
 struct Record {

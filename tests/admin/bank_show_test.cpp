@@ -11,8 +11,8 @@
 namespace exam::admin {
 namespace {
 
-using testing::AllText;
-using testing::GiftQuestions;
+using fixtures::AllText;
+using fixtures::GiftQuestions;
 
 std::string Build(const std::string& gift) {
   Diagnostics d;

@@ -10,11 +10,11 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::AllText;
-using testing::GiftQuestion;
-using testing::GiftQuestions;
-using testing::LoadAsStation;
+using exam::fixtures::TempDir;
+using fixtures::AllText;
+using fixtures::GiftQuestion;
+using fixtures::GiftQuestions;
+using fixtures::LoadAsStation;
 
 std::optional<std::string> Build(const std::string& gift, Diagnostics& d) {
   return WriteBank(ParseGift(gift, "s.gift", d), "s.gift", d);

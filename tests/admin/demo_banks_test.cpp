@@ -11,9 +11,9 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::AllText;
-using testing::LoadAsStation;
+using exam::fixtures::TempDir;
+using fixtures::AllText;
+using fixtures::LoadAsStation;
 
 int Complaints(const Diagnostics& d) {
   return d.Count(Severity::Error) + d.Count(Severity::Warning);

@@ -6,68 +6,15 @@
 #include <cstdlib>
 
 #include "admin/admin_test_support.h"
-#include "admin/russian_output.h"
+#include "admin/examctl_run.h"
 #include "console/cp866.h"
 
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::GiftQuestions;
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-constexpr const char* kEnglish = "LC_ALL=C.UTF-8";
-
-Outcome Run(const TempDir& dir, const std::string& arguments, const std::string& environment) {
-  const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
-                              " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
-                              " <stdin.txt >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.out = dir.Read("stdout.txt");
-  o.err = dir.Read("stderr.txt");
-  return o;
-}
-
-// The files of from in to as they are: symbolic links as links (never
-// what they point to, which may be a device), FIFOs made anew.
-void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
-  namespace fs = std::filesystem;
-  for (const auto& entry : fs::recursive_directory_iterator(from)) {
-    const fs::path target = to / entry.path().lexically_relative(from);
-    if (entry.is_symlink()) {
-      fs::copy_symlink(entry.path(), target);
-    } else if (entry.is_directory()) {
-      fs::create_directory(target);
-    } else if (entry.is_regular_file()) {
-      fs::copy_file(entry.path(), target);
-    } else if (entry.is_fifo()) {
-      mkfifo(target.c_str(), 0600);
-    }
-  }
-}
-
-// Runs examctl in dir with the arguments (shell words), stdin and
-// environment settings ("NAME=value ..."; English by default, whatever the
-// locale of the tests). In English it first runs the same in a copy of dir
-// under Russian settings, where every line it prints must be Russian.
-Outcome Examctl(const TempDir& dir, const std::string& arguments, const std::string& input = "",
-                const std::string& environment = kEnglish) {
-  dir.Write("stdin.txt", input);
-  if (environment == kEnglish && testing::RussianLocaleReady()) {
-    const TempDir twin;
-    CopyTree(dir.Path(), twin.Path());
-    const Outcome russian = Run(twin, arguments, testing::kRussianEnvironment);
-    testing::ExpectRussian(russian.out, arguments);
-    testing::ExpectRussian(russian.err, arguments);
-  }
-  return Run(dir, arguments, environment);
-}
+using exam::fixtures::TempDir;
+using fixtures::Examctl;
+using fixtures::GiftQuestions;
 
 TEST(ExamctlCliTest, HelpVersionAndUsage) {
   TempDir dir;
@@ -172,13 +119,13 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
        "'bild' is not a command of 'examctl bank' (build, check, show); did "
        "you mean 'build'?"},
       {"reslts",
-       "'reslts' is not a command of 'examctl' (bank, results, codes, lab, labels); did you mean "
-       "'results'?"},
+       "'reslts' is not a command of 'examctl' (bank, results, report, codes, lab, labels); did "
+       "you mean 'results'?"},
       {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
       {"bank", "'examctl bank' needs a command: build, check, show"},
       {"--frob",
-       "'--frob' is not an option of 'examctl', which needs a command: bank, results, codes, "
-       "lab, labels"},
+       "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, "
+       "codes, lab, labels"},
       {"bank build x.gift -o y.dan --frob", "not expected here: --frob"},
       {"results --csv --delimiter ':'",
        "--delimiter: the delimiter must be ',' (a comma) or ';' (a semicolon), not ':'"},
@@ -244,7 +191,7 @@ TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
   EXPECT_EQ(Examctl(dir, "results --xlsx /no/such/dir/a.xlsx").status, 2);
 
   EXPECT_NE(Examctl(dir, "results --csv").out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos);
-  if (!testing::RussianLocaleReady()) {
+  if (!fixtures::RussianLocaleReady()) {
     GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
   const auto russian = Examctl(dir, "results --csv", "", "LANG=ru_RU.UTF-8 LC_ALL=");

@@ -13,11 +13,11 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::ExpectRussian;
-using testing::GiftQuestions;
-using testing::kRussianEnvironment;
-using testing::RussianLocaleReady;
+using exam::fixtures::TempDir;
+using fixtures::ExpectRussian;
+using fixtures::GiftQuestions;
+using fixtures::kRussianEnvironment;
+using fixtures::RussianLocaleReady;
 
 // Everything examctl writes on both streams, run in dir under Russian
 // settings.

@@ -13,16 +13,16 @@
 #include "admin/labels_command.h"
 #include "console/cp866.h"
 #include "records/station_settings.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/system_account.h"
 
 namespace exam::admin {
 namespace {
 
-using exam::testing::ReadFileBytes;
-using exam::testing::TempDir;
-using exam::testing::TestUser;
-using exam::testing::WriteFileBytes;
+using exam::fixtures::ReadFileBytes;
+using exam::fixtures::TempDir;
+using exam::fixtures::TestUser;
+using exam::fixtures::WriteFileBytes;
 
 struct LabInit {
   int status = -1;
@@ -78,6 +78,8 @@ TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
   EXPECT_EQ(ModeOf("station.conf"), 0640u);
   EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), "bank three\r\n");
   EXPECT_EQ(ReadFileBytes(lab / "student.rez"), "");
+  EXPECT_EQ(ModeOf("answers.jsonl"), 0660u);
+  EXPECT_EQ(ReadFileBytes(lab / "answers.jsonl"), "");
   EXPECT_FALSE(std::filesystem::exists(lab / "work13.dan"));
   EXPECT_FALSE(std::filesystem::exists(lab / "notes.txt"));
 
@@ -147,7 +149,7 @@ TEST_F(LabInitTest, AnyOneOfAStationsFilesIsEnoughToRefuseAndAFileIsNoDirectory)
 // A directory made as the kiosk account's home belongs to that account,
 // which could then replace the banks whatever their modes.
 TEST_F(LabInitTest, WarnsWhenAMemberOfTheGroupOwnsTheDirectoryOrABank) {
-  if (const auto reason = exam::testing::RootOnlyReason()) GTEST_SKIP() << *reason;
+  if (const auto reason = exam::fixtures::RootOnlyReason()) GTEST_SKIP() << *reason;
   TestUser kiosk("exlab");
   std::filesystem::create_directories(lab);
   ASSERT_EQ(chown(lab.c_str(), kiosk.Id(), kiosk.GroupId()), 0);

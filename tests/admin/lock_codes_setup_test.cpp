@@ -12,7 +12,7 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
+using exam::fixtures::TempDir;
 
 std::optional<TypedLockCodes> Ask(const std::string& typed, std::string& messages) {
   std::istringstream in(typed);

@@ -7,7 +7,7 @@
 namespace exam::admin {
 namespace {
 
-using testing::AllText;
+using fixtures::AllText;
 
 TEST(MoodleXmlParserTest, MultipleChoiceWithFractionsAndGrade) {
   Diagnostics d;

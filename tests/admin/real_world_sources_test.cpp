@@ -14,8 +14,8 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using testing::GiftQuestions;
+using exam::fixtures::TempDir;
+using fixtures::GiftQuestions;
 
 // Seven more questions, each in the shape of the case, so that a bank can
 // be built.

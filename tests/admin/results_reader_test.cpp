@@ -9,8 +9,8 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::InDirectory;
-using exam::testing::TempDir;
+using exam::fixtures::InDirectory;
+using exam::fixtures::TempDir;
 
 struct Written {
   std::string surname;  // UTF-8
@@ -24,7 +24,7 @@ std::string StationResults(const std::vector<Written>& records, const std::strin
   TempDir dir;
   InDirectory in(dir.Path());
   if (!before.empty()) dir.Write("student.rez", before);
-  exam::testing::ScriptedConsole s;
+  exam::fixtures::ScriptedConsole s;
   for (const auto& r : records) {
     EXPECT_EQ(AppendResultRecord(s.console, Cp(r.surname), Cp(r.group), r.test, r.mark),
               RecordState::Written);

@@ -14,7 +14,7 @@
 
 #include "admin/source_text.h"
 
-namespace exam::admin::testing {
+namespace exam::admin::fixtures {
 
 // The settings examctl runs under, as shell assignments.
 inline constexpr const char* kRussianEnvironment = "LANGUAGE= LC_ALL= LANG=ru_RU.UTF-8";
@@ -94,4 +94,4 @@ inline void ExpectRussian(const std::string& output, const std::string& command)
   }
 }
 
-}  // namespace exam::admin::testing
+}  // namespace exam::admin::fixtures

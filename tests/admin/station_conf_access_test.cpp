@@ -18,8 +18,8 @@
 namespace exam::admin {
 namespace {
 
-using exam::testing::TempDir;
-using exam::testing::TestGroup;
+using exam::fixtures::TempDir;
+using exam::fixtures::TestGroup;
 
 constexpr const char* kCodes = "abc\nabc\ndef\ndef\nghi\nghi\n";
 
@@ -100,7 +100,7 @@ TEST(StationConfAccessTest, AnUnknownGroupIsRefusedBeforeAnyCodeIsAsked) {
 }
 
 TEST(StationConfAccessTest, OwnerGroupAndModeOfARootFileStayAndAGroupCanBeGiven) {
-  if (const auto reason = exam::testing::RootOnlyReason()) GTEST_SKIP() << *reason;
+  if (const auto reason = exam::fixtures::RootOnlyReason()) GTEST_SKIP() << *reason;
   TestGroup exam("extest");
   TempDir dir;
   dir.Write("station.conf", "# old\n");

@@ -1,16 +1,44 @@
-// Shared by the station's tests: the day their wall clock shows. Their
-// temporary current directories and files are support/temp_dir.h's and
-// support/file_bytes.h's.
+// Shared by the station's tests: the day their wall clock shows, and a file
+// that refuses writing. Their temporary current directories and files are
+// support/temp_dir.h's and support/file_fixture.h's.
 #pragma once
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <string_view>
 
 #include "console/console_backend.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // The wall clock of the tests: 1 September 2026, 10:00.
 inline constexpr WallTime kTestDay{2026, 9, 1, 10, 0, 0, 0};
 inline constexpr std::string_view kTestDayText = "09-01-2026";
 
-}  // namespace exam::testing
+// Makes a file immutable (even root cannot write it) for the guard's life.
+class Immutable {
+ public:
+  explicit Immutable(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
+      int on = flags_ | FS_IMMUTABLE_FL;
+      set_ = ioctl(fd_, FS_IOC_SETFLAGS, &on) == 0;
+    }
+  }
+  ~Immutable() {
+    if (set_) ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+    if (fd_ >= 0) close(fd_);
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  bool Set() const { return set_; }
+
+ private:
+  int fd_;
+  int flags_ = 0;
+  bool set_ = false;
+};
+
+}  // namespace exam::fixtures

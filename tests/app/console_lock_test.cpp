@@ -8,12 +8,12 @@
 #include "console/cp866.h"
 #include "console/key_decoder.h"
 #include "console/scripted_backend.h"
-#include "support/screen_golden.h"
+#include "support/scripted_console.h"
 
 namespace exam {
 namespace {
 
-using testing::ScriptedConsole;
+using fixtures::ScriptedConsole;
 
 struct LockCase {
   const char* name;

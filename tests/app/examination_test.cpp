@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,25 +17,28 @@
 #include "console/cp866.h"
 #include "console/program_end.h"
 #include "console/scripted_backend.h"
+#include "records/answer_journal.h"
+#include "records/file_digest.h"
 #include "records/station_settings.h"
 #include "support/bank_fixture.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::BankBytes;
-using testing::ExpectGoldenScreen;
-using testing::FixtureQuestion;
-using testing::kTestDay;
-using testing::kTestDayText;
-using testing::ReadFileBytes;
-using testing::TempWorkingDir;
-using testing::Text;
-using testing::ValueField;
-using testing::WriteFileBytes;
+using fixtures::BankBytes;
+using fixtures::ExpectGoldenScreen;
+using fixtures::FixtureQuestion;
+using fixtures::kTestDay;
+using fixtures::kTestDayText;
+using fixtures::ReadFileBytes;
+using fixtures::TempWorkingDir;
+using fixtures::Text;
+using fixtures::ValueField;
+using fixtures::WriteFileBytes;
 
 // A bank of `questions` questions. Every question has the same answer key,
 // so the mark does not depend on which questions are drawn: answer 1 is
@@ -323,6 +333,158 @@ TEST_F(ExaminationTest, ABadSettingsFileStopsTheStationBeforeTheMenu) {
   ExpectGoldenScreen(run.Screen(), "app_settings_error");
   EXPECT_EQ(Text(run.Screen(), 1, 1, 47), "Ошибка в файле настроек station.conf, строка 2:");
   EXPECT_EQ(DumpText(run.Screen()).find("VNB"), std::string::npos);
+}
+
+// The zone of the station's clock for the object's lifetime.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// Answer 2 after 4.2 s, a time-out, Esc after 1.3 s, answer 1 after 2 s,
+// answer 5 after 0.7 s, on the scripted console's clock.
+StationRun& TimedTest(StationRun& run) {
+  UpToInstructions(run).Type("x");
+  run.backend.Press(keys::Down, 3.0).Press(keys::Enter, 1.2);
+  // Question 2 runs out after 40 s and its red window stays 3 s; Esc then
+  // comes 1.3 s into question 3.
+  run.backend.Press(keys::Esc, 44.3);
+  // The red window of question 3 stays 3 s; the Enter comes 2 s later.
+  run.backend.Press(keys::Enter, 5.0);
+  run.backend.Press(keys::Up, 0.5).Press(keys::Enter, 0.2);
+  return run;
+}
+
+TEST_F(ExaminationTest, TheAnswerJournalHoldsWhatWasDone) {
+  const TimeZone zone("MSK-3");
+  const std::string bank = MakeBank(7);
+  WriteFileBytes("work1.dan", bank);
+  WriteFileBytes("answers.jsonl", "");
+  StationRun run;
+  TimedTest(run).Type("qzm");
+  ASSERT_TRUE(run.Go());
+  EXPECT_TRUE(run.AllKeysTaken());
+  EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 1.75 ", 1));
+
+  const std::string journal = ReadFileBytes("answers.jsonl");
+  ASSERT_EQ(journal.find('\n'), journal.size() - 1) << journal;
+  std::string error;
+  const auto entry = ParseJournalLine(journal, error);
+  ASSERT_TRUE(entry) << error << "\n" << journal;
+  // The wall clock ran with the virtual one from 10:00:00.
+  EXPECT_EQ(entry->time, "2026-09-01T10:00:54+03:00");
+  EXPECT_EQ(entry->surname, "IVANOV");
+  EXPECT_EQ(entry->group, "EL-12-99");
+  EXPECT_EQ(entry->test, 1);
+  EXPECT_EQ(entry->bank, "work1.dan");
+  EXPECT_EQ(entry->bankSha256, Sha256Hex(bank));
+  EXPECT_EQ(entry->mark, 1.75);
+  struct Expected {
+    int answer;
+    AnswerEnd end;
+    double seconds, score;
+  };
+  const Expected expected[] = {{2, AnswerEnd::Answer, 4.2, 0.75},
+                               {0, AnswerEnd::Timeout, 40.0, 0},
+                               {0, AnswerEnd::Esc, 1.3, 0},
+                               {1, AnswerEnd::Answer, 2.0, 1},
+                               {5, AnswerEnd::Answer, 0.7, 0}};
+  ASSERT_EQ(entry->questions.size(), 5u);
+  std::set<int> numbers;
+  for (std::size_t k = 0; k < 5; ++k) {
+    const JournalQuestion& q = entry->questions[k];
+    EXPECT_EQ(q.answer, expected[k].answer) << k + 1;
+    EXPECT_EQ(q.end, expected[k].end) << k + 1;
+    EXPECT_EQ(q.seconds, expected[k].seconds) << k + 1;
+    EXPECT_EQ(q.score, expected[k].score) << k + 1;
+    EXPECT_GE(q.number, 1);
+    EXPECT_LE(q.number, 6) << "the last question is never asked";
+    numbers.insert(q.number);
+  }
+  EXPECT_EQ(numbers.size(), 5u) << "five different questions";
+}
+
+TEST_F(ExaminationTest, WithoutAJournalFileNothingIsWrittenOrShown) {
+  WriteFileBytes("work1.dan", MakeBank(7));
+  StationRun run;
+  UpToInstructions(run).Type("x").Press(keys::Enter, 5);
+  ASSERT_FALSE(run.Go());
+  ExpectGoldenScreen(run.Screen(), "app_results_after_test");
+  EXPECT_FALSE(std::filesystem::exists("answers.jsonl"));
+}
+
+// The fault cases of the results file, for the journal: the station shows
+// the warning on row 25, writes the record, locks as usual and leaves the
+// journal as it was.
+TEST_F(ExaminationTest, AJournalThatCannotBeWrittenIsReportedOnTheBottomRow) {
+  WriteFileBytes("work1.dan", MakeBank(7));
+  const std::string earlier = "{\"earlier\":1}\n";
+  std::unique_ptr<fixtures::Immutable> guard;
+  struct FaultCase {
+    const char* name;
+    std::function<bool()> make;  // false: the fault cannot be made here
+  };
+  const FaultCase cases[] = {
+      {"a directory of that name",
+       [] { return std::filesystem::create_directory("answers.jsonl"); }},
+      {"a full disk",
+       [] {
+         if (!std::filesystem::exists("/dev/full")) return false;
+         std::filesystem::create_symlink("/dev/full", "answers.jsonl");
+         return true;
+       }},
+      {"a file that refuses writing",
+       [&] {
+         WriteFileBytes("answers.jsonl", earlier);
+         guard = std::make_unique<fixtures::Immutable>("answers.jsonl");
+         return guard->Set();
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove("student.rez");
+    if (!c.make()) {
+      std::cout << "skipped: " << c.name << " cannot be made here\n";
+      continue;
+    }
+    StationRun locked;
+    UpToInstructions(locked).Type("x").Press(keys::Enter, 5);
+    ASSERT_FALSE(locked.Go()) << c.name << ": the station locks as usual";
+    ExpectGoldenScreen(locked.Screen(), "app_results_journal_not_written");
+    EXPECT_EQ(Text(locked.Screen(), 25, 19, 60), "Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!")
+        << c.name;
+    EXPECT_EQ(locked.Screen().At(25, 19).fg, 14) << c.name;
+    EXPECT_EQ(locked.Screen().At(25, 19).bg, 4) << c.name;
+    EXPECT_EQ(ReadFileBytes("student.rez"), Record("IVANOV", "EL-12-99", " 5 ", 1))
+        << c.name << ": the record is written all the same";
+    if (std::filesystem::is_regular_file("answers.jsonl")) {
+      EXPECT_EQ(ReadFileBytes("answers.jsonl"), earlier) << c.name;
+    }
+
+    StationRun released;
+    UpToInstructions(released).Type("x").Press(keys::Enter, 5).Type("vnb");
+    ASSERT_TRUE(released.Go()) << c.name;
+    EXPECT_EQ(released.status, 0) << c.name;
+    ExpectGoldenScreen(released.Screen(), "app_farewell");
+    guard.reset();
+    std::filesystem::remove_all("answers.jsonl");
+  }
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,30 +10,36 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/answer_journal_append.h"
 #include "app/result_window.h"
 #include "app/results_lock_wait.h"
 #include "app/start_screen.h"
 #include "app_test_support.h"
 #include "console/cp866.h"
 #include "console/scripted_backend.h"
-#include "support/file_bytes.h"
-#include "support/screen_golden.h"
+#include "records/answer_journal.h"
+#include "support/file_fixture.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::kTestDay;
-using testing::kTestDayText;
-using testing::ReadFileBytes;
-using testing::TempWorkingDir;
-using testing::WriteFileBytes;
+using fixtures::Immutable;
+using fixtures::kTestDay;
+using fixtures::kTestDayText;
+using fixtures::ReadFileBytes;
+using fixtures::TempWorkingDir;
+using fixtures::WriteFileBytes;
 
 struct Station {
   ScriptedBackend backend{kTestDay};
@@ -61,7 +65,7 @@ std::string MarkOnScreen(float mark) {
   DrawingSettings settings;
   EXPECT_THROW(ShowMarkAndLock(s.console, settings, DefaultLockCodes(), mark, RecordState::Written),
                ScriptExhausted);
-  return testing::Text(s.console.Screen(), 11, 25, 60);
+  return fixtures::Text(s.console.Screen(), 11, 25, 60);
 }
 
 struct MarkCase {
@@ -213,29 +217,6 @@ TEST(ResultRecordFailureTest, AFullDisk) {
   Station s;
   EXPECT_FALSE(AppendFailing(s));
 }
-
-// Makes a file immutable (even root cannot write it) for the guard's life.
-class Immutable {
- public:
-  explicit Immutable(const char* name) : fd_(open(name, O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0 && ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
-      int on = flags_ | FS_IMMUTABLE_FL;
-      set_ = ioctl(fd_, FS_IOC_SETFLAGS, &on) == 0;
-    }
-  }
-  ~Immutable() {
-    if (set_) ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
-    if (fd_ >= 0) close(fd_);
-  }
-  Immutable(const Immutable&) = delete;
-  Immutable& operator=(const Immutable&) = delete;
-  bool Set() const { return set_; }
-
- private:
-  int fd_;
-  int flags_ = 0;
-  bool set_ = false;
-};
 
 TEST(ResultRecordFailureTest, AFileThatRefusesWriting) {
   TempWorkingDir dir;
@@ -409,7 +390,8 @@ TEST(ResultRecordTest, ANewResultsFileReachesTheDiskWithItsName) {
 // the file do not release).
 class HeldLock {
  public:
-  HeldLock() : fd_(open("student.rez", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  explicit HeldLock(const char* name = "student.rez")
+      : fd_(open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -427,6 +409,17 @@ class HeldLock {
   bool held_ = false;
 };
 
+// The system calls, with every wait for the lock in the kernel ending at
+// once without it: the virtual clock stands for the time the waits take.
+FileCalls LockNeverFree() {
+  FileCalls calls = SystemFileCalls();
+  calls.lockWithin = [](int, struct flock&, double) {
+    errno = EAGAIN;
+    return -1;
+  };
+  return calls;
+}
+
 TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) {
   TempWorkingDir dir;
   WriteFileBytes("student.rez", "EARLIER\r\n");
@@ -436,18 +429,195 @@ TEST(ResultRecordFailureTest, ALockHeldTooLongGivesTheRecordUpAndLeavesTheFile) 
   DrawingSettings settings;
   DrawDesk(s.console, settings);
   const ScreenModel desk = s.console.Screen();
-  // The kernel's waits for the lock end at once: the virtual clock stands
-  // for the time they would take.
-  FileCalls calls = SystemFileCalls();
-  calls.lockWithin = [](int, struct flock&, double) {
-    errno = EAGAIN;
-    return -1;
-  };
+  const FileCalls calls = LockNeverFree();
   EXPECT_EQ(AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f, calls),
             RecordState::NotWritten);
   EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
   EXPECT_EQ(ReadFileBytes("student.rez"), "EARLIER\r\n");
   EXPECT_EQ(DumpText(s.console.Screen()), DumpText(desk)) << "the waiting line is gone";
+}
+
+// ----------------------------------------------------------- the journal
+
+JournalEntry JournalOf(const std::string& surname, const std::string& group, int test) {
+  JournalEntry e;
+  e.time = "2026-09-01T10:00:00+00:00";
+  e.surname = surname;
+  e.group = group;
+  e.test = test;
+  e.bank = "work" + std::to_string(test) + ".dan";
+  e.mark = 4.5;
+  for (int k = 1; k <= kJournalQuestions; ++k) {
+    e.questions.push_back({k, k, AnswerEnd::Answer, 1.5, 0.9});
+  }
+  return e;
+}
+
+const std::string kEarlierLine = FormatJournalLine(JournalOf("PETROV", "EL-12-99", 1));
+const std::string kLine = FormatJournalLine(JournalOf("IVANOV", "EL-12-99", 3));
+
+JournalWrite AppendJournal(Station& s, const FileCalls& calls = SystemFileCalls()) {
+  return AppendAnswerJournal(s.console, JournalOf("IVANOV", "EL-12-99", 3), calls);
+}
+
+TEST(AnswerJournalAppendTest, ALineIsAppendedToAnExistingJournalOnly) {
+  TempWorkingDir dir;
+  Station s;
+  EXPECT_EQ(AppendJournal(s), JournalWrite::NoJournal);
+  EXPECT_FALSE(std::filesystem::exists("answers.jsonl")) << "never created";
+
+  WriteFileBytes("answers.jsonl", kEarlierLine);
+  EXPECT_EQ(AppendJournal(s), JournalWrite::Written);
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine + kLine);
+}
+
+// The fault cases of the results file, for the journal: each leaves the
+// journal as it was, reaches no failure handler and says NotWritten.
+TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
+  struct FaultCase {
+    const char* name;
+    std::function<bool()> make;  // false: the fault cannot be made here
+  };
+  std::unique_ptr<Immutable> guard;
+  const FaultCase cases[] = {
+      {"a directory of that name",
+       [] { return std::filesystem::create_directory("answers.jsonl"); }},
+      {"a full disk",
+       [] {
+         if (!std::filesystem::exists("/dev/full")) return false;
+         std::filesystem::create_symlink("/dev/full", "answers.jsonl");
+         return true;
+       }},
+      {"a link to nowhere",
+       [] {
+         std::filesystem::create_symlink("missing/answers.jsonl", "answers.jsonl");
+         return true;
+       }},
+      {"a file that refuses writing",
+       [&] {
+         WriteFileBytes("answers.jsonl", kEarlierLine);
+         guard = std::make_unique<Immutable>("answers.jsonl");
+         return guard->Set();
+       }},
+  };
+  for (const auto& c : cases) {
+    TempWorkingDir dir;
+    if (!c.make()) {
+      std::cout << "skipped: " << c.name << " cannot be made here\n";
+      continue;
+    }
+    const std::string bytes = std::filesystem::is_regular_file("answers.jsonl")
+                                  ? ReadFileBytes("answers.jsonl")
+                                  : std::string();
+    Station s;
+    s.console.SetFailureHandler(&Canary);
+    EXPECT_EQ(AppendJournal(s), JournalWrite::NotWritten) << c.name;
+    const auto* handler = s.console.GetFailureHandler().target<void (*)(TextConsole&)>();
+    EXPECT_TRUE(handler != nullptr && *handler == &Canary) << c.name;
+    if (std::filesystem::is_regular_file("answers.jsonl")) {
+      EXPECT_EQ(ReadFileBytes("answers.jsonl"), bytes) << c.name;
+    }
+    guard.reset();
+  }
+}
+
+TEST(AnswerJournalAppendTest, AWriteThatStopsHalfWayLeavesNoPartialLine) {
+  TempWorkingDir dir;
+  WriteFileBytes("answers.jsonl", kEarlierLine);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kEarlierLine.size() + 40, kEarlierLine.size() + 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Station s;
+    _exit(AppendJournal(s) == JournalWrite::NotWritten ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine);
+}
+
+// A disk that fails late: what the station says about the journal is what
+// the file holds, as for the record.
+TEST(AnswerJournalAppendTest, WhatTheStationSaysIsWhatTheJournalHolds) {
+  struct Case {
+    const char* name;
+    Faults faults;
+    JournalWrite outcome;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"the flush fails: the line is taken back",
+       {.fileSync = true},
+       JournalWrite::NotWritten,
+       kEarlierLine},
+      {"the flush fails and so does taking it back: it is there, unconfirmed",
+       {.fileSync = true, .truncation = true},
+       JournalWrite::Unconfirmed,
+       kEarlierLine + kLine},
+      {"the close fails after the flush: on the disk all the same",
+       {.close = true},
+       JournalWrite::Written,
+       kEarlierLine + kLine},
+  };
+  for (const Case& c : cases) {
+    TempWorkingDir dir;
+    WriteFileBytes("answers.jsonl", kEarlierLine);
+    Station s;
+    EXPECT_EQ(AppendJournal(s, FailingCalls(c.faults)), c.outcome) << c.name;
+    EXPECT_EQ(ReadFileBytes("answers.jsonl"), c.after) << c.name;
+  }
+}
+
+TEST(AnswerJournalAppendTest, ALockHeldTooLongGivesTheLineUpSooner) {
+  TempWorkingDir dir;
+  WriteFileBytes("answers.jsonl", kEarlierLine);
+  HeldLock lock("answers.jsonl");
+  ASSERT_TRUE(lock.Held());
+  Station s;
+  DrawingSettings settings;
+  DrawDesk(s.console, settings);
+  const ScreenModel desk = s.console.Screen();
+  const FileCalls calls = LockNeverFree();
+  EXPECT_EQ(AppendJournal(s, calls), JournalWrite::NotWritten);
+  EXPECT_GE(s.backend.SteadySeconds(), ResultsLockWait::kJournalGiveUpAfter);
+  EXPECT_LT(s.backend.SteadySeconds(), ResultsLockWait::kGiveUpAfter);
+  EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine);
+  EXPECT_EQ(DumpText(s.console.Screen()), DumpText(desk)) << "the waiting line is gone";
+}
+
+TEST(AnswerJournalAppendTest, TheBottomRowSaysWhatTheJournalHolds) {
+  struct Case {
+    JournalWrite outcome;
+    std::string warning;  // empty: the row stays as it was
+  };
+  const Case cases[] = {
+      {JournalWrite::NoJournal, ""},
+      {JournalWrite::Written, ""},
+      {JournalWrite::Unconfirmed, "Журнал ответов записан, но не подтвержден диском!"},
+      {JournalWrite::NotWritten, "Журнал ответов НЕ ЗАПИСАН (answers.jsonl)!"},
+  };
+  for (const Case& c : cases) {
+    Station s;
+    DrawingSettings settings;
+    DrawDesk(s.console, settings);
+    const ScreenModel desk = s.console.Screen();
+    ShowJournalWarning(s.console, c.outcome);
+    if (c.warning.empty()) {
+      EXPECT_EQ(DumpScreen(s.console.Screen()), DumpScreen(desk)) << c.warning;
+      continue;
+    }
+    const std::string row = fixtures::Text(s.console.Screen(), 25);
+    const std::size_t at = row.find(c.warning);
+    ASSERT_NE(at, std::string::npos) << row;
+    // Yellow on red, as the unwritten record's warning.
+    const int column = 1 + static_cast<int>(Utf8ToCp866(row.substr(0, at)).size());
+    EXPECT_EQ(s.console.Screen().At(25, column).fg, 14) << c.warning;
+    EXPECT_EQ(s.console.Screen().At(25, column).bg, 4) << c.warning;
+  }
 }
 
 // ------------------------------------------------------------ concurrency
@@ -472,10 +642,12 @@ class RealClockBackend : public ConsoleBackend {
   }
 };
 
-// Many stations append to one results file at once: every record arrives
-// whole, on its own line, none missing.
+// Many stations append to one results file and one answer journal at
+// once: every record and every journal line arrives whole, on its own line,
+// none missing, one journal line for each record.
 TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
   TempWorkingDir dir;
+  WriteFileBytes("answers.jsonl", "");
   constexpr int kStations = 50;
   constexpr int kRecords = 20;
   std::vector<pid_t> children;
@@ -487,9 +659,13 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
       TextConsole console(backend);
       bool ok = true;
       for (int record = 0; record < kRecords; ++record) {
-        ok = AppendResultRecord(console, "STATION" + std::to_string(station),
-                                "R" + std::to_string(record), 1 + record % 12,
-                                4.5f) == RecordState::Written &&
+        const std::string surname = "STATION" + std::to_string(station);
+        const std::string group = "R" + std::to_string(record);
+        ok = AppendResultRecord(console, surname, group, 1 + record % 12, 4.5f) ==
+                 RecordState::Written &&
+             ok;
+        ok = AppendAnswerJournal(console, JournalOf(surname, group, 1 + record % 12)) ==
+                 JournalWrite::Written &&
              ok;
       }
       _exit(ok ? 0 : 1);
@@ -528,6 +704,31 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
   }
   EXPECT_EQ(lines, expected.size());
   EXPECT_EQ(found, expected);
+
+  // The journal line of each record: the same surname, group and test.
+  std::set<std::string> journalExpected;
+  for (int station = 0; station < kStations; ++station) {
+    for (int record = 0; record < kRecords; ++record) {
+      journalExpected.insert(FormatJournalLine(JournalOf(
+          "STATION" + std::to_string(station), "R" + std::to_string(record), 1 + record % 12)));
+    }
+  }
+  const std::string journal = ReadFileBytes("answers.jsonl");
+  std::set<std::string> journalFound;
+  std::size_t journalLines = 0;
+  for (std::size_t pos = 0; pos < journal.size();) {
+    const std::size_t end = journal.find('\n', pos);
+    ASSERT_NE(end, std::string::npos) << "a journal line without its line end";
+    const std::string line = journal.substr(pos, end + 1 - pos);
+    std::string error;
+    EXPECT_TRUE(ParseJournalLine(line, error)) << error << ": " << line;
+    EXPECT_TRUE(journalExpected.count(line)) << "not a whole journal line: " << line;
+    journalFound.insert(line);
+    ++journalLines;
+    pos = end + 1;
+  }
+  EXPECT_EQ(journalLines, journalExpected.size());
+  EXPECT_EQ(journalFound, journalExpected);
 }
 
 }  // namespace

@@ -7,13 +7,15 @@
 #include "app/start_screen.h"
 #include "console/scripted_backend.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 
 namespace exam {
 namespace {
 
-using testing::ExpectGoldenScreen;
-using testing::ScriptedConsole;
-using testing::Text;
+using fixtures::ExpectGoldenScreen;
+using fixtures::ScriptedConsole;
+using fixtures::Text;
 
 TEST(ResultWindowTest, TheMarkAndTheLockOverTheDesk) {
   ScriptedConsole s;

@@ -5,14 +5,16 @@
 #include "app/start_screen.h"
 #include "console/scripted_backend.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
 namespace {
 
-using testing::ExpectGoldenScreen;
-using testing::ScriptedConsole;
-using testing::Text;
+using fixtures::ExpectGoldenScreen;
+using fixtures::ScriptedConsole;
+using fixtures::Text;
 
 const std::string kLine = "Ожидание записи результата: файл student.rez занят ...";
 

@@ -12,7 +12,7 @@
 namespace exam {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 TEST(FileBytesTest, OnlyRegularFilesAreReadAndNothingElseWaitsOrSpins) {
   TempDir dir;

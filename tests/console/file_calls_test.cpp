@@ -15,7 +15,7 @@
 namespace exam {
 namespace {
 
-using testing::TempDir;
+using fixtures::TempDir;
 
 struct flock WholeFileWriteLock() {
   struct flock lock {};

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "console/program_end.h"
-#include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 
 namespace exam {
 namespace {
 
-using testing::RunToEnd;
-using testing::ScriptedConsole;
-using testing::Text;
+using fixtures::RunToEnd;
+using fixtures::ScriptedConsole;
+using fixtures::Text;
 
 class TextConsoleTest : public ::testing::Test {
  protected:

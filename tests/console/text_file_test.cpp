@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "support/file_bytes.h"
-#include "support/screen_golden.h"
+#include "support/file_fixture.h"
+#include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::ReadFileBytes;
-using testing::RunToEnd;
-using testing::ScriptedConsole;
-using testing::TempDir;
-using testing::WriteFileBytes;
+using fixtures::ReadFileBytes;
+using fixtures::RunToEnd;
+using fixtures::ScriptedConsole;
+using fixtures::TempDir;
+using fixtures::WriteFileBytes;
 
 // Reads with `read` until the file ends, collecting every result.
 std::vector<std::string> ReadAll(std::string bytes, bool fields) {

@@ -11,7 +11,7 @@
 
 #include "console/cp866.h"
 #include "support/bank_fixture.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 
 namespace exam::e2e {
 
@@ -77,7 +77,7 @@ void ExpectGoldenDump(PtySession& session, std::string_view name) {
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());
-    testing::WriteFileBytes(path, session.Dump());
+    fixtures::WriteFileBytes(path, session.Dump());
     return;
   }
   std::ifstream in(path, std::ios::binary);
@@ -91,9 +91,9 @@ void ExpectGoldenDump(PtySession& session, std::string_view name) {
 }
 
 std::string UniformBankBytes(int count, const std::array<float, 5>& values, float weight) {
-  std::vector<testing::FixtureQuestion> bank;
+  std::vector<fixtures::FixtureQuestion> bank;
   for (int n = 1; n <= count; ++n) {
-    testing::FixtureQuestion q;
+    fixtures::FixtureQuestion q;
     const std::string number = std::to_string(n);
     q.line[1] = Cp("Вопрос " + number + ": первая строка");
     q.line[2] = Cp("вторая строка вопроса " + number);
@@ -101,12 +101,43 @@ std::string UniformBankBytes(int count, const std::array<float, 5>& values, floa
     for (int a = 1; a <= 5; ++a) {
       q.answer[2 * a - 1] = Cp("Ответ " + std::to_string(a) + " на вопрос " + number);
       q.answer[2 * a] = Cp("  его вторая строка");
-      q.value[a] = testing::ValueField(values[a - 1]);
+      q.value[a] = fixtures::ValueField(values[a - 1]);
     }
-    q.weight = testing::ValueField(weight);
+    q.weight = fixtures::ValueField(weight);
     bank.push_back(q);
   }
-  return testing::BankBytes(bank);
+  return fixtures::BankBytes(bank);
+}
+
+void SetVariable(std::vector<std::string>& environment, const std::string& name,
+                 const std::optional<std::string>& value) {
+  std::erase_if(environment,
+                [&](const std::string& entry) { return entry.starts_with(name + "="); });
+  if (value) environment.push_back(name + "=" + *value);
+}
+
+std::optional<std::filesystem::path> FindLibFaketime() {
+  std::error_code error;
+  for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", error)) {
+    const std::filesystem::path library = dir.path() / "faketime" / "libfaketime.so.1";
+    if (std::filesystem::exists(library, error)) return library;
+  }
+  return std::nullopt;
+}
+
+bool RunClocksFaster(PtyOptions& options, int factor) {
+  const std::optional<std::filesystem::path> faketime = FindLibFaketime();
+  if (!faketime) return false;
+  SetVariable(options.environment, "LD_PRELOAD", faketime->string());
+  SetVariable(options.environment, "FAKETIME", "+0 x" + std::to_string(factor));
+  // libfaketime comes before the sanitizer runtime, which then must not
+  // insist on coming first.
+  std::string asan = "verify_asan_link_order=0";
+  if (const char* inherited = std::getenv("ASAN_OPTIONS")) {
+    asan = std::string(inherited) + ":" + asan;
+  }
+  SetVariable(options.environment, "ASAN_OPTIONS", asan);
+  return true;
 }
 
 }  // namespace exam::e2e

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pty_session.h"
 
@@ -28,5 +29,17 @@ void ExpectGoldenDump(PtySession& session, std::string_view name);
 // A bank file of count questions numbered from 1, each with the given
 // answer values and weight: CP866, CR LF line ends, the fields on one line.
 std::string UniformBankBytes(int count, const std::array<float, 5>& values, float weight);
+
+// Sets NAME=value in an environment, or removes NAME when value is empty.
+void SetVariable(std::vector<std::string>& environment, const std::string& name,
+                 const std::optional<std::string>& value);
+
+// libfaketime, which can make the program's clocks run faster.
+std::optional<std::filesystem::path> FindLibFaketime();
+
+// Makes the program's clocks (wall and steady) run factor times faster
+// under libfaketime; false, with the options unchanged, when it is not
+// installed.
+bool RunClocksFaster(PtyOptions& options, int factor);
 
 }  // namespace exam::e2e

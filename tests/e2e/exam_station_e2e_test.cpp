@@ -5,28 +5,33 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/cp866.h"
 #include "e2e_support.h"
 #include "pty_session.h"
-#include "support/file_bytes.h"
+#include "records/answer_journal.h"
+#include "records/file_digest.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
+using fixtures::WriteFileBytes;
 
 const std::string kFarewell = "Желаю Вам Счастья !  ПЭВМ ";
 
@@ -62,11 +67,16 @@ class ExamStationTest : public ::testing::Test {
     if (!program_) GTEST_SKIP() << "exam-station is not built under " << EXAM_BINARY_DIR;
   }
 
-  void Start() {
+  // Starts the station at the menu; with a speed above 1 its clocks run
+  // that much faster when libfaketime is at hand. Returns the speed they
+  // run at.
+  int Start(int speed = 1) {
     PtyOptions options(program_->string());
     options.workingDirectory = dir.Path();
+    if (speed > 1 && !RunClocksFaster(options, speed)) speed = 1;
     session = std::make_unique<PtySession>(options);
     session->WaitForText(16, 20, "        Тест к главе 12");
+    return speed;
   }
 
   // From the menu (bar on entry 1) to the instructions, answering with the
@@ -181,6 +191,114 @@ TEST_F(ExamStationTest, AMissingBankStopsWithTheBadNameMessage) {
   EXPECT_TRUE(session->TextAt(1, 1, "Не правильно указан входной параметр - имя файла вопросника."))
       << session->Dump();
   EXPECT_FALSE(ResultsFileExists());
+}
+
+// The number after `label` in a row: the question shown, from its first
+// line "Вопрос N: ..." (row 4) or its first answer "Ответ 1 на вопрос N"
+// (row 12); 0 when there is none.
+int NumberAfter(const PtySession& session, int row, const std::string& label) {
+  const std::string text = session.RowText(row);
+  const std::size_t at = text.find(label);
+  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + label.size());
+}
+
+TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
+  // Answer 1 is worth 1 and answer 2 0.5; every question weighs 1.
+  const std::string bank = UniformBankBytes(8, {1, 0.5f, 0, 0, 0}, 1);
+  WriteFileBytes(dir / "work1.dan", bank);
+  WriteFileBytes(dir / "answers.jsonl", "");
+  const std::time_t began = std::time(nullptr);
+  // Five times faster, the time-out comes after 8 s instead of 40, and an
+  // answer still has 8 s to arrive; without libfaketime the test takes the
+  // 40 s.
+  const int speed = Start(5);
+  if (speed == 1) std::cout << "libfaketime is not installed: the clocks run at their speed\n";
+  ChooseTestOneAs("Иванов", "el-12-99");
+  session->SendText("x");
+
+  std::vector<int> asked;
+  // A new question changes only a few cells of the screen, and they may
+  // arrive in more than one piece: the question is complete once its title,
+  // its first line and its first answer agree on a question not asked yet.
+  auto question = [&](int position) {
+    const std::string title = "╡ ВОПРОС " + std::to_string(position) + " ╞";
+    int shown = 0;
+    session->WaitFor(
+        [&](const PtySession& p) {
+          shown = NumberAfter(p, 4, "Вопрос ");
+          return p.TextAt(3, 34, title) && shown > 0 &&
+                 NumberAfter(p, 12, "Ответ 1 на вопрос ") == shown &&
+                 std::find(asked.begin(), asked.end(), shown) == asked.end();
+        },
+        "question " + std::to_string(position));
+    asked.push_back(shown);
+  };
+  question(1);  // answer 2
+  session->SendKey(PtyKey::Down);
+  session->WaitFor([](const PtySession& p) { return p.BgAt(14, 6) == 3; }, "the bar on answer 2");
+  session->SendKey(PtyKey::Enter);
+  question(2);  // left to run out
+  session->WaitForText(11, 31, "Ответ НЕ ЗАСЧИТАН!", 60s);
+  question(3);  // Esc
+  session->SendKey(PtyKey::Esc);
+  session->WaitForText(11, 31, "Ответ НЕ ЗАСЧИТАН!");
+  question(4);  // answer 1
+  session->SendKey(PtyKey::Enter);
+  question(5);  // answer 5, by Up from answer 1
+  session->SendKey(PtyKey::Up);
+  session->WaitFor([](const PtySession& p) { return p.BgAt(20, 6) == 3; }, "the bar on answer 5");
+  session->SendKey(PtyKey::Enter);
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  // Nothing on the bottom row: the journal was written.
+  EXPECT_EQ(session->RowText(25), std::string(80, ' '));
+  const std::time_t ended = std::time(nullptr);
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+
+  const std::string journal = ReadFileBytes(dir / "answers.jsonl");
+  ASSERT_EQ(journal.find('\n'), journal.size() - 1) << "one line: " << journal;
+  std::string error;
+  const auto entry = ParseJournalLine(journal, error);
+  ASSERT_TRUE(entry) << error << "\n" << journal;
+  std::tm parsed{};
+  ASSERT_NE(strptime(entry->time.c_str(), "%Y-%m-%dT%H:%M:%S%z", &parsed), nullptr) << entry->time;
+  const std::time_t written = timegm(&parsed) - parsed.tm_gmtoff;
+  // The station's wall clock ran faster from its start, after `began`;
+  // whole seconds on both sides.
+  EXPECT_GE(written, began);
+  EXPECT_LE(written, began + speed * (ended - began + 1));
+  EXPECT_EQ(entry->surname, "Иванов");
+  EXPECT_EQ(entry->group, "EL-12-99");
+  EXPECT_EQ(entry->test, 1);
+  EXPECT_EQ(entry->bank, "work1.dan");
+  EXPECT_EQ(entry->bankSha256, Sha256Hex(bank));
+  EXPECT_EQ(entry->mark, 1.5);
+  struct Expected {
+    int answer;
+    AnswerEnd end;
+    double score;
+  };
+  const Expected expected[] = {{2, AnswerEnd::Answer, 0.5},
+                               {0, AnswerEnd::Timeout, 0},
+                               {0, AnswerEnd::Esc, 0},
+                               {1, AnswerEnd::Answer, 1},
+                               {5, AnswerEnd::Answer, 0}};
+  ASSERT_EQ(entry->questions.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const JournalQuestion& q = entry->questions[k];
+    EXPECT_EQ(q.number, asked[k]) << k + 1;
+    EXPECT_EQ(q.answer, expected[k].answer) << k + 1;
+    EXPECT_EQ(q.end, expected[k].end) << k + 1;
+    EXPECT_EQ(q.score, expected[k].score) << k + 1;
+    if (q.end == AnswerEnd::Timeout) {
+      EXPECT_GE(q.seconds, 40.0) << k + 1;
+      EXPECT_LE(q.seconds, 40.0 + 0.2 * speed) << k + 1;
+    } else {
+      EXPECT_LT(q.seconds, 40.0) << k + 1;
+    }
+  }
+  const std::string record = ReadFileBytes(dir / "student.rez");
+  EXPECT_NE(record.find(" 1.5 "), std::string::npos) << Cp866ToUtf8(record);
 }
 
 // What a station shows while another process holds the results file's lock.

@@ -14,16 +14,16 @@
 
 #include "e2e_support.h"
 #include "pty_session.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::WriteFileBytes;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
+using fixtures::WriteFileBytes;
 
 const std::string kLastMenuEntry = "        Тест к главе 12";
 
@@ -33,24 +33,6 @@ using Look = std::tuple<int, int, bool, bool>;  // fg, bg, bold, reverse
 Look LookAt(const PtySession& session, int row, int column) {
   const PtyCell cell = session.CellAt(row, column);
   return {cell.fg, cell.bg, cell.bold, cell.reverse};
-}
-
-// Sets NAME=value in an environment, or removes NAME when value is empty.
-void SetVariable(std::vector<std::string>& environment, const std::string& name,
-                 const std::optional<std::string>& value) {
-  std::erase_if(environment,
-                [&](const std::string& entry) { return entry.starts_with(name + "="); });
-  if (value) environment.push_back(name + "=" + *value);
-}
-
-// libfaketime, which can make the program's clocks run faster.
-std::optional<std::filesystem::path> FindLibFaketime() {
-  std::error_code error;
-  for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", error)) {
-    const std::filesystem::path library = dir.path() / "faketime" / "libfaketime.so.1";
-    if (std::filesystem::exists(library, error)) return library;
-  }
-  return std::nullopt;
 }
 
 class StationTerminalTest : public ::testing::Test {
@@ -226,17 +208,8 @@ TEST_F(StationTerminalTest, TheNoticeOutsideTmuxSaysOnlyTheSize) {
 // by shrinking it. The clocks run 40 times faster, so the five questions
 // time out in a few seconds while the window stays small.
 TEST_F(StationTerminalTest, TheTestGoesOnWhileTheWindowIsTooSmall) {
-  const std::optional<std::filesystem::path> faketime = FindLibFaketime();
-  if (!faketime) GTEST_SKIP() << "libfaketime is not installed";
   PtyOptions options = Options("xterm-256color");
-  SetVariable(options.environment, "LD_PRELOAD", faketime->string());
-  SetVariable(options.environment, "FAKETIME", "+0 x40");
-  // libfaketime comes before the sanitizer runtime, which then must not
-  // insist on coming first.
-  std::string asan = "verify_asan_link_order=0";
-  if (const char* inherited = std::getenv("ASAN_OPTIONS"))
-    asan = std::string(inherited) + ":" + asan;
-  SetVariable(options.environment, "ASAN_OPTIONS", asan);
+  if (!RunClocksFaster(options, 40)) GTEST_SKIP() << "libfaketime is not installed";
   Start(options);
   session->WaitForText(16, 20, kLastMenuEntry);
   GoToTheFirstQuestion();

@@ -21,16 +21,16 @@
 #include "console/cp866.h"
 #include "e2e_support.h"
 #include "pty_session.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/system_account.h"
 #include "support/temp_dir.h"
 
 namespace exam::e2e {
 namespace {
 
-using testing::ReadFileBytes;
-using testing::TempDir;
-using testing::TestUser;
+using fixtures::ReadFileBytes;
+using fixtures::TempDir;
+using fixtures::TestUser;
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
@@ -165,7 +165,7 @@ int RightsOf(const TestUser& user, const std::filesystem::path& lab) {
 }
 
 TEST_F(LabStationTest, AKioskAccountReadsTheCodesAndAppendsItsRecordButChangesNothingElse) {
-  if (const auto reason = testing::RootOnlyReason()) GTEST_SKIP() << *reason;
+  if (const auto reason = fixtures::RootOnlyReason()) GTEST_SKIP() << *reason;
   TestUser kiosk("exkiosk");
   // The kiosk account has to reach the lab and the station's program.
   ASSERT_EQ(chmod(parent.Path().c_str(), 0755), 0);

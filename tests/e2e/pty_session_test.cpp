@@ -17,7 +17,7 @@ namespace exam::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TempDir;
+using fixtures::TempDir;
 
 const std::string kEsc = "\x1b";
 

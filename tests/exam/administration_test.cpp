@@ -14,18 +14,18 @@
 namespace exam {
 namespace {
 
-using testing::AllCells;
-using testing::BankBytes;
-using testing::ExamConsole;
-using testing::ExpectGoldenScreen;
-using testing::FixtureQuestion;
-using testing::kDeskCell;
-using testing::kReadError;
-using testing::MakeQuestions;
-using testing::RunToEnd;
-using testing::SameColours;
-using testing::TempDir;
-using testing::Text;
+using fixtures::AllCells;
+using fixtures::BankBytes;
+using fixtures::ExamConsole;
+using fixtures::ExpectGoldenScreen;
+using fixtures::FixtureQuestion;
+using fixtures::kDeskCell;
+using fixtures::kReadError;
+using fixtures::MakeQuestions;
+using fixtures::RunToEnd;
+using fixtures::SameColours;
+using fixtures::TempDir;
+using fixtures::Text;
 
 const std::string kNotCounted = "Ответ НЕ ЗАСЧИТАН!";
 

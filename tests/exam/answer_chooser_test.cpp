@@ -13,9 +13,9 @@
 namespace exam {
 namespace {
 
-using testing::ExamConsole;
-using testing::SameColours;
-using testing::Text;
+using fixtures::ExamConsole;
+using fixtures::SameColours;
+using fixtures::Text;
 
 // Five items of two 68-character lines, as the test hands them in.
 std::array<std::string, 11> Items() {

@@ -11,10 +11,10 @@
 namespace exam {
 namespace {
 
-using testing::BankBytes;
-using testing::FixtureQuestion;
-using testing::MakeQuestions;
-using testing::ScriptedConsole;
+using fixtures::BankBytes;
+using fixtures::FixtureQuestion;
+using fixtures::MakeQuestions;
+using fixtures::ScriptedConsole;
 
 // What the checking side of a failed read sees: the failure handler throws
 // this instead of halting.

@@ -13,10 +13,12 @@
 #include "support/bank_fixture.h"
 #include "support/desk_screen.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 #include "support/temp_dir.h"
 #include "ui/drawing_settings.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // Question q: "Вопрос q" and two more lines; answer k reads "Ответ k на
 // вопрос q"; answer k is worth k/4 ("48" to "68"); the weight is 1 ("60").
@@ -83,4 +85,4 @@ inline bool SameColours(const ScreenModel& screen, int row, int left, int right,
   return true;
 }
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

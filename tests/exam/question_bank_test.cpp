@@ -13,16 +13,16 @@
 namespace exam {
 namespace {
 
-using testing::AllCells;
-using testing::BankBytes;
-using testing::ExamConsole;
-using testing::ExpectGoldenScreen;
-using testing::kReadError;
-using testing::MakeQuestions;
-using testing::RunToEnd;
-using testing::SameColours;
-using testing::TempDir;
-using testing::Text;
+using fixtures::AllCells;
+using fixtures::BankBytes;
+using fixtures::ExamConsole;
+using fixtures::ExpectGoldenScreen;
+using fixtures::kReadError;
+using fixtures::MakeQuestions;
+using fixtures::RunToEnd;
+using fixtures::SameColours;
+using fixtures::TempDir;
+using fixtures::Text;
 
 const std::string kNameError = "Не правильно указан входной параметр - имя файла вопросника.";
 const std::string kTooFew = "МАЛО ВОПРОСОВ!  ДАЛЬНЕЙШЕЕ ВЫПОЛНЕНИЕ ПРОГРАММЫ НЕ ЦЕЛЕСООБРАЗНО!";

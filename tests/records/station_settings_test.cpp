@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "console/cp866.h"
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
 namespace exam {
 namespace {
 
-using testing::TempWorkingDir;
-using testing::WriteFileBytes;
+using fixtures::TempWorkingDir;
+using fixtures::WriteFileBytes;
 
 // Which of the three stored codes a typed code matches, as "s1 s2 r".
 std::string Matches(const LockCodes& codes, std::string_view typed) {

@@ -4,7 +4,7 @@
 
 #include "exam/bank_format.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 std::string BankBytes(const std::vector<FixtureQuestion>& questions, const std::string& lineEnd,
                       bool fieldsOnOwnLines) {
@@ -24,4 +24,4 @@ std::string ValueField(float value) {
   return *field;
 }
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

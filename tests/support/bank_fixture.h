@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // One question as a bank file holds it: texts in CP866, fields as written.
 // Index 0 of every array is unused, as in the station's own records.
@@ -27,4 +27,4 @@ std::string BankBytes(const std::vector<FixtureQuestion>& questions,
 // "60", 0 is "40". Throws std::invalid_argument for a value no field holds.
 std::string ValueField(float value);
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

@@ -8,18 +8,8 @@
 #include <sstream>
 
 #include "console/cp866.h"
-#include "console/program_end.h"
 
-namespace exam::testing {
-
-bool RunToEnd(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramEnd&) {
-    return true;
-  }
-  return false;
-}
+namespace exam::fixtures {
 
 void ExpectGoldenScreen(const ScreenModel& screen, std::string_view name) {
   const std::filesystem::path path =
@@ -38,8 +28,4 @@ void ExpectGoldenScreen(const ScreenModel& screen, std::string_view name) {
   EXPECT_EQ(expected.str(), actual) << "golden screen " << path;
 }
 
-std::string Text(const ScreenModel& screen, int row, int from, int to) {
-  return Cp866ToUtf8(RowBytes(screen, row, from, to));
-}
-
-}  // namespace exam::testing
+}  // namespace exam::fixtures

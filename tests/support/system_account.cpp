@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace exam::testing {
+namespace exam::fixtures {
 namespace {
 
 // The account tools, quiet; their failure is an exception.
@@ -53,4 +53,4 @@ TestUser::~TestUser() {
       std::system(("/usr/sbin/userdel " + group_.Name() + " >/dev/null 2>&1").c_str());
 }
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

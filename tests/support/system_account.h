@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // Why a test that adds accounts cannot run here, or nothing when it can.
 std::optional<std::string> RootOnlyReason();
@@ -48,4 +48,4 @@ class TestUser {
   uid_t id_ = 0;
 };
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 TempDir::TempDir(std::string_view prefix) {
   std::string pattern =
@@ -39,4 +39,4 @@ InDirectory::InDirectory(const std::filesystem::path& dir)
 
 InDirectory::~InDirectory() { std::filesystem::current_path(previous_); }
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

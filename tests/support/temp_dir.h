@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // A fresh directory of its own under the system's temporary directory,
 // named <prefix>-XXXXXX, removed with everything in it when the object goes.
@@ -54,4 +54,4 @@ class TempWorkingDir {
   InDirectory in_;
 };
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

@@ -5,20 +5,23 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "support/desk_screen.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 #include "ui/drawing_settings.h"
 #include "ui/ui_test_support.h"
 
 namespace exam {
 namespace {
 
-using testing::AllCells;
-using testing::DeskConsole;
-using testing::ExpectGoldenScreen;
-using testing::kDeskCell;
-using testing::Repeat;
-using testing::ScriptedConsole;
-using testing::Text;
+using fixtures::AllCells;
+using fixtures::DeskConsole;
+using fixtures::ExpectGoldenScreen;
+using fixtures::kDeskCell;
+using fixtures::Repeat;
+using fixtures::ScriptedConsole;
+using fixtures::Text;
 
 TEST(DrawFrame, DeskFrameFillsRowsTwoToTwentyFourWithoutScrolling) {
   ScriptedConsole t;
@@ -219,8 +222,8 @@ TEST(CenterText, StartsAtTheRoundedDownColumn) {
     CenterText(t.console, c.left, c.right, c.row, text);
     const ScreenModel& screen = t.console.Screen();
     const int row = c.row;
-    EXPECT_EQ(testing::SpanOnRow(screen, row, Cell{}),
-              (testing::Span{c.column, c.column + static_cast<int>(text.size()) - 1}));
+    EXPECT_EQ(fixtures::SpanOnRow(screen, row, Cell{}),
+              (fixtures::Span{c.column, c.column + static_cast<int>(text.size()) - 1}));
     EXPECT_EQ(screen.At(row, c.column), (Cell{static_cast<std::uint8_t>(text[0]), 11, 4}));
     // The line end after the text.
     EXPECT_EQ(screen.cursorRow, row + 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "support/desk_screen.h"
 #include "support/screen_golden.h"
 #include "ui/ui_test_support.h"
 #include "ui/window_effects.h"
@@ -13,8 +14,8 @@
 namespace exam {
 namespace {
 
-using testing::DeskConsole;
-using testing::ExpectGoldenScreen;
+using fixtures::DeskConsole;
+using fixtures::ExpectGoldenScreen;
 
 constexpr int kRow = 14;
 constexpr int kColumn = 55;
@@ -133,8 +134,8 @@ TEST(EditLine, KeyRules) {
       EXPECT_EQ(screen.At(14, col).fg, 15);
       EXPECT_EQ(screen.At(14, col).bg, 1);
     }
-    EXPECT_EQ(screen.At(14, 54), testing::kDeskCell);
-    EXPECT_EQ(screen.At(14, 55 + width), testing::kDeskCell);
+    EXPECT_EQ(screen.At(14, 54), fixtures::kDeskCell);
+    EXPECT_EQ(screen.At(14, 55 + width), fixtures::kDeskCell);
     // The cursor is shown right after the text last written.
     EXPECT_TRUE(screen.cursorVisible);
     EXPECT_EQ(screen.cursorRow, 14);

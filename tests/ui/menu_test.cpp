@@ -13,8 +13,8 @@
 namespace exam {
 namespace {
 
-using testing::DeskConsole;
-using testing::ExpectGoldenScreen;
+using fixtures::DeskConsole;
+using fixtures::ExpectGoldenScreen;
 
 constexpr int kTop = 9;
 constexpr int kColumn = 20;

@@ -8,9 +8,11 @@
 #include "console/screen_model.h"
 #include "support/desk_screen.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
+#include "support/scripted_console.h"
 #include "ui/drawing_settings.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // A scripted console whose whole screen is desk (blue on cyan spaces), with
 // the default colours set.
@@ -47,4 +49,4 @@ inline std::string Repeat(const std::string& utf8, int n) {
 
 inline bool SameCells(const ScreenModel& a, const ScreenModel& b) { return a.cells == b.cells; }
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

@@ -6,20 +6,22 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "support/desk_screen.h"
 #include "support/screen_golden.h"
+#include "support/screen_text.h"
 #include "ui/frame.h"
 #include "ui/ui_test_support.h"
 
 namespace exam {
 namespace {
 
-using testing::AllCells;
-using testing::DeskConsole;
-using testing::ExpectGoldenScreen;
-using testing::kDeskCell;
-using testing::Span;
-using testing::SpanOnRow;
-using testing::Text;
+using fixtures::AllCells;
+using fixtures::DeskConsole;
+using fixtures::ExpectGoldenScreen;
+using fixtures::kDeskCell;
+using fixtures::Span;
+using fixtures::SpanOnRow;
+using fixtures::Text;
 
 constexpr std::uint8_t kTopLeft = 0xC9;     // ╔
 constexpr std::uint8_t kTopRight = 0xBB;    // ╗
@@ -141,7 +143,7 @@ TEST(OpenWindow, TitleAppearsOnlyOnTheLastFrame) {
   for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
     const Span span = SpanOnRow(frames[i], 9, kDeskCell);
     EXPECT_EQ(Text(frames[i], 9, span.from + 1, span.to - 1),
-              testing::Repeat("═", span.to - span.from - 1))
+              fixtures::Repeat("═", span.to - span.from - 1))
         << "frame " << i + 1;
   }
   EXPECT_EQ(Text(frames.back(), 9, 33, 46), "╡ РЕЗУЛЬТАТЫ ╞");
@@ -216,7 +218,7 @@ TEST(CloseWindow, NotCountedNoticeFirstStepLeavesAnOlderStripForOneStep) {
   EXPECT_EQ(Text(first, 10, 20, 20), "╔");
   EXPECT_EQ(Text(first, 10, 61, 64), "╗═══");
   // The opened window's shadow still stands in column 21 and columns 63-64.
-  EXPECT_EQ(Text(first, 13, 21, 64), testing::Repeat("█", 44));
+  EXPECT_EQ(Text(first, 13, 21, 64), fixtures::Repeat("█", 44));
   ExpectGoldenScreen(first, "ui_close_not_counted_step1");
   EXPECT_EQ(frames.back().cells, BareDesk().cells);
 }

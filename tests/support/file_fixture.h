@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 // The file's bytes; empty when it cannot be read (a file that is not there).
 std::string ReadFileBytes(const std::filesystem::path& path);
@@ -14,4 +14,4 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // the file cannot be written.
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

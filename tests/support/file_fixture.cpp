@@ -1,11 +1,11 @@
-#include "support/file_bytes.h"
+#include "support/file_fixture.h"
 
 #include <fstream>
 #include <stdexcept>
 
 #include "console/file_bytes.h"
 
-namespace exam::testing {
+namespace exam::fixtures {
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::string bytes;
@@ -19,4 +19,4 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-}  // namespace exam::testing
+}  // namespace exam::fixtures

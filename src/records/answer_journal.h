@@ -1,0 +1,60 @@
+// "answers.jsonl", the answer journal: one JSON line (UTF-8) per finished
+// test, with what was asked and answered. The station appends to it when the
+// file exists; examctl reads it for item analysis and disputed marks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_backend.h"
+
+namespace exam {
+
+inline constexpr std::string_view kAnswerJournalFile = "answers.jsonl";
+inline constexpr int kJournalQuestions = 5;
+
+// How a question ended: an answer taken with Enter, Esc, or the time out.
+enum class AnswerEnd { Answer, Esc, Timeout };
+
+std::string_view AnswerEndName(AnswerEnd end);  // "answer", "esc", "timeout"
+
+struct JournalQuestion {
+  int number = 0;  // the question's number in the bank, 1 to 100
+  int answer = 0;  // the answer chosen, 1 to 5; 0 for none
+  AnswerEnd end = AnswerEnd::Answer;
+  double seconds = 0;  // on the steady clock, to 0.1 s
+  double score = 0;    // value x weight added to the mark; 0 for none
+};
+
+struct JournalEntry {
+  std::string time;                        // ISO 8601 with the offset: 2026-09-01T10:02:15+03:00
+  std::string surname;                     // UTF-8, as recorded
+  std::string group;                       // UTF-8, as recorded
+  int test = 0;                            // 1 to 12
+  std::string bank;                        // "work1.dan"
+  std::string bankSha256;                  // 64 small hexadecimal digits; empty when unknown
+  double mark = 0;                         // as recorded
+  std::vector<JournalQuestion> questions;  // in the order asked
+};
+
+// A number as a single-precision value shows it with 7 significant digits,
+// the precision of the results file: 0.1f gives 0.1, not 0.10000000149.
+double RecordedNumber(float x);
+
+// The local date and time of a wall-clock reading, with the zone's offset
+// at that moment.
+std::string IsoLocalTime(const WallTime& time);
+
+// One line of the journal, ended by "\n". Keys are in a fixed order; no
+// character below 32 stays unescaped, so the line holds no line break.
+std::string FormatJournalLine(const JournalEntry& entry);
+
+// The entry of one line (without or with its "\n"), or nothing with the
+// reason in error: not JSON, a key missing or of the wrong type, a value
+// out of range, an answer that does not agree with how the question ended.
+// Keys it does not know are passed over.
+std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error);
+
+}  // namespace exam

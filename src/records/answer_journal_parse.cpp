@@ -1,0 +1,162 @@
+// Reading the journal's lines back, for examctl and the tests.
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "records/answer_journal.h"
+
+namespace exam {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxQuestionNumber = 100;
+constexpr int kTests = 12;
+constexpr int kAnswers = 5;
+// Far above the 40 seconds of a question, and small enough to round to a
+// tenth without overflowing.
+constexpr int kMaxSeconds = 86400;
+
+std::optional<AnswerEnd> AnswerEndNamed(std::string_view name) {
+  for (const AnswerEnd end : {AnswerEnd::Answer, AnswerEnd::Esc, AnswerEnd::Timeout}) {
+    if (AnswerEndName(end) == name) return end;
+  }
+  return std::nullopt;
+}
+
+// Reading one object's members, with the first problem kept.
+class Members {
+ public:
+  Members(const json& object, std::string where, std::string& error)
+      : object_(object), where_(std::move(where)), error_(error) {}
+
+  const json* Get(const char* key, json::value_t type) {
+    if (!error_.empty()) return nullptr;
+    const auto it = object_.find(key);
+    if (it == object_.end()) return Fail(std::string("no \"") + key + "\"");
+    const bool number = type == json::value_t::number_float;
+    if (number ? !it->is_number() : it->type() != type) {
+      return Fail(std::string("\"") + key + "\" is not " +
+                  (number                          ? "a number"
+                   : type == json::value_t::string ? "a string"
+                   : type == json::value_t::array  ? "an array"
+                                                   : "a whole number"));
+    }
+    return &*it;
+  }
+
+  std::string String(const char* key) {
+    const json* v = Get(key, json::value_t::string);
+    return v ? v->get<std::string>() : std::string();
+  }
+
+  double Number(const char* key) {
+    const json* v = Get(key, json::value_t::number_float);
+    return v ? v->get<double>() : 0;
+  }
+
+  int Whole(const char* key, int low, int high) {
+    const json* v = Get(key, json::value_t::number_float);
+    if (v == nullptr) return 0;
+    const double x = v->get<double>();
+    if (x != std::floor(x) || x < low || x > high) {
+      Fail("\"" + std::string(key) + "\" is not a whole number from " + std::to_string(low) +
+           " to " + std::to_string(high));
+      return 0;
+    }
+    return static_cast<int>(x);
+  }
+
+  std::nullptr_t Fail(const std::string& what) {
+    if (error_.empty()) error_ = where_ + what;
+    return nullptr;
+  }
+
+ private:
+  const json& object_;
+  std::string where_;
+  std::string& error_;
+};
+
+bool IsSha256(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error) {
+  error.clear();
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  const json root = json::parse(line, nullptr, false);
+  if (root.is_discarded()) {
+    error = "not a JSON line";
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  JournalEntry entry;
+  Members m(root, "", error);
+  entry.time = m.String("time");
+  entry.surname = m.String("surname");
+  entry.group = m.String("group");
+  entry.test = m.Whole("test", 1, kTests);
+  entry.bank = m.String("bank");
+  if (error.empty()) {
+    const auto sha = root.find("bank_sha256");
+    if (sha == root.end()) {
+      m.Fail("no \"bank_sha256\"");
+    } else if (sha->is_string() && IsSha256(sha->get<std::string>())) {
+      entry.bankSha256 = sha->get<std::string>();
+    } else if (!sha->is_null()) {
+      m.Fail("\"bank_sha256\" is not 64 hexadecimal digits");
+    }
+  }
+  entry.mark = m.Number("mark");
+  const json* questions = m.Get("questions", json::value_t::array);
+  if (questions != nullptr && questions->size() != kJournalQuestions) {
+    m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, not " +
+           std::to_string(kJournalQuestions));
+  }
+  if (!error.empty()) return std::nullopt;
+  int position = 0;
+  for (const json& item : *questions) {
+    ++position;
+    const std::string where = "question " + std::to_string(position) + ": ";
+    if (!item.is_object()) {
+      error = where + "not an object";
+      return std::nullopt;
+    }
+    Members q(item, where, error);
+    JournalQuestion asked;
+    asked.number = q.Whole("number", 1, kMaxQuestionNumber);
+    asked.answer = q.Whole("answer", 0, kAnswers);
+    const std::string end = q.String("end");
+    asked.seconds = q.Number("seconds");
+    asked.score = q.Number("score");
+    if (!error.empty()) return std::nullopt;
+    const auto named = AnswerEndNamed(end);
+    if (!named) {
+      error = where + "\"end\" is not answer, esc or timeout";
+      return std::nullopt;
+    }
+    asked.end = *named;
+    if ((asked.end == AnswerEnd::Answer) != (asked.answer != 0)) {
+      error = where + "the answer does not agree with how the question ended";
+      return std::nullopt;
+    }
+    if (asked.seconds < 0 || asked.seconds > kMaxSeconds) {
+      error = where + "\"seconds\" is not from 0 to " + std::to_string(kMaxSeconds);
+      return std::nullopt;
+    }
+    entry.questions.push_back(asked);
+  }
+  return entry;
+}
+
+}  // namespace exam

@@ -1,0 +1,74 @@
+// Runs the built examctl in a test directory. A run in English is first
+// repeated in a copy of the directory under Russian settings, where every
+// line examctl prints must be Russian.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "admin/russian_output.h"
+#include "support/temp_dir.h"
+
+namespace exam::admin::fixtures {
+
+// What a run of examctl gave.
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+inline constexpr const char* kEnglish = "LC_ALL=C.UTF-8";
+
+inline Outcome RunExamctl(const exam::fixtures::TempDir& dir, const std::string& arguments,
+                          const std::string& environment) {
+  const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
+                              " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
+                              " <stdin.txt >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = dir.Read("stdout.txt");
+  o.err = dir.Read("stderr.txt");
+  return o;
+}
+
+// The files of from in to as they are: symbolic links as links (never
+// what they point to, which may be a device), FIFOs made anew.
+inline void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / entry.path().lexically_relative(from);
+    if (entry.is_symlink()) {
+      fs::copy_symlink(entry.path(), target);
+    } else if (entry.is_directory()) {
+      fs::create_directory(target);
+    } else if (entry.is_regular_file()) {
+      fs::copy_file(entry.path(), target);
+    } else if (entry.is_fifo()) {
+      mkfifo(target.c_str(), 0600);
+    }
+  }
+}
+
+// Runs examctl in dir with the arguments (shell words), stdin and
+// environment settings ("NAME=value ..."; English by default, whatever the
+// locale of the tests). In English it first runs the same in a copy of dir
+// under Russian settings, where every line it prints must be Russian.
+inline Outcome Examctl(const exam::fixtures::TempDir& dir, const std::string& arguments,
+                       const std::string& input = "", const std::string& environment = kEnglish) {
+  dir.Write("stdin.txt", input);
+  if (environment == kEnglish && RussianLocaleReady()) {
+    const exam::fixtures::TempDir twin;
+    CopyTree(dir.Path(), twin.Path());
+    const Outcome russian = RunExamctl(twin, arguments, kRussianEnvironment);
+    ExpectRussian(russian.out, arguments);
+    ExpectRussian(russian.err, arguments);
+  }
+  return RunExamctl(dir, arguments, environment);
+}
+
+}  // namespace exam::admin::fixtures
