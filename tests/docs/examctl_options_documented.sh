@@ -40,7 +40,7 @@ check() {  # check COMMAND... : this command, its options and its subcommands
   fi
   for option in $(options_of "$@"); do
     if [[ $mode == manual ]]; then
-      grep -qF -- "*$option" "$manual" || fail "examctl(1) does not describe '$path $option'"
+      grep -qF -- "*$option*" "$manual" || fail "examctl(1) does not describe '$path $option'"
     elif ! grep -qxF -- "$option" <<<"$offered_options"; then
       fail "the completion of 'examctl $path --' lacks $option"
     fi
