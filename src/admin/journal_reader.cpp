@@ -2,26 +2,10 @@
 
 #include <filesystem>
 
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "admin/text_case.h"
 
 namespace exam::admin {
 namespace {
-
-// A surname as a teacher may type it: Latin and Cyrillic letters in
-// either case.
-std::string FoldedName(std::string_view utf8) {
-  std::string cp = Utf8ToCp866(utf8);
-  for (char& ch : cp) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    if (c >= 0xA0 && c <= 0xAF) c = static_cast<unsigned char>(c - 0x20);  // а to п
-    if (c >= 0xE0 && c <= 0xEF) c = static_cast<unsigned char>(c - 0x50);  // р to я
-    if (c == 0xF1) c = 0xF0;                                               // ё
-    ch = static_cast<char>(c);
-  }
-  return cp;
-}
 
 bool Blank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
@@ -52,13 +36,12 @@ JournalLog ReadJournal(std::string_view bytes) {
 
 std::vector<JournalEntry> Filtered(const std::vector<JournalLine>& lines,
                                    const JournalFilter& filter) {
-  // Surnames and groups are stored with Latin letters in capitals.
-  auto upper = [](const std::optional<std::string>& text) {
-    return text ? std::optional<std::string>(UpperText(*text)) : std::nullopt;
+  // What a teacher types matches Latin and Cyrillic letters in either case.
+  auto folded = [](const std::optional<std::string>& text) {
+    return text ? std::optional<std::string>(UpperCaseLetters(*text)) : std::nullopt;
   };
-  const auto group = upper(filter.group);
-  const auto surname =
-      filter.surname ? std::optional<std::string>(FoldedName(*filter.surname)) : std::nullopt;
+  const auto group = folded(filter.group);
+  const auto surname = folded(filter.surname);
   const auto bank =
       filter.bank
           ? std::optional<std::string>(std::filesystem::path(*filter.bank).filename().string())
@@ -67,8 +50,8 @@ std::vector<JournalEntry> Filtered(const std::vector<JournalLine>& lines,
   for (const auto& l : lines) {
     const JournalEntry& e = l.entry;
     if (filter.test && e.test != *filter.test) continue;
-    if (group && UpperText(e.group) != *group) continue;
-    if (surname && FoldedName(e.surname) != *surname) continue;
+    if (group && UpperCaseLetters(e.group) != *group) continue;
+    if (surname && UpperCaseLetters(e.surname) != *surname) continue;
     if (bank && e.bank != *bank) continue;
     out.push_back(e);
   }

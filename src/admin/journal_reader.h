@@ -28,7 +28,7 @@ JournalLog ReadJournal(std::string_view bytes);
 
 struct JournalFilter {
   std::optional<int> test;
-  std::optional<std::string> group;    // UTF-8; Latin letters match in either case
+  std::optional<std::string> group;    // UTF-8; Latin and Cyrillic letters in either case
   std::optional<std::string> bank;     // the bank's file name, "work1.dan"
   std::optional<std::string> surname;  // UTF-8; Latin and Cyrillic letters in either case
 };

@@ -231,5 +231,28 @@ TEST(ItemAnalysisTest, TheBankTellsTheRightAnswerAndTheDistractors) {
   EXPECT_FALSE(Find(tests, 1, 3)->flags.empty());
 }
 
+// A teacher types the group and the surname in either case, Cyrillic too.
+TEST(ItemAnalysisTest, TheFilterFoldsLatinAndCyrillicCase) {
+  std::vector<JournalLine> lines;
+  for (const auto& [surname, group] : {std::pair{"ИВАНОВ", "ИВТ-21"}, std::pair{"PETROV", "EL-12"},
+                                       std::pair{"СИДОРОВ", "ИВТ-22"}}) {
+    JournalEntry entry;
+    entry.surname = surname;
+    entry.group = group;
+    lines.push_back({entry, static_cast<int>(lines.size()) + 1});
+  }
+  JournalFilter byGroup;
+  byGroup.group = "ивт-21";
+  ASSERT_EQ(Filtered(lines, byGroup).size(), 1u);
+  EXPECT_EQ(Filtered(lines, byGroup)[0].surname, "ИВАНОВ");
+  JournalFilter bySurname;
+  bySurname.surname = "Сидоров";
+  ASSERT_EQ(Filtered(lines, bySurname).size(), 1u);
+  EXPECT_EQ(Filtered(lines, bySurname)[0].group, "ИВТ-22");
+  JournalFilter latin;
+  latin.group = "el-12";
+  EXPECT_EQ(Filtered(lines, latin).size(), 1u);
+}
+
 }  // namespace
 }  // namespace exam::admin
