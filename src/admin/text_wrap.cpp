@@ -45,7 +45,7 @@ std::vector<std::string> WrapBalanced(std::string_view text, std::size_t width) 
   for (const auto word : words) {
     if (word.size() > width) return greedy;
   }
-  if (lines <= 1) return greedy;
+  if (lines <= 1 || lines > kMostBalancedLines) return greedy;
   // The same number of lines with the least sum of squared gaps at their
   // ends: no line much shorter than the others.
   const std::size_t n = words.size();

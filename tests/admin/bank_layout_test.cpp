@@ -20,6 +20,15 @@ TEST(TextWrapTest, GreedyFillsEachLineAndBalancedEvensThemOut) {
   EXPECT_EQ(WrapBalanced("aaaa bb cc dd", 10), (std::vector<std::string>{"aaaa bb", "cc dd"}));
 }
 
+// A text far longer than a question (here 40,000 words) keeps the greedy
+// lines instead of a balancing whose table would grow with lines times words.
+TEST(TextWrapTest, BeyondTheLinesAQuestionHoldsTheLinesStayGreedy) {
+  const std::string longText = Words(40000, 3);
+  const auto greedy = WrapGreedy(longText, 67);
+  ASSERT_GT(greedy.size(), kMostBalancedLines);
+  EXPECT_EQ(WrapBalanced(longText, 67), greedy);
+}
+
 TEST(BankLayoutTest, QuestionLines) {
   struct Case {
     std::string text;
