@@ -229,26 +229,33 @@ TEST(ResultRecordFailureTest, AFileThatRefusesWriting) {
   EXPECT_EQ(ReadFileBytes("student.rez"), before);
 }
 
+// Runs append in a child process whose files cannot grow past `limit`
+// bytes, so that a write there stops half-way; true when the child's append
+// said its data was not written.
+bool NotWrittenUnderFileSizeLimit(rlim_t limit, const std::function<bool()>& append) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    _exit(append() ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A write that stops half-way (here at a file size limit) leaves no part of
 // the record: the file is cut back and the overwritten Ctrl-Z tail restored.
 TEST(ResultRecordFailureTest, AWriteThatStopsHalfWayLeavesTheFileAsItWas) {
   TempWorkingDir dir;
   const std::string before = "EARLIER\r\n\x1a" + std::string(20, 'Q');
   WriteFileBytes("student.rez", before);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{before.size() + 10, before.size() + 10};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_TRUE(NotWrittenUnderFileSizeLimit(before.size() + 10, [] {
     Station s;
-    const RecordState record = AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f);
-    _exit(record != RecordState::NotWritten ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
+    return AppendResultRecord(s.console, "IVANOV", "EL-12-99", 3, 4.5f) == RecordState::NotWritten;
+  })) << "the append reported success";
   EXPECT_EQ(ReadFileBytes("student.rez"), before);
 }
 
@@ -524,19 +531,10 @@ TEST(AnswerJournalAppendTest, AJournalThatCannotBeWrittenStaysAsItWas) {
 TEST(AnswerJournalAppendTest, AWriteThatStopsHalfWayLeavesNoPartialLine) {
   TempWorkingDir dir;
   WriteFileBytes("answers.jsonl", kEarlierLine);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{kEarlierLine.size() + 40, kEarlierLine.size() + 40};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  EXPECT_TRUE(NotWrittenUnderFileSizeLimit(kEarlierLine.size() + 40, [] {
     Station s;
-    _exit(AppendJournal(s) == JournalWrite::NotWritten ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the append reported success";
+    return AppendJournal(s) == JournalWrite::NotWritten;
+  })) << "the append reported success";
   EXPECT_EQ(ReadFileBytes("answers.jsonl"), kEarlierLine);
 }
 
