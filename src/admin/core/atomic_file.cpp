@@ -1,13 +1,12 @@
 #include "admin/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "admin/core/translation.h"
 #include "base/file_bytes.h"
@@ -15,6 +14,8 @@
 
 namespace exam::admin {
 namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
@@ -46,19 +47,48 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const FileAccess& access, std::string& error) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
     error = Reason(dir, errno);
     return false;
   }
-  const std::string temporary(name.data());
+  const bool written =
+      WriteFileAtomicallyAt(dirFd, path.filename().string(), bytes, access, path, error);
+  close(dirFd);
+  return written;
+}
+
+bool WriteFileAtomicallyAt(int dirFd, std::string_view name, std::string_view bytes,
+                           const FileAccess& access, const std::filesystem::path& shownAs,
+                           std::string& error) {
+  const std::string target(name);
+  std::string temporary;
+  int fd = -1;
+  // O_EXCL and O_NOFOLLOW: the name is a new file of our own, whatever
+  // someone who may write the directory has put there.
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    unsigned char random[6] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      error = Reason(shownAs, errno);
+      return false;
+    }
+    temporary = "." + target + ".";
+    for (const unsigned char byte : random) temporary += kHexDigits[byte % 16];
+    fd = openat(dirFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                0600);
+    if (fd < 0 && errno != EEXIST) {
+      error = Reason(shownAs.has_parent_path() ? shownAs.parent_path() : ".", errno);
+      return false;
+    }
+  }
+  if (fd < 0) {
+    error = Reason(shownAs, EEXIST);
+    return false;
+  }
   auto fail = [&](int e) {
-    error = Reason(path, e);
+    error = Reason(shownAs, e);
     close(fd);
-    unlink(temporary.c_str());
+    unlinkat(dirFd, temporary.c_str(), 0);
     return false;
   };
   // The owner before the bits: a change of owner may clear some of them.
@@ -66,28 +96,24 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
       fchown(fd, access.owner, access.group) != 0) {
     const int e = errno;
     fail(e);
-    error = path.string() + ": cannot set its owner and group: " + std::strerror(e);
+    error = shownAs.string() + ": cannot set its owner and group: " + std::strerror(e);
     return false;
   }
   if (fchmod(fd, access.mode) != 0) return fail(errno);
   if (!WriteAll(fd, bytes)) return fail(errno == 0 ? EIO : errno);
   if (fsync(fd) != 0) return fail(errno);
   if (close(fd) != 0) {
-    error = Reason(path, errno);
-    unlink(temporary.c_str());
+    error = Reason(shownAs, errno);
+    unlinkat(dirFd, temporary.c_str(), 0);
     return false;
   }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    error = Reason(path, errno);
-    unlink(temporary.c_str());
+  if (renameat(dirFd, temporary.c_str(), dirFd, target.c_str()) != 0) {
+    error = Reason(shownAs, errno);
+    unlinkat(dirFd, temporary.c_str(), 0);
     return false;
   }
   // The rename itself reaches the disk with the directory.
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  fsync(dirFd);
   return true;
 }
 

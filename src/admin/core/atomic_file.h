@@ -31,6 +31,14 @@ struct FileAccess {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const FileAccess& access, std::string& error);
 
+// The same in the directory open as dirFd: the temporary file is made
+// there without following a link, and renamed over name (which replaces a
+// link of that name, never what it leads to). shownAs names the file in
+// messages.
+bool WriteFileAtomicallyAt(int dirFd, std::string_view name, std::string_view bytes,
+                           const FileAccess& access, const std::filesystem::path& shownAs,
+                           std::string& error);
+
 // 0666 without the bits the process's umask takes away: what a new file
 // would get.
 mode_t DefaultFileMode();

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "admin/core/atomic_file.h"
 #include "admin/core/cli_translation.h"
@@ -85,13 +86,15 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   std::string error;
   // The file is replaced with its owner, group and mode, so that a kiosk
   // account that reads it through its group still can.
-  const auto access = StationConfAccess(dir, std::nullopt, error);
+  std::vector<std::string> ownerWarnings;
+  const auto access = StationConfAccess(dir, std::nullopt, ownerWarnings, error);
   if (!access ||
       !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
                            error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
+  for (const auto& warning : ownerWarnings) PrintWarning(err, warning);
   if (label.cp866.empty()) {
     out << Fill(Tr("Menu entry {1} is blank."), {std::to_string(entry)}) << "\n";
   } else {
