@@ -230,9 +230,19 @@ TEST(LabCheckTest, TheKioskAccountIsCheckedAndTriedAsItself) {
                               " >/dev/null 2>&1";
   ASSERT_EQ(std::system(usermod.c_str()), 0);
 
+  // Where no station is installed, its account cannot log in.
+  const bool installed = access(StationProgramPath().c_str(), X_OK) == 0;
   const auto passed = LabCheck(lab.Path(), kiosk.Name());
-  EXPECT_EQ(passed.status, 0) << passed.out << passed.err;
+  EXPECT_EQ(passed.status, installed ? 0 : 1) << passed.out << passed.err;
   EXPECT_EQ(passed.out.find("warning:"), std::string::npos) << passed.out;
+  EXPECT_EQ(passed.out.find(": error: ") == std::string::npos, installed) << passed.out;
+  if (!installed) {
+    EXPECT_NE(passed.out.find(lab.Path().string() + ": error: the account " + kiosk.Name() +
+                              " has the shell " + StationProgramPath().string() +
+                              ", which cannot be run"),
+              std::string::npos)
+        << passed.out;
+  }
 
   // A bank it cannot read, and a file it could change.
   ASSERT_EQ(chmod((lab / "work2.dan").c_str(), 0640), 0);

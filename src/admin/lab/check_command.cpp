@@ -35,13 +35,10 @@
 namespace exam::admin {
 namespace {
 
-constexpr int kHighestTest = 12;
 constexpr int kBuiltInEntries = 8;
 constexpr mode_t kRead = 4;
 constexpr mode_t kWrite = 2;
 constexpr mode_t kSearch = 1;
-
-std::string BankName(int n) { return "work" + std::to_string(n) + ".dan"; }
 
 // A finding's text with the command that mends it.
 std::string WithFix(const std::string& what, const std::string& fix) {
@@ -265,7 +262,7 @@ MenuLabels LabChecker::CheckStationConf() {
 }
 
 void LabChecker::CheckBank(int n, const MenuLabels& labels) {
-  const std::string name = BankName(n);
+  const std::string name = BankFileName(n);
   const std::string file = File(name);
   const std::string entryText = std::to_string(n);
   const bool labelled =
@@ -469,6 +466,12 @@ void LabChecker::CheckAccount(const std::string& name) {
                                       "logging in starts no station unless its profile runs one"),
                                    {name, PrintableName(shell.string()), station.string()}),
                               "usermod -s " + station.string() + " " + name));
+  } else if (access(shell.c_str(), X_OK) != 0) {
+    findings_.Error(dir_, 0,
+                    WithFix(Fill(Tr("the account {1} has the shell {2}, which cannot be run "
+                                    "({3}): its login ends at once"),
+                                 {name, PrintableName(shell.string()), std::strerror(errno)}),
+                            "apt install exam-station"));
   } else if (!ListedShell(shell)) {
     findings_.Note(dir_, 0,
                    WithFix(Fill(Tr("{1} is not listed in /etc/shells, which some services "
@@ -491,16 +494,13 @@ void LabChecker::AddProbeFindings(const std::string& account, const std::filesys
                                   const AccountIds& ids) {
   std::vector<Probe> probes;
   // What a station reads and appends to.
-  for (int n = 1; n <= kHighestTest; ++n) {
-    const auto entry = Entry(BankName(n));
+  for (int n = 1; n <= kMenuEntryCount; ++n) {
+    const auto entry = Entry(BankFileName(n));
     if (entry && entry->type != EntryType::kMissing)
-      probes.push_back({BankName(n), ProbeKind::kRead});
+      probes.push_back({BankFileName(n), ProbeKind::kRead});
   }
-  for (const std::string_view name : {kStationSettingsFile}) {
-    const auto entry = Entry(name);
-    if (entry && entry->type != EntryType::kMissing) {
-      probes.push_back({std::string(name), ProbeKind::kRead});
-    }
+  if (const auto entry = Entry(kStationSettingsFile); entry && entry->type != EntryType::kMissing) {
+    probes.push_back({std::string(kStationSettingsFile), ProbeKind::kRead});
   }
   for (const std::string_view name : {kResultsFile, kAnswerJournalFile}) {
     const auto entry = Entry(name);
@@ -591,7 +591,7 @@ int RunLabCheck(const LabCheckRequest& request, std::ostream& out, std::ostream&
   LabChecker checker(*lab, findings);
   checker.CheckDirectory();
   const MenuLabels labels = checker.CheckStationConf();
-  for (int n = 1; n <= kHighestTest; ++n) checker.CheckBank(n, labels);
+  for (int n = 1; n <= kMenuEntryCount; ++n) checker.CheckBank(n, labels);
   checker.CheckAppendedFile(kResultsFile);
   checker.CheckAppendedFile(kAnswerJournalFile);
   if (request.account) checker.CheckAccount(*request.account);

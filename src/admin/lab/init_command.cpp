@@ -10,7 +10,6 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <variant>
 #include <vector>
 
 #include "admin/core/atomic_file.h"
@@ -27,6 +26,7 @@
 #include "admin/lab/station_conf_access.h"
 #include "admin/lab/system_groups.h"
 #include "records/answer_journal.h"
+#include "records/menu_labels.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
 
@@ -36,20 +36,17 @@ namespace {
 constexpr mode_t kLabDirMode = 0750;   // the group enters and reads, never writes
 constexpr mode_t kBankMode = 0644;     // questions are no secret, but stay unchanged
 constexpr mode_t kResultsMode = 0660;  // the stations append under a lock
-constexpr int kHighestTest = 12;
 constexpr const char* kDefaultAccount = "exam";
 
 std::string Reason(const std::filesystem::path& path) {
   return path.string() + ": " + std::strerror(errno);
 }
 
-std::string BankName(int n) { return "work" + std::to_string(n) + ".dan"; }
-
 // work1.dan to work12.dan, those that the banks' source holds.
 std::vector<std::string> BanksIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (int n = 1; n <= kHighestTest; ++n) {
-    const std::string name = BankName(n);
+  for (int n = 1; n <= kMenuEntryCount; ++n) {
+    const std::string name = BankFileName(n);
     std::error_code ignored;
     if (std::filesystem::is_regular_file(dir / name, ignored)) names.push_back(name);
   }
@@ -66,7 +63,7 @@ std::optional<LabSurvey> SurveyLab(const LabDir& lab, std::string& error) {
   LabSurvey survey;
   std::vector<std::string> names = {std::string(kResultsFile), std::string(kAnswerJournalFile),
                                     std::string(kStationSettingsFile)};
-  for (int n = 1; n <= kHighestTest; ++n) names.push_back(BankName(n));
+  for (int n = 1; n <= kMenuEntryCount; ++n) names.push_back(BankFileName(n));
   for (const auto& name : names) {
     const auto entry = InspectLabEntry(lab, name, error);
     if (!entry) return std::nullopt;
@@ -177,8 +174,8 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
       return false;
     }
   }
-  for (int n = 1; n <= kHighestTest; ++n) {
-    const std::string name = BankName(n);
+  for (int n = 1; n <= kMenuEntryCount; ++n) {
+    const std::string name = BankFileName(n);
     if (std::find(banks.begin(), banks.end(), name) != banks.end()) continue;
     const auto entry = InspectLabEntry(to, name, error);
     if (!entry) return false;
@@ -195,7 +192,7 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
 std::vector<std::string> OwnedByTheGroup(const LabDir& lab, gid_t group) {
   std::vector<std::string> names;
   std::vector<std::string> candidates = {".", std::string(kStationSettingsFile)};
-  for (int n = 1; n <= kHighestTest; ++n) candidates.push_back(BankName(n));
+  for (int n = 1; n <= kMenuEntryCount; ++n) candidates.push_back(BankFileName(n));
   for (const auto& name : candidates) {
     struct stat st {};
     if (fstatat(lab.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid == geteuid()) {
