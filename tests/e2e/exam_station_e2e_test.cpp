@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,9 +71,11 @@ class ExamStationTest : public ::testing::Test {
   // Starts the station at the menu; with a speed above 1 its clocks run
   // that much faster when libfaketime is at hand. Returns the speed they
   // run at.
-  int Start(int speed = 1) {
+  // fileSizeLimit: the largest file it may write (RLIMIT_FSIZE).
+  int Start(int speed = 1, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     PtyOptions options(program_->string());
     options.workingDirectory = dir.Path();
+    options.fileSizeLimit = fileSizeLimit;
     if (speed > 1 && !RunClocksFaster(options, speed)) speed = 1;
     session = std::make_unique<PtySession>(options);
     session->WaitForText(16, 20, "        Тест к главе 12");
@@ -379,6 +382,69 @@ TEST_F(ExamStationTest, SigtermOrSighupEndTheWaitForTheResultsFileAndLeaveItUnto
     EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
     EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier) << "signal " << signal;
   }
+}
+
+// Whether the terminal is in the shell's mode again: lines read whole, keys
+// echoed, Ctrl-C a signal.
+bool InShellMode(const termios& mode) {
+  const tcflag_t shell = ICANON | ECHO | ISIG;
+  return (mode.c_lflag & shell) == shell;
+}
+
+TEST_F(ExamStationTest, EverySignalThatWouldKillItEndsItAsSigtermDoes) {
+  // A supervisor's kill, a resource limit: the keyboard sends none of these.
+  struct Case {
+    int signal;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},     {SIGINT, "SIGINT"},
+      {SIGQUIT, "SIGQUIT"},     {SIGUSR1, "SIGUSR1"},   {SIGUSR2, "SIGUSR2"},
+      {SIGALRM, "SIGALRM"},     {SIGXCPU, "SIGXCPU"},   {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"},     {SIGIO, "SIGIO"},       {SIGPWR, "SIGPWR"},
+      {SIGSTKFLT, "SIGSTKFLT"}, {SIGRTMIN, "SIGRTMIN"}, {SIGRTMIN + 5, "SIGRTMIN+5"},
+      {SIGRTMAX, "SIGRTMAX"},
+  };
+  for (const Case& c : cases) {
+    Start();
+    ASSERT_FALSE(InShellMode(session->TerminalMode())) << "the menu runs in raw mode";
+    ASSERT_EQ(kill(session->Pid(), c.signal), 0);
+    EXPECT_EQ(session->WaitForExit(), 0) << c.name;
+    EXPECT_TRUE(InShellMode(session->TerminalMode())) << c.name;
+    EXPECT_TRUE(session->CursorVisible()) << c.name;
+    // The last screen stays, the menu on it.
+    EXPECT_TRUE(session->TextAt(16, 20, "        Тест к главе 12")) << c.name << "\n"
+                                                                    << session->Dump();
+    EXPECT_FALSE(ResultsFileExists()) << c.name;
+  }
+}
+
+TEST_F(ExamStationTest, SigpipeAndSigxfszFromOutsideAreIgnored) {
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
+    Start();
+    ASSERT_EQ(kill(session->Pid(), signal), 0);
+    // The signal is taken before the key that follows it is read.
+    session->SendKey(PtyKey::Esc);
+    EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
+    EXPECT_TRUE(session->TextAt(1, 1, kFarewell)) << "signal " << signal << "\n" << session->Dump();
+  }
+}
+
+TEST_F(ExamStationTest, AFileSizeLimitLeavesTheRecordUnwrittenAndTheStationRunning) {
+  // The record does not fit under the limit: its write fails half-way with
+  // EFBIG instead of SIGXFSZ killing the station, and the file is cut back.
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
+  const std::string earlier = ResultRecord("Петров", "G1", " 3 ", 2, "09-01-2026");
+  WriteFileBytes(dir / "student.rez", earlier);
+  Start(1, earlier.size() + 10);
+  TakeTestOne();
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  EXPECT_TRUE(session->TextAt(12, 23, "Результат НЕ ЗАПИСАН в student.rez!")) << session->Dump();
+  EXPECT_TRUE(session->TextAt(11, 25, "Ваша оценка - 2.50 бала(ов)"));
+  EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier);
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+  EXPECT_TRUE(session->TextAt(1, 1, kFarewell)) << session->Dump();
 }
 
 // How far the process has read the file through its descriptor of it, from
