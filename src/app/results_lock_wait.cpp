@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "ui/color_roles.h"
 #include "ui/frame.h"
 #include "ui/key_wait.h"
 
@@ -63,8 +64,7 @@ void ResultsLockWait::ShowNotice() {
   covered_ = Covered{screen.cells[kNoticeRow - 1], screen.cursorRow, screen.cursorColumn,
                      screen.cursorVisible};
   const ColorPair current{PcColor{console_.CurrentFg()}, PcColor{console_.CurrentBg()}};
-  // Yellow on red, as the warnings of the results window.
-  console_.SetColor(PcColor::Yellow, PcColor::Red);
+  console_.SetColor(kWarningColors);
   console_.MoveCursor(kNoticeRow, 1);
   console_.Write(std::string(kColumns, ' '));
   CenterText(console_, 1, kColumns, kNoticeRow, purpose_.notice);

@@ -68,7 +68,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
   std::array<int, kTestQuestions + 1> drawn{};
   std::array<std::string, 11> items;
 
-  CloseWindow(console, settings, 10, 30, 14, 49);  // the loading window
+  CloseWindow(console, settings, kLoadingWindow);
   ShowNotice(console);
   settings.Frame = {PcColor::White, PcColor::Blue};
   settings.Mark = {PcColor::Yellow, PcColor::Cyan};
