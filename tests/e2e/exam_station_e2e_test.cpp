@@ -163,6 +163,26 @@ TEST_F(ExamStationTest, AWholeTestIsRecordedAndTheFarewellStaysOnTheTerminal) {
   }
 }
 
+TEST_F(ExamStationTest, ThePauseAfterAWrongCodeStandsOnTheTopRowWhileItRuns) {
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
+  Start();
+  TakeTestOne();
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  session->SendText("abc");
+  session->WaitForScreenText(
+      "Пауза после неверного кода: 1 с, клавиши не принимаются. "
+      "Неверных кодов: 1");
+  for (const int column : {1, 40, 80}) {
+    EXPECT_EQ(session->FgAt(1, column), 14) << column;
+    EXPECT_EQ(session->BgAt(1, column), 4) << column;
+  }
+  session->WaitFor([](const PtySession& p) { return p.RowText(1) == std::string(80, ' '); },
+                   "the top row blank again");
+  EXPECT_EQ(session->BgAt(1, 40), 0);
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+}
+
 TEST_F(ExamStationTest, EscInTheMenuSaysFarewellAndRecordsNothing) {
   Start();
   session->SendKey(PtyKey::Esc);
