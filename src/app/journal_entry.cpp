@@ -29,6 +29,7 @@ JournalEntry JournalEntryOf(TextConsole& console, const Examination& run) {
   entry.bank = Cp866ToUtf8(run.BankFileName);
   entry.bankSha256 = FileSha256(run.BankFileName).value_or("");
   entry.mark = RecordedNumber(run.Mark);
+  entry.record = run.Record;
   for (int position = 1; position <= kTestQuestions; ++position) {
     const AskedQuestion& asked = run.Asked[position];
     entry.questions.push_back({asked.number, asked.choice, AnswerEndOf(asked.end), asked.seconds,
