@@ -4,7 +4,7 @@
 
 #include "app/code_throttle.h"
 #include "app/lock_pause.h"
-#include "console/number_text.h"
+#include "base/number_text.h"
 
 namespace exam {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/code_throttle.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "ui/row_notice.h"
 
 namespace exam {

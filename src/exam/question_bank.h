@@ -6,15 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_file.h"
 #include "console/text_console.h"
-#include "console/text_file.h"
-#include "exam/bank_reader.h"
+#include "records/bank_reader.h"
 #include "ui/drawing_settings.h"
 #include "ui/window_effects.h"
 
 namespace exam {
-
-inline constexpr int kMinQuestions = 7;
 
 // The "Загрузка данных" window: opened by the loader, closed by RunTest
 // once the test begins.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_backend.h"
+#include "base/wall_time.h"
 #include "records/result_record.h"
 
 namespace exam {
