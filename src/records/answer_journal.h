@@ -10,15 +10,11 @@
 
 #include "base/wall_time.h"
 #include "records/result_record.h"
+#include "records/test_questions.h"
 
 namespace exam {
 
 inline constexpr std::string_view kAnswerJournalFile = "answers.jsonl";
-inline constexpr int kJournalQuestions = 5;
-
-// How a question ended: an answer taken with Enter, Esc, or the time out.
-enum class AnswerEnd { Answer, Esc, Timeout };
-
 std::string_view AnswerEndName(AnswerEnd end);  // "answer", "esc", "timeout"
 
 struct JournalQuestion {

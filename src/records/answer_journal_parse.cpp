@@ -131,9 +131,9 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
     }
   }
   const json* questions = m.Get("questions", json::value_t::array);
-  if (questions != nullptr && questions->size() != kJournalQuestions) {
+  if (questions != nullptr && questions->size() != kTestQuestions) {
     m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, not " +
-           std::to_string(kJournalQuestions));
+           std::to_string(kTestQuestions));
   }
   if (!error.empty()) return std::nullopt;
   int position = 0;
