@@ -130,6 +130,15 @@ TEST(JournalCommandsTest, MarksNotWrittenToTheResultsFileAreShown) {
       << unconfirmed.out;
   const auto written = Examctl(dir, "results student Попова");
   EXPECT_FALSE(Has(written.out, "The station")) << written.out;
+
+  const auto report =
+      Examctl(dir, "report --journal answers.jsonl -o report.html", "", "LC_ALL=C.UTF-8");
+  EXPECT_EQ(report.status, 0) << report.err;
+  const std::string page = dir.Read("report.html");
+  EXPECT_TRUE(Has(page,
+                  "Marks the station could not write to student.rez (missing from the results "
+                  "above): 1. Marks written to student.rez without the disk confirming them: 2."))
+      << page;
 }
 
 TEST(JournalCommandsTest, TheReportPageNeedsAnOutput) {
