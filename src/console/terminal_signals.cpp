@@ -31,6 +31,8 @@ constexpr std::array kStopSignals = {SIGTERM, SIGHUP,  SIGINT,   SIGQUIT, SIGUSR
 // reader, past a file size limit) fails with EPIPE or EFBIG instead and is
 // handled like any other failed write: the record is not written.
 constexpr std::array kIgnoredSignals = {SIGPIPE, SIGXFSZ, SIGTSTP};
+// The program's own faults. Sent by another process (kill), they are
+// requests to end like the stop signals above.
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 int gPipe[2] = {-1, -1};
@@ -56,7 +58,11 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
-void OnFatal(int signal) {
+void OnFatal(int signal, siginfo_t* info, void* /*context*/) {
+  if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE)) {
+    OnSignal(signal);
+    return;
+  }
   const int current = gResetCurrent.load();
   if (current >= 0) {
     [[maybe_unused]] const ssize_t n = write(gTtyFd, gResetText[current], gResetLength[current]);
@@ -73,6 +79,14 @@ void Install(int signal, void (*handler)(int), int flags) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
+  if (sigaction(signal, &action, &gPrevious[signal]) == 0) gChanged[signal] = true;
+}
+
+void InstallFatal(int signal) {
+  struct sigaction action {};
+  action.sa_sigaction = OnFatal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
   if (sigaction(signal, &action, &gPrevious[signal]) == 0) gChanged[signal] = true;
 }
 
@@ -129,7 +143,7 @@ void TerminalSignals::ArmFatalRestore(std::string_view resetText) {
   gResetLength[next] = length;
   gResetCurrent.store(next);
   if (gFatalArmed) return;
-  for (const int signal : kFatalSignals) Install(signal, OnFatal, SA_RESETHAND);
+  for (const int signal : kFatalSignals) InstallFatal(signal);
   gFatalArmed = true;
 }
 

@@ -27,7 +27,9 @@ class TerminalSignals {
   // From now on a fatal signal (SIGSEGV, SIGABRT, ...) writes resetText to
   // the terminal and restores the shell's terminal mode, then goes on to the
   // handler that was there before (the default action: the process dies).
-  // Called again when the text changes; async-signal-safe to replace.
+  // The same signal sent by another process (kill) asks the program to end
+  // instead, as SIGTERM does. Called again when the text changes;
+  // async-signal-safe to replace.
   void ArmFatalRestore(std::string_view resetText);
 
   // Readable when a signal has arrived.

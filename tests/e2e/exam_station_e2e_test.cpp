@@ -418,12 +418,30 @@ TEST_F(ExamStationTest, EverySignalThatWouldKillItEndsItAsSigtermDoes) {
     const char* name;
   };
   const std::vector<Case> cases = {
-      {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},     {SIGINT, "SIGINT"},
-      {SIGQUIT, "SIGQUIT"},     {SIGUSR1, "SIGUSR1"},   {SIGUSR2, "SIGUSR2"},
-      {SIGALRM, "SIGALRM"},     {SIGXCPU, "SIGXCPU"},   {SIGVTALRM, "SIGVTALRM"},
-      {SIGPROF, "SIGPROF"},     {SIGIO, "SIGIO"},       {SIGPWR, "SIGPWR"},
-      {SIGSTKFLT, "SIGSTKFLT"}, {SIGRTMIN, "SIGRTMIN"}, {SIGRTMIN + 5, "SIGRTMIN+5"},
+      {SIGTERM, "SIGTERM"},
+      {SIGHUP, "SIGHUP"},
+      {SIGINT, "SIGINT"},
+      {SIGQUIT, "SIGQUIT"},
+      {SIGUSR1, "SIGUSR1"},
+      {SIGUSR2, "SIGUSR2"},
+      {SIGALRM, "SIGALRM"},
+      {SIGXCPU, "SIGXCPU"},
+      {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"},
+      {SIGIO, "SIGIO"},
+      {SIGPWR, "SIGPWR"},
+      {SIGSTKFLT, "SIGSTKFLT"},
+      {SIGRTMIN, "SIGRTMIN"},
+      {SIGRTMIN + 5, "SIGRTMIN+5"},
       {SIGRTMAX, "SIGRTMAX"},
+      // The program's own faults, when another process sends them.
+      {SIGSEGV, "SIGSEGV"},
+      {SIGBUS, "SIGBUS"},
+      {SIGFPE, "SIGFPE"},
+      {SIGILL, "SIGILL"},
+      {SIGABRT, "SIGABRT"},
+      {SIGTRAP, "SIGTRAP"},
+      {SIGSYS, "SIGSYS"},
   };
   for (const Case& c : cases) {
     Start();
