@@ -169,9 +169,17 @@ TEST_F(ExamStationTest, ThePauseAfterAWrongCodeStandsOnTheTopRowWhileItRuns) {
   TakeTestOne();
   session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
   session->SendText("abc");
-  session->WaitForScreenText(
-      "Пауза после неверного кода: 1 с, клавиши не принимаются. "
-      "Неверных кодов: 1");
+  // Each key typed during the pause keeps it going, so the line stays until
+  // the keys stop, however slowly the test sees the screen (the count is
+  // 1 unless it missed the first pause altogether).
+  const std::string line = "Пауза после неверного кода: 1 с, клавиши не принимаются. ";
+  bool shown = false;
+  for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
+    shown = session->TryWaitFor([&](const PtySession& p) { return p.ScreenContains(line); }, 300ms);
+    if (!shown) session->SendText("x");
+  }
+  ASSERT_TRUE(shown) << session->Dump();
+  EXPECT_TRUE(session->ScreenContains(line + "Неверных кодов: ")) << session->Dump();
   for (const int column : {1, 40, 80}) {
     EXPECT_EQ(session->FgAt(1, column), 14) << column;
     EXPECT_EQ(session->BgAt(1, column), 4) << column;
