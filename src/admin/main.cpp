@@ -51,7 +51,7 @@ void WithSecretInput(Use use) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartTranslation(argv[0]);
+  StartTranslation();
   CLI::App app{
       Tr("examctl - question banks, results, lock codes and menu labels of the exam station"),
       "examctl"};
