@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured and built tree (default
-# build/ci), checks it with lintian and its manual pages with mandoc, then,
-# as root, installs it into this machine's /usr and takes the installed
-# station through a whole test in a directory made by the installed
-# `examctl lab init` (the e2e lab tests with the installed programs). The
-# package is removed again afterwards unless it was installed before, so a
-# rerun starts from the same state.
+# Builds the Debian package from a configured and built tree, checks it
+# with lintian and its manual pages with mandoc, then, as root, installs it
+# into this machine's /usr and takes the installed station through a whole
+# test in a directory made by the installed `examctl lab init` (the e2e lab
+# tests with the installed programs). The package is removed again
+# afterwards unless it was installed before, so a rerun starts from the same
+# state.
+#   scripts/package_check.sh [BUILD_DIR [PACKAGE_BUILD_DIR]]
+# BUILD_DIR (default build/ci) holds the tests; the package comes from
+# PACKAGE_BUILD_DIR (default the same tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/ci}
+package_build=${2:-$build}
 
 rm -rf "$build/package"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package" >"$build/cpack.log" 2>&1 ||
+cpack --config "$package_build/CPackConfig.cmake" -G DEB -B "$build/package" >"$build/cpack.log" 2>&1 ||
   { tail -n 30 "$build/cpack.log" >&2; exit 1; }
 deb=$(ls "$build"/package/exam-station_*.deb)
 echo "package: $deb"
