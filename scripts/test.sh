@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the include-direction check, the plain build
-# with warnings as errors, clang-tidy, the package built as the README
-# builds it, the Debian package installed and its station taken through a
-# test, the same tests under AddressSanitizer and
+# with warnings as errors, clang-tidy, the programs built as the README
+# builds the package, that Debian package installed and its station taken
+# through a test, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a bounded run of every fuzzer, and the
 # benchmarks' smoke run.
 #   FUZZ_SECONDS=N  seconds per fuzzer (default 45; 30 on fewer than 5 cores)
