@@ -72,7 +72,7 @@ bool WriteFileAtomicallyAt(int dirFd, std::string_view name, std::string_view by
       error = Reason(shownAs, errno);
       return false;
     }
-    temporary = "." + target + ".";
+    temporary = std::string(".").append(target).append(".");
     for (const unsigned char byte : random) temporary += kHexDigits[byte % 16];
     fd = openat(dirFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                 0600);
