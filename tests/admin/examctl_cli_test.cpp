@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "admin/admin_test_support.h"
 #include "admin/examctl_run.h"
@@ -31,6 +32,36 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
   EXPECT_EQ(Examctl(dir, "results --delimiter ';'").status, 64) << "--delimiter needs --csv";
   EXPECT_EQ(Examctl(dir, "lab init").status, 64) << "lab init needs a directory";
   EXPECT_EQ(Examctl(dir, "lab init lab --default-codes --banks nowhere").status, 2);
+}
+
+// What lab init made passes lab check; a lab with faults does not, one line
+// each, in English and in Russian alike.
+TEST(ExamctlCliTest, LabCheckFindsEachFaultOfALabInEitherLanguage) {
+  TempDir dir;
+  const std::string banks = "--banks '" EXAM_BINARY_DIR "/banks'";
+  // lab init's /etc/passwd and getty lines read alike in either language.
+  dir.Write("stdin.txt", "");
+  ASSERT_EQ(
+      fixtures::RunExamctl(dir, "lab init lab --default-codes " + banks, fixtures::kEnglish).status,
+      0);
+  const auto passed = Examctl(dir, "lab check lab");
+  EXPECT_EQ(passed.status, 0) << passed.out << passed.err;
+  EXPECT_NE(passed.out.find("Nothing in lab would stop a station or lose a record."),
+            std::string::npos)
+      << passed.out;
+
+  std::filesystem::remove(dir / "lab/work3.dan");
+  ASSERT_EQ(chmod((dir / "lab/student.rez").c_str(), 0600), 0);
+  std::filesystem::create_symlink("work1.dan", dir / "lab/work9.dan");
+  const auto failed = Examctl(dir, "lab check lab");
+  EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+  for (const char* line :
+       {"lab/work3.dan: error: missing: menu entry 3 opens it",
+        "lab/work9.dan: warning: a symbolic link to work1.dan: a station reads what it leads to",
+        "lab/student.rez: error: its group ", "2 errors: a station in lab would stop"}) {
+    EXPECT_NE(failed.out.find(line), std::string::npos) << line << "\n" << failed.out;
+  }
+  EXPECT_EQ(Examctl(dir, "lab check ./absent").status, 2);
 }
 
 TEST(ExamctlCliTest, BuildCheckShowAndResults) {

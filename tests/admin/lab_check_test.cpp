@@ -206,7 +206,8 @@ TEST(LabCheckLabInitTest, LabInitEndsWithTheCheckOfWhatItMadeWhichPasses) {
   std::ostringstream prompts, out, err;
   StreamSecretInput input(in, prompts);
   ASSERT_EQ(RunLabInit(request, input, out, err), 0) << err.str();
-  EXPECT_NE(out.str().find("examctl lab check " + request.dir.string() + ":\n"), std::string::npos)
+  EXPECT_NE(out.str().find("What examctl lab check " + request.dir.string() + " finds:\n"),
+            std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("Nothing in " + request.dir.string() + " would stop a station"),
             std::string::npos)

@@ -374,7 +374,7 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   PrintKioskAccount(dir, *group, request.group.has_value(), out);
 
   // The lab as a station in it will find it.
-  out << "\n" << Fill(Tr("examctl lab check {1}:"), {dir.string()}) << "\n";
+  out << "\n" << Fill(Tr("What examctl lab check {1} finds:"), {dir.string()}) << "\n";
   RunLabCheck(LabCheckRequest{dir, std::nullopt}, out, err);
   return kExitSuccess;
 }
