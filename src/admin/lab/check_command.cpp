@@ -97,7 +97,8 @@ class LabChecker {
   }
   // A link's target as the station meets it: an error when it leads to no
   // regular file.
-  void CheckLinkTarget(std::string_view name, const std::string& consequence);
+  void CheckLinkTarget(std::string_view name, const std::string& consequence,
+                       const std::string& fix);
   void CheckOwner(std::string_view name, const struct stat& st);
   void AddProbeFindings(const std::string& account, const std::filesystem::path& home,
                         const AccountIds& ids);
@@ -168,15 +169,19 @@ void LabChecker::CheckDirectory() {
   }
 }
 
-void LabChecker::CheckLinkTarget(std::string_view name, const std::string& consequence) {
+void LabChecker::CheckLinkTarget(std::string_view name, const std::string& consequence,
+                                 const std::string& fix) {
   struct stat target {};
   const std::string file(name);
+  const std::string remedy = Fill(Tr("rm {1}, then {2}"), {File(name), fix});
   if (fstatat(lab_.Fd(), file.c_str(), &target, 0) != 0) {
     findings_.Error(
         File(name), 0,
-        Fill(Tr("it leads to nothing ({1}): {2}"), {std::strerror(errno), consequence}));
+        WithFix(Fill(Tr("it leads to nothing ({1}): {2}"), {std::strerror(errno), consequence}),
+                remedy));
   } else if (!S_ISREG(target.st_mode)) {
-    findings_.Error(File(name), 0, Fill(Tr("it leads to no regular file: {1}"), {consequence}));
+    findings_.Error(File(name), 0,
+                    WithFix(Fill(Tr("it leads to no regular file: {1}"), {consequence}), remedy));
   }
 }
 
@@ -209,7 +214,7 @@ MenuLabels LabChecker::CheckStationConf() {
                                         "it leads to can set codes"),
                                      {EntryTypeText(*entry)}),
                                 UnlinkCommand(file)));
-      CheckLinkTarget(name, notStarting);
+      CheckLinkTarget(name, notStarting, "examctl codes set " + dir_);
       return {};
     case EntryType::kRegular:
       break;
@@ -230,7 +235,9 @@ MenuLabels LabChecker::CheckStationConf() {
     std::string reason;
     const auto bytes = ReadLabFile(lab_, name, reason, kLargestSettingsFile);
     if (!bytes) {
-      findings_.Error(file, 0, Fill(Tr("{1}: {2}"), {reason, notStarting}));
+      findings_.Error(
+          file, 0,
+          WithFix(Fill(Tr("{1}: {2}"), {reason, notStarting}), "examctl codes set " + dir_));
     } else {
       auto parsed = ParseStationSettings(*bytes, file);
       if (const auto* error = std::get_if<SettingsError>(&parsed)) {
@@ -297,7 +304,7 @@ void LabChecker::CheckBank(int n, const MenuLabels& labels) {
                                         "--force replaces it"),
                                      {EntryTypeText(*entry)}),
                                 UnlinkCommand(file)));
-      CheckLinkTarget(name, stops);
+      CheckLinkTarget(name, stops, build);
       return;
     case EntryType::kRegular:
       break;
@@ -327,7 +334,7 @@ void LabChecker::CheckBank(int n, const MenuLabels& labels) {
                              "examctl bank check " + file));
     }
   } else {
-    findings_.Error(file, 0, Fill(Tr("{1}: {2}"), {reason, stops}));
+    findings_.Error(file, 0, WithFix(Fill(Tr("{1}: {2}"), {reason, stops}), build));
   }
   if ((GroupRights(st, group_) & kRead) == 0) {
     findings_.Error(file, 0,
@@ -388,7 +395,7 @@ void LabChecker::CheckAppendedFile(std::string_view name) {
                                         "init refuses it"),
                                      {EntryTypeText(*entry)}),
                                 UnlinkCommand(file)));
-      CheckLinkTarget(name, lost);
+      CheckLinkTarget(name, lost, InstallCommand(groupName_, file));
       return;
     case EntryType::kRegular:
       break;

@@ -294,13 +294,17 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   }
   std::string reason;
   if (const auto refusal = UntrustedLink(dir)) return fail(kExitRefused, *refusal);
+  // A link checked above is followed; a directory is opened as one, never
+  // as a link that has taken its place since.
+  struct stat named {};
+  const bool followLink = lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
 
   // What is there is looked at first, so that nothing is changed when any
   // of it is refused.
   std::optional<LabDir> lab;
   LabSurvey survey;
   if (std::filesystem::exists(dir, error)) {
-    lab = LabDir::Open(dir, reason);
+    lab = LabDir::Open(dir, reason, followLink);
     if (!lab) return fail(kExitFileFailed, reason);
     auto found = SurveyLab(*lab, reason);
     if (!found) return fail(kExitFileFailed, reason);
@@ -342,7 +346,7 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   if (!lab) {
     std::filesystem::create_directories(dir, error);
     if (error) return fail(kExitFileFailed, dir.string() + ": " + error.message());
-    lab = LabDir::Open(dir, reason);
+    lab = LabDir::Open(dir, reason, false);
     if (!lab) return fail(kExitFileFailed, reason);
   }
   if (!group) group = lab->Status().st_gid;

@@ -59,8 +59,10 @@ UniqueFd::~UniqueFd() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::optional<LabDir> LabDir::Open(const std::filesystem::path& dir, std::string& error) {
-  UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+std::optional<LabDir> LabDir::Open(const std::filesystem::path& dir, std::string& error,
+                                   bool followLink) {
+  UniqueFd fd(
+      open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
   if (!fd) {
     error = Reason(dir, errno);
     return std::nullopt;

@@ -43,9 +43,12 @@ class UniqueFd {
 class LabDir {
  public:
   // Opens dir. A dir that is a symbolic link is followed (a lab may be
-  // reached through one), and LinkTarget says where it leads. Nothing when
-  // it cannot be opened or is no directory, with the reason in error.
-  static std::optional<LabDir> Open(const std::filesystem::path& dir, std::string& error);
+  // reached through one), and LinkTarget says where it leads; with
+  // followLink false it is refused instead, so that a link put in place of
+  // a directory just looked at is not followed. Nothing when it cannot be
+  // opened or is no directory, with the reason in error.
+  static std::optional<LabDir> Open(const std::filesystem::path& dir, std::string& error,
+                                    bool followLink = true);
 
   int Fd() const { return fd_.Get(); }
   // The directory as it was named, for messages and the commands they give.
