@@ -90,9 +90,10 @@ TEST(ResultsCheckTest, WithoutAClassListTheFilesAlone) {
   WriteTerm(dir);
   const auto o = Examctl(dir, "results check lab1/student.rez lab2/student.rez");
   EXPECT_EQ(o.status, 1);
-  EXPECT_TRUE(Has(o.out, "Surnames nearly alike in one group:\n  lab1/student.rez:1, "
-                         "lab2/student.rez:1: ИВАНОВ and ИВАНВО in ИС-21: one student typed "
-                         "two ways?\n"))
+  EXPECT_TRUE(Has(o.out,
+                  "Surnames nearly alike in one group:\n  lab1/student.rez:1, "
+                  "lab2/student.rez:1: ИВАНОВ and ИВАНВО in ИС-21: one student typed "
+                  "two ways?\n"))
       << o.out;
   EXPECT_TRUE(Has(o.out, "  ИВАНОВ ИС-21, test 3: 2 results: 4.5 on 2026-09-01")) << o.out;
   EXPECT_FALSE(Has(o.out, "No result yet")) << o.out;
@@ -116,11 +117,13 @@ TEST(ResultsCheckTest, RecordsAndJournalLinesWithoutEachOther) {
   dir.Write("answers.jsonl", line("ИВАНОВ", 4.5) + line("СИДОРОВА", 3));
   const auto o = Examctl(dir, "results check --journal answers.jsonl");
   EXPECT_EQ(o.status, 1) << o.err;
-  EXPECT_TRUE(Has(o.out, "Records without their journal line:\n  student.rez:2: ПЕТРОВ ИС-21, "
-                         "test 3: 4 on 2026-09-01\n"))
+  EXPECT_TRUE(Has(o.out,
+                  "Records without their journal line:\n  student.rez:2: ПЕТРОВ ИС-21, "
+                  "test 3: 4 on 2026-09-01\n"))
       << o.out;
-  EXPECT_TRUE(Has(o.out, "Journal lines without their record:\n  answers.jsonl:2: СИДОРОВА "
-                         "ИС-21, test 3: 3 at 2026-09-01T10:02:15+03:00\n"))
+  EXPECT_TRUE(Has(o.out,
+                  "Journal lines without their record:\n  answers.jsonl:2: СИДОРОВА "
+                  "ИС-21, test 3: 3 at 2026-09-01T10:02:15+03:00\n"))
       << o.out;
   EXPECT_FALSE(Has(o.out, "ИВАНОВ")) << o.out;
 }
@@ -139,9 +142,9 @@ TEST(ResultsGridTest, StudentsDownTestsAcross) {
             "\n"
             "Not on the class list:\n"
             "ИВАНВО                ИС-21               2\n");
-  const auto last =
-      Examctl(dir, "results grid " + files + " --roster class.csv --attempt last --csv "
-                   "--delimiter ';' --test 3");
+  const auto last = Examctl(dir, "results grid " + files +
+                                     " --roster class.csv --attempt last --csv "
+                                     "--delimiter ';' --test 3");
   EXPECT_EQ(last.out,
             "\xEF\xBB\xBFSurname;First name;Group;Email address;Test 3\r\n"
             "Иванов;Пётр;ИС-21;ivanov@school.example;3,5\r\n"
@@ -185,8 +188,9 @@ TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string page = dir.Read("report.html");
   EXPECT_TRUE(Has(page, "<h2>Gradebook</h2>")) << page;
-  EXPECT_TRUE(Has(page, "<tr><td>Котов</td><td>Игорь</td><td class=\"n\">4.00</td><td "
-                        "class=\"none\">—</td></tr>"))
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Котов</td><td>Игорь</td><td class=\"n\">4.00</td><td "
+                  "class=\"none\">—</td></tr>"))
       << page;
   EXPECT_TRUE(Has(page, "<h3>Not on the class list</h3>")) << page;
   EXPECT_TRUE(Has(page, "From: student.rez, student.rez, class.csv")) << page;

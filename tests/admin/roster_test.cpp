@@ -1,9 +1,10 @@
 // The class list: how its files read, and which typed names belong to whom.
+#include "admin/results/roster.h"
+
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
 #include "admin/results/name_folding.h"
-#include "admin/results/roster.h"
 
 namespace exam::admin {
 namespace {
@@ -43,21 +44,21 @@ TEST(RosterMatchingTest, TypedNamesFindTheirStudent) {
     std::string_view surname, group, owners;
   };
   const Case cases[] = {
-      {"ИВАНОВ", "ИС-21", "Иванов Пётр"},          // case
-      {"иванов", "ис-21", "Иванов Пётр"},          // small Cyrillic letters
-      {"ИВАНОВ", "ИC-21", "Иванов Пётр"},          // a Latin C in the group
-      {"ИBAHOB", "ИС-21", "Иванов Пётр"},          // Latin B, A, H, O in the surname
-      {"ИВАНОВ", "ИС 21", "Иванов Пётр"},          // a space for the dash
-      {"ИВАНОВ", "ИС21", "Иванов Пётр"},           // no dash
-      {"ИВАНОВ", "ИС–21", "Иванов Пётр"},          // an en dash
-      {"ЕЛКИН", "EL-12", "Ёлкин Ёж"},              // Ё typed as Е
-      {"ёлкин", "ЕL-12", "Ёлкин Ёж"},              // a Cyrillic Е in a Latin group
+      {"ИВАНОВ", "ИС-21", "Иванов Пётр"},  // case
+      {"иванов", "ис-21", "Иванов Пётр"},  // small Cyrillic letters
+      {"ИВАНОВ", "ИC-21", "Иванов Пётр"},  // a Latin C in the group
+      {"ИBAHOB", "ИС-21", "Иванов Пётр"},  // Latin B, A, H, O in the surname
+      {"ИВАНОВ", "ИС 21", "Иванов Пётр"},  // a space for the dash
+      {"ИВАНОВ", "ИС21", "Иванов Пётр"},   // no dash
+      {"ИВАНОВ", "ИС–21", "Иванов Пётр"},  // an en dash
+      {"ЕЛКИН", "EL-12", "Ёлкин Ёж"},      // Ё typed as Е
+      {"ёлкин", "ЕL-12", "Ёлкин Ёж"},      // a Cyrillic Е in a Latin group
       {"СИДОРОВА КАЦ", "ИС-21", "Сидорова-Кац Анна"},
       {"СИДОРОВАКАЦ", "лаб 2", "Сидорова-Кац Анна"},  // the second group of the cell
-      {"ИВАНВО", "ИС-21", ""},                     // a typo is no match
-      {"ИВАНОВ", "ИС-22", ""},                     // another group
+      {"ИВАНВО", "ИС-21", ""},                        // a typo is no match
+      {"ИВАНОВ", "ИС-22", ""},                        // another group
       {"ИВАНОВ", "ИС-210", ""},
-      {"ИВАНОВ", "ИС-2l", ""},                     // digits are never letters
+      {"ИВАНОВ", "ИС-2l", ""},                           // digits are never letters
       {"ПЕТРОВ", "ИС-22", "Петров Олег | Петров Иван"},  // ambiguous, never guessed
   };
   for (const auto& c : cases) {
@@ -71,11 +72,11 @@ TEST(RosterMatchingTest, TheLikelyStudentOfATypo) {
     std::string_view surname, group, likely;
   };
   const Case cases[] = {
-      {"ИВАНВО", "ИС-21", "Иванов"},   // two letters swapped
-      {"ИВАНОФ", "ИС-21", "Иванов"},   // one letter wrong
-      {"ИВАНОВ", "ИС-12", "Иванов"},   // the group mistyped
-      {"ИВАНОВ", "ИТ-31", "Иванов"},   // the surname right, the group far off
-      {"ИВАН", "ИС-21", ""},           // too far
+      {"ИВАНВО", "ИС-21", "Иванов"},  // two letters swapped
+      {"ИВАНОФ", "ИС-21", "Иванов"},  // one letter wrong
+      {"ИВАНОВ", "ИС-12", "Иванов"},  // the group mistyped
+      {"ИВАНОВ", "ИТ-31", "Иванов"},  // the surname right, the group far off
+      {"ИВАН", "ИС-21", ""},          // too far
       {"СМИРНОВ", "ИС-21", ""},
   };
   for (const auto& c : cases) {

@@ -35,9 +35,9 @@ std::string NameAndGroup(std::string_view surname, std::string_view group) {
 
 // "ИВАНВО ИС-21, test 3: 4.5 on 2026-09-01".
 std::string RecordText(const ResultEntry& e) {
-  return Fill(Tr("{1}, test {2}: {3} on {4}"), {NameAndGroup(e.surname, e.group),
-                                                std::to_string(e.test), DecimalText(e.mark),
-                                                IsoDate(e)});
+  return Fill(
+      Tr("{1}, test {2}: {3} on {4}"),
+      {NameAndGroup(e.surname, e.group), std::to_string(e.test), DecimalText(e.mark), IsoDate(e)});
 }
 
 std::string StudentText(const RosterStudent& s) {
@@ -58,8 +58,8 @@ std::string TestKey(std::string_view surname, std::string_view group, int test,
                     std::string_view date, double mark) {
   char rounded[48];
   std::snprintf(rounded, sizeof rounded, "%.3f", mark);
-  return FoldedName(surname) + '\x1F' + FoldedName(group) + '\x1F' + std::to_string(test) +
-         '\x1F' + std::string(date) + '\x1F' + rounded;
+  return FoldedName(surname) + '\x1F' + FoldedName(group) + '\x1F' + std::to_string(test) + '\x1F' +
+         std::string(date) + '\x1F' + rounded;
 }
 
 // Letters of the other script in a name, said once for each spelling.
@@ -83,7 +83,8 @@ class MixtureFinder {
                     : (f.mixed.latinAmongCyrillic
                            ? TrLater("{1}: the surname {2} has Latin {3} among Cyrillic letters")
                            : TrLater("{1}: the surname {2} has Cyrillic {3} among Latin letters"));
-      std::string line = Fill(Tr(pattern), {f.place, ShownText(f.text), ShownText(f.mixed.letters)});
+      std::string line =
+          Fill(Tr(pattern), {f.place, ShownText(f.text), ShownText(f.mixed.letters)});
       if (f.count > 1) {
         line += " " + Fill(TrN("({1} time)", "({1} times)", f.count), {std::to_string(f.count)});
       }
@@ -125,7 +126,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
   const std::optional<std::string> groupKey =
       request.group ? std::optional<std::string>(FoldedName(*request.group)) : std::nullopt;
   auto selected = [&](std::string_view group, int test) {
-    return (!request.test || test == *request.test) && (!groupKey || FoldedName(group) == *groupKey);
+    return (!request.test || test == *request.test) &&
+           (!groupKey || FoldedName(group) == *groupKey);
   };
 
   Section notListed{TrLater("Not on the class list"), {}};
@@ -178,7 +180,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
         std::vector<std::string> who;
         for (std::size_t k : matches) {
           const RosterStudent& s = roster->students[k];
-          who.push_back(Fill(Tr("{1} (line {2})"), {ShownText(FullName(s)), std::to_string(s.line)}));
+          who.push_back(
+              Fill(Tr("{1} (line {2})"), {ShownText(FullName(s)), std::to_string(s.line)}));
         }
         ambiguous.lines.push_back(place + ": " + RecordText(e) + "; " +
                                   Fill(Tr("the class list has {1}"), {Joined(who, ", ")}));
@@ -223,14 +226,13 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       std::vector<std::string> each;
       for (std::size_t i : records) {
         const ResultEntry& e = files.entries[i];
-        each.push_back(Fill(Tr("{1} on {2} ({3})"),
-                            {DecimalText(e.mark), IsoDate(e), RecordPlace(files, i)}));
+        each.push_back(
+            Fill(Tr("{1} on {2} ({3})"), {DecimalText(e.mark), IsoDate(e), RecordPlace(files, i)}));
       }
-      retakes.lines.push_back(
-          Fill(TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}",
-                   records.size()),
-               {ownerName[owner], std::to_string(test), std::to_string(records.size()),
-                Joined(each, "; ")}));
+      retakes.lines.push_back(Fill(
+          TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", records.size()),
+          {ownerName[owner], std::to_string(test), std::to_string(records.size()),
+           Joined(each, "; ")}));
     }
   }
 
@@ -251,9 +253,9 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       }
       for (int test : tests) {
         if (taken.contains({k, test})) continue;
-        missing.lines.push_back(Fill(Tr("{1}:{2}: {3} has no result for test {4}"),
-                                     {roster->file, std::to_string(s.line), StudentText(s),
-                                      std::to_string(test)}));
+        missing.lines.push_back(
+            Fill(Tr("{1}:{2}: {3} has no result for test {4}"),
+                 {roster->file, std::to_string(s.line), StudentText(s), std::to_string(test)}));
       }
     }
   }

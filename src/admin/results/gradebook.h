@@ -30,16 +30,16 @@ struct GradebookRow {
 struct Gradebook {
   bool fromRoster = false;
   bool hasFirstName = false;
-  std::string identityTitle;         // the roster's identity column; empty without
-  std::vector<int> tests;            // the columns, in order
-  std::vector<GradebookRow> rows;    // the roster's students, or one per student typed
+  std::string identityTitle;            // the roster's identity column; empty without
+  std::vector<int> tests;               // the columns, in order
+  std::vector<GradebookRow> rows;       // the roster's students, or one per student typed
   std::vector<GradebookRow> notListed;  // records of students not on the roster (or ambiguous)
 };
 
 struct GradebookRequest {
   Attempt attempt = Attempt::Best;
-  std::optional<int> test;            // the only column, even when nobody took it
-  std::optional<std::string> group;   // folded as names are
+  std::optional<int> test;           // the only column, even when nobody took it
+  std::optional<std::string> group;  // folded as names are
 };
 
 // The entries are in reading order, which decides "last" and "first"

@@ -86,7 +86,8 @@ std::string GradebookCsv(const Gradebook& book, char delimiter) {
   const char point = delimiter == ';' ? ',' : '.';
   std::string out = "\xEF\xBB\xBF";
   auto line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t c = 0; c < cells.size(); ++c) out += (c > 0 ? std::string(1, delimiter) : "") + cells[c];
+    for (std::size_t c = 0; c < cells.size(); ++c)
+      out += (c > 0 ? std::string(1, delimiter) : "") + cells[c];
     out += "\r\n";
   };
   std::vector<std::string> header;
@@ -149,8 +150,7 @@ int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& 
     roster = LoadRoster(*request.roster, err, status);
     if (!roster) return status;
   }
-  const Gradebook book =
-      MakeGradebook(files.entries, roster ? &*roster : nullptr, request.book);
+  const Gradebook book = MakeGradebook(files.entries, roster ? &*roster : nullptr, request.book);
   if (request.xlsxFile) {
     std::string error;
     if (!WriteGradebookXlsx(book, *request.xlsxFile, error)) {

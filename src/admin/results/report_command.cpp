@@ -40,8 +40,8 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   }
   ReportInput input;
   for (const auto& name : files.names) {
-    input.sources += (input.sources.empty() ? "" : ", ") +
-                     std::filesystem::path(name).filename().string();
+    input.sources +=
+        (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
   }
   if (request.roster) {
     int status = kExitSuccess;

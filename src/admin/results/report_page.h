@@ -2,10 +2,9 @@
 // scripts, nothing fetched) that a teacher opens in a browser and prints.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 #include "admin/results/gradebook.h"
 #include "admin/results/items_analysis.h"
@@ -16,9 +15,9 @@ namespace exam::admin {
 
 struct ReportInput {
   std::vector<ResultEntry> results;
-  std::vector<TestItems> items;  // empty without a journal
-  std::string sources;           // the files it was made from, for the page's header
-  std::string made;              // when, as the page shows it
+  std::vector<TestItems> items;        // empty without a journal
+  std::string sources;                 // the files it was made from, for the page's header
+  std::string made;                    // when, as the page shows it
   std::optional<Gradebook> gradebook;  // with a class list
 };
 

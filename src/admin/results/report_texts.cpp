@@ -100,8 +100,7 @@ constexpr ReportTexts kEnglish{
     .fewAttempts = "fewer than 10 attempts: figures not yet reliable",
     .noResults = "No results.",
     .gradebook = "Gradebook",
-    .gradebookNote =
-        "From the class list; for each test the best attempt. “—”: no result yet.",
+    .gradebookNote = "From the class list; for each test the best attempt. “—”: no result yet.",
     .firstName = "First name",
     .notListed = "Not on the class list",
     .noResult = "—",

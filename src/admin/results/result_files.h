@@ -11,9 +11,9 @@
 namespace exam::admin {
 
 struct ResultFiles {
-  std::vector<std::string> names;     // as messages give them ("<stdin>" for "-")
-  std::vector<ResultEntry> entries;   // file after file, each in its order
-  std::vector<std::size_t> fileOf;    // for each entry, its file in names
+  std::vector<std::string> names;    // as messages give them ("<stdin>" for "-")
+  std::vector<ResultEntry> entries;  // file after file, each in its order
+  std::vector<std::size_t> fileOf;   // for each entry, its file in names
 };
 
 // Reads the files ("-": standard input). Damaged lines are reported on err

@@ -181,11 +181,11 @@ std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fil
       const std::string converted =
           (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
               .string();
-      diagnostics.Error(fileName, line,
-                        Fill(Tr("the class list is in {1}, not UTF-8; convert it with: iconv -f "
-                                "{2} -t utf-8 {3} > {4}"),
-                             {Tr(legacy->description.c_str()), legacy->iconvName, fileName,
-                              converted}));
+      diagnostics.Error(
+          fileName, line,
+          Fill(Tr("the class list is in {1}, not UTF-8; convert it with: iconv -f "
+                  "{2} -t utf-8 {3} > {4}"),
+               {Tr(legacy->description.c_str()), legacy->iconvName, fileName, converted}));
     } else {
       diagnostics.Error(fileName, line,
                         Tr("the class list is not UTF-8 (invalid bytes here); save it as UTF-8"));

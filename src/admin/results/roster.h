@@ -17,12 +17,12 @@
 namespace exam::admin {
 
 struct RosterStudent {
-  std::string surname;                // UTF-8, as the list writes it
-  std::string firstName;              // empty without the column
-  std::vector<std::string> groups;    // a cell "ИС-21, Лаб 2" lists two
-  std::string identity;               // e-mail or ID number; empty without the column
-  int line = 0;                       // where its row begins
-  std::string surnameKey;             // FoldedName(surname)
+  std::string surname;                 // UTF-8, as the list writes it
+  std::string firstName;               // empty without the column
+  std::vector<std::string> groups;     // a cell "ИС-21, Лаб 2" lists two
+  std::string identity;                // e-mail or ID number; empty without the column
+  int line = 0;                        // where its row begins
+  std::string surnameKey;              // FoldedName(surname)
   std::vector<std::string> groupKeys;  // FoldedName of each group
   // The first group, the one the student is listed under.
   const std::string& Group() const { return groups.front(); }
