@@ -64,7 +64,7 @@ echo "the CSV under Russian settings: ';' and decimal commas, marks are numbers"
 printf '%s\r\n' 'Фамилия;Имя;Группа;Адрес электронной почты' 'Иванов;Пётр;EL-12-99;ivanov@school.example' \
   'Петров;Олег;EL-12-99;petrov@school.example' >"$work/class.csv"
 "$examctl" results grid "$work/student.rez" --roster "$work/class.csv" --xlsx "$work/grid.xlsx"
-env ${russian_locpath:+LOCPATH="$russian_locpath"} LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results grid \
+LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results grid \
   "$work/student.rez" --roster "$work/class.csv" --csv >"$work/grid.csv"
 rm -rf "$work/out"
 convert "" "59,34,76,1,,1049,true" "$work/grid.xlsx"
