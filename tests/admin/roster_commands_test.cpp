@@ -180,6 +180,21 @@ TEST(ResultsGridTest, AClassListThatCannotBeUsed) {
   EXPECT_EQ(Examctl(dir, "results check lab1/student.rez --roster none.csv").status, 2);
 }
 
+TEST(ResultsGridTest, ControlCharactersOfTheListNeverReachTheTerminal) {
+  TempDir dir;
+  WriteTerm(dir);
+  dir.Write("class.csv",
+            "Фамилия;Имя;Группа\nИванов;\x1B[2J\x07Пётр;ИС-21\nКотов\x1B;Игорь;ИС-21\n");
+  const auto grid = Examctl(dir, "results grid lab1/student.rez --roster class.csv");
+  EXPECT_EQ(grid.status, 0) << grid.err;
+  EXPECT_TRUE(Has(grid.out, "Иванов    ←[2J•Пётр   ИС-21")) << grid.out;
+  const auto check = Examctl(dir, "results check lab1/student.rez --roster class.csv");
+  EXPECT_TRUE(Has(check.out, "Котов← Игорь ИС-21")) << check.out;
+  for (const auto& text : {grid.out, grid.err, check.out, check.err}) {
+    EXPECT_EQ(text.find_first_of("\x1B\x07"), std::string::npos) << text;
+  }
+}
+
 TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   TempDir dir;
   WriteTerm(dir);

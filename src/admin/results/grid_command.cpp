@@ -24,17 +24,18 @@ std::vector<std::string> NameHeader(const Gradebook& book, bool withIdentity) {
   std::vector<std::string> header = {Tr("Surname")};
   if (book.hasFirstName) header.emplace_back(Tr("First name"));
   header.emplace_back(Tr("Group"));
-  if (withIdentity && !book.identityTitle.empty()) header.push_back(book.identityTitle);
+  if (withIdentity && !book.identityTitle.empty()) header.push_back(ShownText(book.identityTitle));
   for (int test : book.tests) header.push_back(Fill(Tr("Test {1}"), {std::to_string(test)}));
   return header;
 }
 
+// The texts of others' files, control characters shown, wherever they go.
 std::vector<std::string> NameCells(const Gradebook& book, const GradebookRow& row,
                                    bool withIdentity) {
-  std::vector<std::string> cells = {row.surname};
-  if (book.hasFirstName) cells.push_back(row.firstName);
-  cells.push_back(row.group);
-  if (withIdentity && !book.identityTitle.empty()) cells.push_back(row.identity);
+  std::vector<std::string> cells = {ShownText(row.surname)};
+  if (book.hasFirstName) cells.push_back(ShownText(row.firstName));
+  cells.push_back(ShownText(row.group));
+  if (withIdentity && !book.identityTitle.empty()) cells.push_back(ShownText(row.identity));
   return cells;
 }
 
@@ -51,7 +52,6 @@ std::string GradebookTable(const Gradebook& book) {
   std::vector<std::vector<std::string>> lines = {header};
   auto add = [&](const GradebookRow& row) {
     std::vector<std::string> cells = NameCells(book, row, false);
-    for (auto& c : cells) c = ShownText(c);
     for (int test : book.tests) {
       const auto mark = row.marks.find(test);
       cells.push_back(mark == row.marks.end() ? "" : DecimalText(mark->second));
