@@ -103,7 +103,8 @@ TEST(ResultsCheckTest, RecordsAndJournalLinesWithoutEachOther) {
   TempDir dir;
   dir.Write("student.rez", Records({{"ИВАНОВ", "ИС-21", 3, 4.5f, "09-01-2026"},
                                     {"ПЕТРОВ", "ИС-21", 3, 4, "09-01-2026"}}));
-  auto line = [](const std::string& surname, double mark) {
+  auto line = [](const std::string& surname, double mark,
+                 RecordState record = RecordState::Written) {
     JournalEntry e;
     e.time = "2026-09-01T10:02:15+03:00";
     e.surname = surname;
@@ -111,10 +112,15 @@ TEST(ResultsCheckTest, RecordsAndJournalLinesWithoutEachOther) {
     e.test = 3;
     e.bank = "work3.dan";
     e.mark = mark;
-    for (int q = 1; q <= kJournalQuestions; ++q) e.questions.push_back({q, 1, {}, 2.5, 1});
+    e.record = record;
+    for (int q = 1; q <= kTestQuestions; ++q) e.questions.push_back({q, 1, {}, 2.5, 1});
     return FormatJournalLine(e);
   };
-  dir.Write("answers.jsonl", line("ИВАНОВ", 4.5) + line("СИДОРОВА", 3));
+  // Петров's record is there, but the journal says the station could not
+  // write it: that record is another one, and his line still lacks its own.
+  dir.Write("answers.jsonl", line("ИВАНОВ", 4.5) + line("СИДОРОВА", 3) +
+                                 line("ПЕТРОВ", 4, RecordState::NotWritten) +
+                                 line("КОТОВ", 5, RecordState::Unconfirmed));
   const auto o = Examctl(dir, "results check --journal answers.jsonl");
   EXPECT_EQ(o.status, 1) << o.err;
   EXPECT_TRUE(Has(o.out,
@@ -123,7 +129,11 @@ TEST(ResultsCheckTest, RecordsAndJournalLinesWithoutEachOther) {
       << o.out;
   EXPECT_TRUE(Has(o.out,
                   "Journal lines without their record:\n  answers.jsonl:2: СИДОРОВА "
-                  "ИС-21, test 3: 3 at 2026-09-01T10:02:15+03:00\n"))
+                  "ИС-21, test 3: 3 at 2026-09-01T10:02:15+03:00\n"
+                  "  answers.jsonl:3: ПЕТРОВ ИС-21, test 3: 4 at 2026-09-01T10:02:15+03:00; "
+                  "the station could not write it to student.rez\n"
+                  "  answers.jsonl:4: КОТОВ ИС-21, test 3: 5 at 2026-09-01T10:02:15+03:00; "
+                  "the disk did not confirm its record\n"))
       << o.out;
   EXPECT_FALSE(Has(o.out, "ИВАНОВ")) << o.out;
 }

@@ -19,6 +19,7 @@
 #include "admin/results/result_files.h"
 #include "admin/results/roster.h"
 #include "admin/results/shown_text.h"
+#include "records/result_record.h"
 
 namespace exam::admin {
 namespace {
@@ -275,14 +276,22 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       if (!selected(j.group, j.test)) continue;
       const std::string date = j.time.substr(0, 10);
       auto& same = records[TestKey(j.surname, j.group, j.test, date, j.mark)];
-      if (!same.empty()) {
+      // A mark the station could not write has no record to take, not even
+      // one of the same student, test, day and mark.
+      if (!same.empty() && j.record != RecordState::NotWritten) {
         same.pop_front();
         continue;
       }
-      withoutRecord.lines.push_back(
+      std::string line =
           Fill(Tr("{1}:{2}: {3}, test {4}: {5} at {6}"),
                {journalName, std::to_string(l.line), NameAndGroup(j.surname, j.group),
-                std::to_string(j.test), DecimalText(j.mark), ShownText(j.time)}));
+                std::to_string(j.test), DecimalText(j.mark), ShownText(j.time)});
+      if (j.record == RecordState::NotWritten) {
+        line += "; " + std::string(Tr("the station could not write it to student.rez"));
+      } else if (j.record == RecordState::Unconfirmed) {
+        line += "; " + std::string(Tr("the disk did not confirm its record"));
+      }
+      withoutRecord.lines.push_back(std::move(line));
     }
     std::set<std::size_t> left;
     for (const auto& [key, rest] : records) left.insert(rest.begin(), rest.end());

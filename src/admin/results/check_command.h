@@ -2,7 +2,8 @@
 // against the class list when there is one: records of students not on it
 // (with the one likely meant), groups typed with letters of another script,
 // retakes, who has not taken a test, and with the journal the records and
-// journal lines that lack each other.
+// journal lines that lack each other (a line the station marked "not
+// written" says so).
 #pragma once
 
 #include <optional>
