@@ -47,6 +47,12 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
         Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
+  NoteLfLines(log, request.results, err);
+  if (log.entries.empty() && !log.damaged.empty()) {
+    PrintError(err, Fill(Tr("{1} is not a results file: no line of it is a result record"),
+                         {request.results}));
+    return kExitRefused;
+  }
 
   ReportInput input;
   input.results = log.entries;
