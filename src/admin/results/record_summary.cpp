@@ -90,7 +90,7 @@ std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
     }
     out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test]);
     for (const auto& [group, results] : groups) {
-      out += "\n" + Block(Fill(ofGroup, {number, group}), results);
+      out.append("\n").append(Block(Fill(ofGroup, {number, group}), results));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";
