@@ -37,8 +37,12 @@ Steps StepsOf(double units) {
   return Steps{exact, std::round(exact)};
 }
 
+// The character for a message, or '?' for a control character, which never
+// reaches a terminal.
+std::string Shown(char32_t ch) { return WithoutControls(EncodeUtf8(ch)); }
+
 // '✓' (U+2713), for a message.
-std::string Named(char32_t ch) { return "'" + EncodeUtf8(ch) + "' (" + CodePoint(ch) + ")"; }
+std::string Named(char32_t ch) { return "'" + Shown(ch) + "' (" + CodePoint(ch) + ")"; }
 
 std::string Joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -53,9 +57,9 @@ std::string NotInCp866(std::string_view what, const std::vector<char32_t>& missi
   for (const char32_t ch : missing) {
     names.push_back(Named(ch));
     if (const auto replacement = SuggestedReplacement(ch)) {
-      replacements.push_back(Fill(Tr("{1} with {2}"), {EncodeUtf8(ch), std::string(*replacement)}));
+      replacements.push_back(Fill(Tr("{1} with {2}"), {Shown(ch), std::string(*replacement)}));
     } else {
-      others.push_back(EncodeUtf8(ch));
+      others.push_back(Shown(ch));
     }
   }
   if (!others.empty()) {
