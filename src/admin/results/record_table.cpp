@@ -52,15 +52,11 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
   return out;
 }
 
-namespace {
-
-std::string MarkCell(float mark, char decimalPoint) {
+std::string CsvMark(float mark, char decimalPoint) {
   std::string text = DecimalText(mark);
   if (decimalPoint != '.') std::replace(text.begin(), text.end(), '.', decimalPoint);
   return text;
 }
-
-}  // namespace
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
                                   const ResultsFilter& filter) {
@@ -114,7 +110,7 @@ std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions
          Tr("Date") + "\r\n";
   for (const auto& e : entries) {
     out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
-           MarkCell(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
+           CsvMark(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
   }
   return out;
 }

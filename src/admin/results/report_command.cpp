@@ -12,11 +12,12 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
-#include "admin/results/damage_reasons.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_command.h"
 #include "admin/results/report_page.h"
 #include "admin/results/report_texts.h"
+#include "admin/results/result_files.h"
+#include "admin/results/roster.h"
 
 namespace exam::admin {
 namespace {
@@ -33,24 +34,23 @@ std::string Now() {
 }  // namespace
 
 int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
-  std::string error;
-  auto bytes = ReadWholeFile(request.results, error);
-  if (!bytes) {
-    PrintError(err, error);
-    return kExitFileFailed;
+  ResultFiles files;
+  if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
+    return status;
   }
-  const ResultsLog log = ReadResults(std::move(*bytes));
-  Diagnostics damaged;
-  for (const auto& d : log.damaged) {
-    damaged.Warning(
-        request.results, d.line,
-        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
-  }
-  PrintDiagnostics(damaged, err);
-
   ReportInput input;
-  input.results = log.entries;
-  input.sources = std::filesystem::path(request.results).filename().string();
+  for (const auto& name : files.names) {
+    input.sources +=
+        (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
+  }
+  if (request.roster) {
+    int status = kExitSuccess;
+    const auto roster = LoadRoster(*request.roster, err, status);
+    if (!roster) return status;
+    input.gradebook = MakeGradebook(files.entries, &*roster, {});
+    input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
+  }
+  input.results = std::move(files.entries);
   input.made = Now();
   if (request.journal) {
     const auto journal = ReadJournalFile(*request.journal, err);
@@ -64,6 +64,7 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
                                });
     input.sources += ", " + std::filesystem::path(*request.journal).filename().string();
   }
+  std::string error;
   const std::string page = ReportPage(input, ReportTextsForLocale());
   if (!WriteFileAtomically(request.output, page, DefaultFileMode(), error)) {
     PrintError(err, error);
@@ -78,6 +79,7 @@ void AddReportCommand(CLI::App& app, int& status) {
     ReportRequest request;
     std::string journal;
     std::string banks;
+    std::string roster;
   };
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(
@@ -85,17 +87,25 @@ void AddReportCommand(CLI::App& app, int& status) {
       TrLater("The results as one HTML page to open in a browser and print: per test and group the "
               "count, mean, median, lowest and highest mark, a histogram and the students; with "
               "the journal, the item analysis of each test. In the language of the locale."));
-  command.add_option("FILE", options->request.results, Tr("Results file"))->capture_default_str();
+  command
+      .add_option("FILE", options->request.results,
+                  Tr("Results files, read in order (several: a server per lab)"))
+      ->capture_default_str();
   CLI::Option* journal =
       command.add_option("--journal", options->journal, Tr("Answer journal (answers.jsonl)"));
   CLI::Option* banks = command.add_option(
       "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
+  CLI::Option* roster = command.add_option(
+      "--roster", options->roster,
+      Tr("The class list (CSV): adds the gradebook, group by group, with who has no result"));
+  roster->type_name("FILE");
   command.add_option("-o,--output", options->request.output, Tr("The page to write (report.html)"))
       ->required();
-  command.callback([options, journal, banks, &status] {
+  command.callback([options, journal, banks, roster, &status] {
     ReportRequest request = options->request;
     if (journal->count() > 0) request.journal = options->journal;
     if (banks->count() > 0) request.banks = options->banks;
+    if (roster->count() > 0) request.roster = options->roster;
     status = RunReport(request, std::cout, std::cerr);
   });
 }

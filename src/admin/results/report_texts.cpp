@@ -51,6 +51,11 @@ constexpr ReportTexts kRussian{
     .rightLessThanDistractor = "верный ответ выбирают реже, чем неверный",
     .fewAttempts = "меньше 10 попыток: цифры пока ненадёжны",
     .noResults = "Результатов нет.",
+    .gradebook = "Ведомость",
+    .gradebookNote = "По списку группы; у каждого теста лучшая из попыток. «—» — результата нет.",
+    .firstName = "Имя",
+    .notListed = "Нет в списке группы",
+    .noResult = "—",
 };
 
 constexpr ReportTexts kEnglish{
@@ -100,6 +105,11 @@ constexpr ReportTexts kEnglish{
     .rightLessThanDistractor = "the right answer chosen less often than a wrong one",
     .fewAttempts = "fewer than 10 attempts: figures not yet reliable",
     .noResults = "No results.",
+    .gradebook = "Gradebook",
+    .gradebookNote = "From the class list; for each test the best attempt. “—”: no result yet.",
+    .firstName = "First name",
+    .notListed = "Not on the class list",
+    .noResult = "—",
 };
 
 }  // namespace
