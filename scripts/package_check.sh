@@ -94,6 +94,9 @@ version=$(dpkg-query -W -f='${Version}' exam-station)
 [ "$(examctl --version)" = "examctl $version" ] ||
   { echo "examctl --version says '$(examctl --version)', the package $version" >&2; exit 1; }
 check_russian /usr/bin
+# A kiosk account may have the station as its login shell.
+grep -qx /usr/bin/exam-station /etc/shells ||
+  { echo "the package did not list /usr/bin/exam-station in /etc/shells" >&2; exit 1; }
 # The completion offers lab init's options.
 completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
   source /usr/share/bash-completion/completions/examctl
