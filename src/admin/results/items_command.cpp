@@ -9,6 +9,7 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
 #include "admin/results/damage_reasons.h"
@@ -62,7 +63,8 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
     }
     return kExitSuccess;
   }
-  out << (request.csv ? ItemsCsv(tests, request.delimiter) : ItemsTable(tests));
+  out << (request.csv ? ItemsCsv(tests, request.delimiter)
+                      : ItemsTable(tests, LocaleDecimalPoint()));
   return kExitSuccess;
 }
 

@@ -17,6 +17,7 @@
 #include "admin/results/items_command.h"
 #include "admin/results/report_page.h"
 #include "admin/results/report_texts.h"
+#include "records/answer_journal.h"
 
 namespace exam::admin {
 namespace {
@@ -52,17 +53,25 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   input.results = log.entries;
   input.sources = std::filesystem::path(request.results).filename().string();
   input.made = Now();
-  if (request.journal) {
-    const auto journal = ReadJournalFile(*request.journal, err);
+  // The journal beside the results file, as the station keeps them, unless
+  // another is named; one that is not there leaves the item analysis out.
+  const std::string journalPath =
+      request.journal.value_or((DirectoryOf(request.results) / kAnswerJournalFile).string());
+  std::error_code ignored;
+  if (request.journal ||
+      std::filesystem::exists(std::filesystem::symlink_status(journalPath, ignored))) {
+    const auto journal = ReadJournalFile(journalPath, err);
     if (!journal) return kExitFileFailed;
     BankShelf banks(err);
     banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
-                                     : DirectoryOf(*request.journal));
+                                     : DirectoryOf(journalPath));
     input.items = AnalyseItems(Filtered(journal->entries, {}),
                                [&banks](const std::string& bank, const std::string& sha) {
                                  return banks.Find(bank, sha);
                                });
-    input.sources += ", " + std::filesystem::path(*request.journal).filename().string();
+    input.sources += ", " + std::filesystem::path(journalPath).filename().string();
+  } else {
+    input.noJournal = true;
   }
   const std::string page = ReportPage(input, ReportTextsForLocale());
   if (!WriteFileAtomically(request.output, page, DefaultFileMode(), error)) {
@@ -86,8 +95,9 @@ void AddReportCommand(CLI::App& app, int& status) {
               "count, mean, median, lowest and highest mark, a histogram and the students; with "
               "the journal, the item analysis of each test. In the language of the locale."));
   command.add_option("FILE", options->request.results, Tr("Results file"))->capture_default_str();
-  CLI::Option* journal =
-      command.add_option("--journal", options->journal, Tr("Answer journal (answers.jsonl)"));
+  CLI::Option* journal = command.add_option(
+      "--journal", options->journal,
+      Tr("Answer journal (by default answers.jsonl beside the results file, when it is there)"));
   CLI::Option* banks = command.add_option(
       "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
   command.add_option("-o,--output", options->request.output, Tr("The page to write (report.html)"))
