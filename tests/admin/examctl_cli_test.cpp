@@ -198,6 +198,13 @@ TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
   EXPECT_NE(russian.out.find("ИВАНОВ;EL-12-99;4,5;3"), std::string::npos) << russian.out;
   const auto forced = Examctl(dir, "results --csv --delimiter ,", "", "LANG=ru_RU.UTF-8 LC_ALL=");
   EXPECT_NE(forced.out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos) << forced.out;
+  // The terminal writes numbers as the CSV does.
+  const auto table = Examctl(dir, "results", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(table.out.find("ИВАНОВ   EL-12-99     4,5 "), std::string::npos) << table.out;
+  const auto summary = Examctl(dir, "results --summary", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(summary.out.find("4,50"), std::string::npos) << summary.out;
+  EXPECT_EQ(summary.out.find("4.5"), std::string::npos) << summary.out;
+  EXPECT_NE(Examctl(dir, "results").out.find(" 4.5 "), std::string::npos);
 }
 
 TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
