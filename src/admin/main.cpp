@@ -31,7 +31,7 @@ constexpr const char* kExitStatuses = TrLater(
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartTranslation(argv[0]);
+  StartTranslation();
   CLI::App app{
       Tr("examctl - question banks, results, lock codes and menu labels of the exam station"),
       "examctl"};

@@ -29,7 +29,7 @@ constexpr double kHighestFactor = (255.0 - ValueOffset) / ValueDivisor;
 constexpr double kLowestScore = kLowestFactor * kHighestFactor;
 constexpr double kHighestScore = kHighestFactor * kHighestFactor;
 constexpr double kMarkCap = 5;
-constexpr double kLowestMark = kJournalQuestions * kLowestScore;
+constexpr double kLowestMark = kTestQuestions * kLowestScore;
 // The journal writes each number to 7 significant digits: 35.6279296875
 // as 35.62793. Sums of such numbers agree within this.
 constexpr double kRounding = 1e-4;
@@ -148,10 +148,22 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
   if (error.empty() && !Within(entry.mark, kLowestMark, kMarkCap)) {
     m.Fail("\"mark\" is not from " + Shown(kLowestMark) + " to " + Shown(kMarkCap));
   }
+  if (error.empty()) {
+    if (const auto record = root.find("record"); record != root.end()) {
+      bool known = false;
+      for (const RecordState state : {RecordState::NotWritten, RecordState::Unconfirmed}) {
+        if (record->is_string() && record->get<std::string>() == RecordStateName(state)) {
+          entry.record = state;
+          known = true;
+        }
+      }
+      if (!known) m.Fail("\"record\" is not \"not written\" or \"unconfirmed\"");
+    }
+  }
   const json* questions = m.Get("questions", json::value_t::array);
-  if (questions != nullptr && questions->size() != kJournalQuestions) {
+  if (questions != nullptr && questions->size() != kTestQuestions) {
     m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, not " +
-           std::to_string(kJournalQuestions));
+           std::to_string(kTestQuestions));
   }
   if (!error.empty()) return std::nullopt;
   int position = 0;

@@ -16,14 +16,10 @@ command -v soffice >/dev/null || skip "LibreOffice (soffice) is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Russian settings for examctl: the machine's, or a locale made here.
-russian_locpath=
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
-  mkdir -p "$work/locale"
-  localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
-  [ -f "$work/locale/ru_RU.UTF-8/LC_CTYPE" ] || skip "no ru_RU.UTF-8 locale, and localedef cannot make one"
-  russian_locpath="$work/locale:${LOCPATH:-/usr/lib/locale}"
-fi
+# Russian settings for examctl and LibreOffice: the machine's, or a locale
+# made in the build tree.
+source tests/support/russian_locale.sh
+russian_locale "$build" || skip "no ru_RU.UTF-8 locale, and localedef cannot make one"
 cp1() { printf '%s' "$1" | iconv -f utf-8 -t cp866; }
 # Two records as the station writes them: a Cyrillic surname, a surname that
 # looks like a formula, marks with fractions.
@@ -32,7 +28,7 @@ cp1() { printf '%s' "$1" | iconv -f utf-8 -t cp866; }
   printf '=1+2                 %s      0.125 %s 12-31-2026\r\n' "$(cp1 ИВТ-21)" "$(cp1 '(К/р N 4)')"
 } >"$work/student.rez"
 "$examctl" results "$work/student.rez" --xlsx "$work/marks.xlsx"
-env ${russian_locpath:+LOCPATH="$russian_locpath"} LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results "$work/student.rez" --csv \
+LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results "$work/student.rez" --csv \
   >"$work/marks.csv"
 
 # Options of LibreOffice's CSV filter: separator, quote, UTF-8, from line 1,

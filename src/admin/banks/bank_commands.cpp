@@ -43,7 +43,7 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
   const auto read = ReadStationSettings(dir);
   if (const auto* error = std::get_if<SettingsError>(&read)) {
     std::string where = error->file;
-    if (error->line > 0) where += ":" + std::to_string(error->line);
+    if (error->line > 0) where.append(":").append(std::to_string(error->line));
     diagnostics.Warning(
         file, 0, Fill(Tr("the station here will not start: {1}: {2}"), {where, error->message}));
     return;

@@ -24,7 +24,9 @@ constexpr std::size_t kStoppingLine = 78;
 constexpr float kMarkCap = 5;
 constexpr int kQuestionsAsked = 5;
 
-std::string Quoted(std::string_view cp866) { return "\"" + Cp866ToUtf8(cp866) + "\""; }
+std::string Quoted(std::string_view cp866) {
+  return std::string("\"").append(Cp866ToUtf8(cp866)).append("\"");
+}
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;

@@ -46,7 +46,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const FileAccess& access, std::string& error) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string pattern =
+      (dir / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkostemp(name.data(), O_CLOEXEC);

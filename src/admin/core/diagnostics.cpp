@@ -33,7 +33,7 @@ void Diagnostics::Add(std::string file, int line, Severity severity, std::string
 
 std::string FormatDiagnostic(const Diagnostic& d) {
   std::string out = d.file;
-  if (d.line > 0) out += ":" + std::to_string(d.line);
+  if (d.line > 0) out.append(":").append(std::to_string(d.line));
   out += ": ";
   out += SeverityName(d.severity);
   out += ": ";

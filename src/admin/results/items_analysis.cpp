@@ -134,9 +134,13 @@ std::vector<TestItems> AnalyseItems(const std::vector<JournalEntry>& entries,
   using Key = std::tuple<int, std::string, std::string>;  // test, bank, digest
   std::map<Key, std::map<int, std::vector<Attempt>>> attempts;
   std::map<Key, int> taken;
+  std::map<Key, int> notWritten;
+  std::map<Key, int> unconfirmed;
   for (const JournalEntry& e : entries) {
     const Key key{e.test, e.bank, e.bankSha256};
     ++taken[key];
+    if (e.record == RecordState::NotWritten) ++notWritten[key];
+    if (e.record == RecordState::Unconfirmed) ++unconfirmed[key];
     double total = 0;
     for (const JournalQuestion& q : e.questions) total += q.score;
     for (const JournalQuestion& q : e.questions) {
@@ -148,6 +152,8 @@ std::vector<TestItems> AnalyseItems(const std::vector<JournalEntry>& entries,
     TestItems t;
     std::tie(t.test, t.bank, t.bankSha256) = key;
     t.taken = taken[key];
+    t.notWritten = notWritten[key];
+    t.unconfirmed = unconfirmed[key];
     const BankKey* bank = banks ? banks(t.bank, t.bankSha256) : nullptr;
     t.keyFromBank = bank != nullptr;
     for (const auto& [number, list] : questions) {

@@ -95,8 +95,8 @@ std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimal
     }
     out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test], decimalPoint);
     for (const auto& [key, results] : groups) {
-      out +=
-          "\n" + Block(Fill(ofGroup, {number, spellings[key].MostUsed()}), results, decimalPoint);
+      out.append("\n").append(
+          Block(Fill(ofGroup, {number, spellings[key].MostUsed()}), results, decimalPoint));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";

@@ -211,6 +211,12 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
       "<h3>" + Escaped(t.items) + " — " + Escaped(VisibleText(items.bank)) + "</h3>\n";
   out += "<p class=\"note\">" + Escaped(t.itemsNote);
   if (!items.keyFromBank) out += " " + Escaped(t.scoresFromJournal);
+  if (items.notWritten > 0) {
+    out += " " + Escaped(t.marksNotWritten) + ": " + std::to_string(items.notWritten) + ".";
+  }
+  if (items.unconfirmed > 0) {
+    out += " " + Escaped(t.marksUnconfirmed) + ": " + std::to_string(items.unconfirmed) + ".";
+  }
   out += "<br><span class=\"right\">✓</span> " + Escaped(t.rightAnswer) +
          "; <sup class=\"few\">*</sup> " + Escaped(t.fewAttempts);
   out +=

@@ -42,6 +42,9 @@ constexpr ReportTexts kRussian{
     .flags = "Замечания",
     .rightAnswer = "верный ответ",
     .scoresFromJournal = "Баллы ответов взяты из журнала: файл вопросника этой версии не найден.",
+    .marksNotWritten =
+        "Оценки, которые станция не смогла записать в student.rez (их нет в результатах выше)",
+    .marksUnconfirmed = "Оценки, запись которых в student.rez диск не подтвердил",
     .nobodyRight = "никто не ответил верно",
     .everybodyRight = "все ответили верно",
     .negativeDiscrimination = "отрицательное различение: сильные студенты выбирают неверный ответ",
@@ -90,6 +93,9 @@ constexpr ReportTexts kEnglish{
     .rightAnswer = "right answer",
     .scoresFromJournal =
         "Answer scores are taken from the journal: the bank file of this version is not at hand.",
+    .marksNotWritten =
+        "Marks the station could not write to student.rez (missing from the results above)",
+    .marksUnconfirmed = "Marks written to student.rez without the disk confirming them",
     .nobodyRight = "nobody got it right",
     .everybodyRight = "everybody got it right",
     .negativeDiscrimination = "negative discrimination: strong students choose a wrong answer",

@@ -41,6 +41,10 @@ struct ReportTexts {
   std::string_view flags;
   std::string_view rightAnswer;
   std::string_view scoresFromJournal;
+  // Before the count of a test's marks the station could not write to
+  // student.rez, and of those the disk did not confirm.
+  std::string_view marksNotWritten;
+  std::string_view marksUnconfirmed;
   std::string_view nobodyRight;
   std::string_view everybodyRight;
   std::string_view negativeDiscrimination;

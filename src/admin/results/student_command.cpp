@@ -49,6 +49,14 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
                 {VisibleText(e.surname), VisibleText(e.group), std::to_string(e.test),
                  VisibleText(e.bank), VisibleText(e.time), DecimalText(e.mark, decimalPoint)}) +
            "\n";
+    if (e.record == RecordState::NotWritten) {
+      out += "  " + std::string(Tr("The station could not write this mark to student.rez.")) + "\n";
+    } else if (e.record == RecordState::Unconfirmed) {
+      out += "  " +
+             std::string(Tr("The station wrote this mark to student.rez, but the disk did not "
+                            "confirm it.")) +
+             "\n";
+    }
     const BankKey* bank = banks.Find(e.bank, e.bankSha256);
     int position = 0;
     for (const JournalQuestion& q : e.questions) {
