@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "admin/admin_test_support.h"
+#include "admin/core/number_format.h"
 #include "admin/examctl_run.h"
 #include "admin/lab_fixture.h"
+#include "admin/results/bank_key.h"
 
 namespace exam::admin {
 namespace {
@@ -213,6 +215,62 @@ TEST(JournalCommandsTest, MarksNotWrittenToTheResultsFileAreShown) {
                   "Marks the station could not write to student.rez (missing from the results "
                   "above): 1. Marks written to student.rez without the disk confirming them: 2."))
       << page;
+}
+
+// With the bank at hand in the version the line names, a line that bank
+// cannot have given is damaged too.
+TEST(JournalCommandsTest, ALineItsBankDeniesIsDamaged) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  std::string error;
+  const auto bank = ReadBankKey(dir / "work1.dan", error);
+  ASSERT_TRUE(bank) << error;
+  const int last = static_cast<int>(bank->questions.size());
+  const double right = bank->Question(1)->scores[1];
+  struct Case {
+    JournalQuestion first;
+    std::string reason;  // empty: the line is read
+  };
+  const Case cases[] = {
+      {{1, 1, AnswerEnd::Answer, 2, right}, ""},
+      {{1, 1, AnswerEnd::Answer, 2, right + 0.5},
+       "question 1: the score " + DecimalText(right + 0.5) +
+           " is not what answer 1 of question 1 gives in work1.dan (" + DecimalText(right) + ")"},
+      {{last, 0, AnswerEnd::Esc, 2, 0},
+       "question 1: work1.dan does not ask question " + std::to_string(last) +
+           ": it asks questions 1 to " + std::to_string(last - 1)},
+  };
+  const std::string journal = dir.Read("answers.jsonl");
+  for (const auto& c : cases) {
+    JournalEntry e;
+    e.time = "2026-09-01T11:00:00+03:00";
+    e.surname = "Петрова";
+    e.group = "EL-12-99";
+    e.test = 1;
+    e.bank = "work1.dan";
+    e.bankSha256 = bank->sha256;
+    e.questions = {c.first};
+    for (int number = 2; number <= 5; ++number)
+      e.questions.push_back({number, 0, AnswerEnd::Esc, 1, 0});
+    e.mark = std::min(c.first.score, 5.0);
+    dir.Write("answers.jsonl", journal + FormatJournalLine(e));
+    const auto student = Examctl(dir, "results student Петрова");
+    if (c.reason.empty()) {
+      EXPECT_EQ(student.status, 0) << student.err;
+      EXPECT_EQ(student.err, "");
+      continue;
+    }
+    const std::string warning =
+        "answers.jsonl:9: warning: not a journal line, skipped: " + c.reason + "\n";
+    EXPECT_EQ(student.status, 1);
+    EXPECT_EQ(student.err,
+              warning + "examctl: error: no journal line of Петрова in answers.jsonl\n");
+    EXPECT_EQ(Examctl(dir, "results items").err, warning);
+    // A line that names no version may have been made with another one.
+    e.bankSha256.clear();
+    dir.Write("answers.jsonl", journal + FormatJournalLine(e));
+    EXPECT_EQ(Examctl(dir, "results student Петрова").status, 0) << c.reason;
+  }
 }
 
 TEST(JournalCommandsTest, TheReportPageNeedsAnOutput) {

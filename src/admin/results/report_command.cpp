@@ -15,6 +15,7 @@
 #include "admin/results/damage_reasons.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_command.h"
+#include "admin/results/journal_bank_check.h"
 #include "admin/results/report_page.h"
 #include "admin/results/report_texts.h"
 #include "records/answer_journal.h"
@@ -60,11 +61,12 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   std::error_code ignored;
   if (request.journal ||
       std::filesystem::exists(std::filesystem::symlink_status(journalPath, ignored))) {
-    const auto journal = ReadJournalFile(journalPath, err);
+    auto journal = ReadJournalFile(journalPath, err);
     if (!journal) return kExitFileFailed;
     BankShelf banks(err);
     banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
                                      : DirectoryOf(journalPath));
+    DropLinesTheBanksDeny(*journal, banks, journalPath, err);
     input.items = AnalyseItems(Filtered(journal->entries, {}),
                                [&banks](const std::string& bank, const std::string& sha) {
                                  return banks.Find(bank, sha);

@@ -13,6 +13,7 @@
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/results/items_command.h"
+#include "admin/results/journal_bank_check.h"
 #include "admin/results/journal_reader.h"
 
 namespace exam::admin {
@@ -88,8 +89,12 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
 }
 
 int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ostream& err) {
-  const auto log = ReadJournalFile(request.journal, err);
+  auto log = ReadJournalFile(request.journal, err);
   if (!log) return kExitFileFailed;
+  BankShelf banks(err);
+  banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
+                                   : DirectoryOf(request.journal));
+  DropLinesTheBanksDeny(*log, banks, request.journal, err);
   JournalFilter filter;
   filter.surname = request.surname;
   filter.group = request.group;
@@ -101,9 +106,6 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
                                          {request.surname, request.journal}));
     return kExitRefused;
   }
-  BankShelf banks(err);
-  banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
-                                   : DirectoryOf(request.journal));
   out << StudentAnswers(entries, banks, LocaleDecimalPoint());
   return kExitSuccess;
 }
