@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "admin/banks/station_read.h"
 #include "admin/core/atomic_file.h"
@@ -139,21 +140,20 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
 int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
   const auto settings = ReadSettingsFor(dir, err);
   if (!settings) return kExitRefused;
+  std::vector<std::string> problems;
   for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
     const std::string words = EntryWords(entry, settings->labels);
     out << (entry < 10 ? " " : "") << entry << "  work" << entry << ".dan"
         << (entry < 10 ? " " : "") << "  " << (words.empty() ? std::string(Tr("(blank)")) : words);
     // The entries a student sees need their banks; a blank one is left to
     // the teacher who leaves it so.
-    if (!words.empty() && !BankProblem(dir, entry).empty()) out << "  " << Tr("(no usable bank)");
+    if (std::string problem = words.empty() ? "" : BankProblem(dir, entry); !problem.empty()) {
+      out << "  " << Tr("(no usable bank)");
+      problems.push_back(std::move(problem));
+    }
     out << "\n";
   }
-  for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
-    if (EntryWords(entry, settings->labels).empty()) continue;
-    if (const std::string problem = BankProblem(dir, entry); !problem.empty()) {
-      PrintWarning(err, problem);
-    }
-  }
+  for (const std::string& problem : problems) PrintWarning(err, problem);
   return kExitSuccess;
 }
 
