@@ -301,6 +301,14 @@ TEST(JournalCommandsTest, TheReportFindsTheJournalBesideTheResults) {
   const std::string page = elsewhere.Read("report.html");
   EXPECT_TRUE(Has(page, "<p class=\"source\">From: student.rez, answers.jsonl; made ")) << page;
   EXPECT_TRUE(Has(page, "<h3>Item analysis — work1.dan</h3>")) << page;
+  // A server per lab: each results file with its journal.
+  TempDir lab2;
+  fixtures::WriteLab(lab2);
+  const std::string both = results + " '" + (lab2 / "student.rez").string() + "'";
+  ASSERT_EQ(Examctl(elsewhere, "report " + both + " -o report.html").status, 0);
+  EXPECT_TRUE(Has(elsewhere.Read("report.html"),
+                  "<p class=\"source\">From: student.rez, student.rez, answers.jsonl, "
+                  "answers.jsonl; made "));
 
   std::filesystem::remove(lab / "answers.jsonl");
   ASSERT_EQ(Examctl(elsewhere, "report " + results + " -o report.html").status, 0);

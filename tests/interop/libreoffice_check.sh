@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Opens what `examctl results` writes for spreadsheets in LibreOffice
-# (headless) and checks that marks arrive as numbers and Cyrillic intact:
-# the --xlsx workbook, and the CSV written under Russian settings (';' and a
-# decimal comma) read with Russian settings. Text cells come back quoted,
+# Opens what `examctl results` and `examctl results grid` write for
+# spreadsheets in LibreOffice (headless) and checks that marks arrive as
+# numbers and Cyrillic intact: the --xlsx workbooks, and the CSV written
+# under Russian settings (';' and a decimal comma) read with Russian settings. Text cells come back quoted,
 # numbers bare. Skipped, with the reason, without soffice, or without a
 # ru_RU.UTF-8 locale when localedef cannot make one.
 #   tests/interop/libreoffice_check.sh BUILD_DIR
@@ -58,3 +58,22 @@ convert "CSV:59,34,76,1,,1049" "59,34,76,1,,1049,true" "$work/marks.csv"
 expect "$work/out/marks.csv" '"ИВАНОВ";"EL-12-99";4,5;3;2026-09-01'
 expect "$work/out/marks.csv" "\"'=1+2\";\"ИВТ-21\";0,125;4;2026-12-31"
 echo "the CSV under Russian settings: ';' and decimal commas, marks are numbers"
+
+# The gradebook against a class list: a student without a result leaves an
+# empty cell, the identity column comes along, marks are numbers.
+printf '%s\r\n' 'Фамилия;Имя;Группа;Адрес электронной почты' 'Иванов;Пётр;EL-12-99;ivanov@school.example' \
+  'Петров;Олег;EL-12-99;petrov@school.example' >"$work/class.csv"
+"$examctl" results grid "$work/student.rez" --roster "$work/class.csv" --xlsx "$work/grid.xlsx"
+LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results grid \
+  "$work/student.rez" --roster "$work/class.csv" --csv >"$work/grid.csv"
+rm -rf "$work/out"
+convert "" "59,34,76,1,,1049,true" "$work/grid.xlsx"
+expect "$work/out/grid.csv" '"Иванов";"Пётр";"EL-12-99";"ivanov@school.example";4,5;'
+expect "$work/out/grid.csv" '"Петров";"Олег";"EL-12-99";"petrov@school.example";;'
+echo "grid.xlsx: the gradebook's marks are numbers, the identity column carried"
+
+rm -rf "$work/out"
+convert "CSV:59,34,76,1,,1049" "59,34,76,1,,1049,true" "$work/grid.csv"
+expect "$work/out/grid.csv" '"Иванов";"Пётр";"EL-12-99";"ivanov@school.example";4,5;'
+expect "$work/out/grid.csv" "\"'=1+2\";;\"ИВТ-21\";;;0,125"
+echo "the gradebook's CSV under Russian settings: marks are numbers, the records not on the list below"

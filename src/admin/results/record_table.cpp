@@ -52,6 +52,8 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
   return out;
 }
 
+std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
+
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
                                   const ResultsFilter& filter) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as
@@ -105,7 +107,7 @@ std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions
          Tr("Date") + "\r\n";
   for (const auto& e : entries) {
     out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
-           DecimalText(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
+           CsvMark(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
   }
   return out;
 }

@@ -38,6 +38,10 @@ struct CsvOptions {
 // (=, +, -, @, tab, CR in front) gets a single quote in front.
 std::string CsvCell(std::string cell, char delimiter, bool typedByStudent);
 
+// A mark as a CSV cell: the shortest decimal, with the decimal point given
+// (',' where the delimiter is ';').
+std::string CsvMark(float mark, char decimalPoint);
+
 std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
 
 }  // namespace exam::admin

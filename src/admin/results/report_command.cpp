@@ -1,23 +1,28 @@
 #include "admin/results/report_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
-#include "admin/results/damage_reasons.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_command.h"
 #include "admin/results/journal_bank_check.h"
 #include "admin/results/report_page.h"
 #include "admin/results/report_texts.h"
+#include "admin/results/result_files.h"
+#include "admin/results/roster.h"
 #include "records/answer_journal.h"
 
 namespace exam::admin {
@@ -35,46 +40,62 @@ std::string Now() {
 }  // namespace
 
 int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
-  std::string error;
-  auto bytes = ReadWholeFile(request.results, error);
-  if (!bytes) {
-    PrintError(err, error);
-    return kExitFileFailed;
+  ResultFiles files;
+  if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
+    return status;
   }
-  const ResultsLog log = ReadResults(std::move(*bytes));
-  Diagnostics damaged;
-  for (const auto& d : log.damaged) {
-    damaged.Warning(
-        request.results, d.line,
-        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
-  }
-  PrintDiagnostics(damaged, err);
-
   ReportInput input;
-  input.results = log.entries;
-  input.sources = std::filesystem::path(request.results).filename().string();
-  input.made = Now();
-  // The journal beside the results file, as the station keeps them, unless
-  // another is named; one that is not there leaves the item analysis out.
-  const std::string journalPath =
-      request.journal.value_or((DirectoryOf(request.results) / kAnswerJournalFile).string());
-  std::error_code ignored;
-  if (request.journal ||
-      std::filesystem::exists(std::filesystem::symlink_status(journalPath, ignored))) {
-    auto journal = ReadJournalFile(journalPath, err);
-    if (!journal) return kExitFileFailed;
-    BankShelf banks(err);
-    banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
-                                     : DirectoryOf(journalPath));
-    DropLinesTheBanksDeny(*journal, banks, journalPath, err);
-    input.items = AnalyseItems(Filtered(journal->entries, {}),
-                               [&banks](const std::string& bank, const std::string& sha) {
-                                 return banks.Find(bank, sha);
-                               });
-    input.sources += ", " + std::filesystem::path(journalPath).filename().string();
-  } else {
-    input.noJournal = true;
+  for (const auto& name : files.names) {
+    input.sources +=
+        (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
   }
+  if (request.roster) {
+    int status = kExitSuccess;
+    const auto roster = LoadRoster(*request.roster, err, status);
+    if (!roster) return status;
+    input.gradebook = MakeGradebook(files.entries, &*roster, {});
+    input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
+  }
+  input.results = std::move(files.entries);
+  input.made = Now();
+  // The journals beside the results files, as the stations keep them,
+  // unless one is named; a results file without one adds no item analysis.
+  std::vector<std::string> journals;
+  if (request.journal) journals.push_back(*request.journal);
+  for (const std::string& results : request.results) {
+    if (request.journal) break;
+    if (results == kStandardStreamName) continue;
+    const std::string path = (DirectoryOf(results) / kAnswerJournalFile).string();
+    std::error_code ignored;
+    if (std::find(journals.begin(), journals.end(), path) == journals.end() &&
+        std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+      journals.push_back(path);
+    }
+  }
+  input.noJournal = journals.empty();
+  // Each journal's banks are looked for beside it; a line's digest tells
+  // which version it needs, wherever that is found.
+  std::vector<std::unique_ptr<BankShelf>> shelves;
+  JournalLog lines;
+  for (const std::string& path : journals) {
+    auto journal = ReadJournalFile(path, err);
+    if (!journal) return kExitFileFailed;
+    auto& shelf = *shelves.emplace_back(std::make_unique<BankShelf>(err));
+    shelf.SetDirectory(request.banks ? std::filesystem::path(*request.banks) : DirectoryOf(path));
+    DropLinesTheBanksDeny(*journal, shelf, path, err);
+    std::move(journal->entries.begin(), journal->entries.end(), std::back_inserter(lines.entries));
+    input.sources += ", " + std::filesystem::path(path).filename().string();
+  }
+  if (!journals.empty()) {
+    input.items = AnalyseItems(Filtered(lines.entries, {}),
+                               [&shelves](const std::string& bank, const std::string& sha) {
+                                 for (const auto& shelf : shelves) {
+                                   if (const BankKey* key = shelf->Find(bank, sha)) return key;
+                                 }
+                                 return static_cast<const BankKey*>(nullptr);
+                               });
+  }
+  std::string error;
   const std::string page = ReportPage(input, ReportTextsForLocale());
   if (!WriteFileAtomically(request.output, page, DefaultFileMode(), error)) {
     PrintError(err, error);
@@ -89,6 +110,7 @@ void AddReportCommand(CLI::App& app, int& status) {
     ReportRequest request;
     std::string journal;
     std::string banks;
+    std::string roster;
   };
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(
@@ -96,18 +118,26 @@ void AddReportCommand(CLI::App& app, int& status) {
       TrLater("The results as one HTML page to open in a browser and print: per test and group the "
               "count, mean, median, lowest and highest mark, a histogram and the students; with "
               "the journal, the item analysis of each test. In the language of the locale."));
-  command.add_option("FILE", options->request.results, Tr("Results file"))->capture_default_str();
+  command
+      .add_option("FILE", options->request.results,
+                  Tr("Results files, read in order (several: a server per lab)"))
+      ->capture_default_str();
   CLI::Option* journal = command.add_option(
       "--journal", options->journal,
-      Tr("Answer journal (by default answers.jsonl beside the results file, when it is there)"));
+      Tr("Answer journal (by default answers.jsonl beside each results file, when it is there)"));
   CLI::Option* banks = command.add_option(
       "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
+  CLI::Option* roster = command.add_option(
+      "--roster", options->roster,
+      Tr("The class list (CSV): adds the gradebook, group by group, with who has no result"));
+  roster->type_name("FILE");
   command.add_option("-o,--output", options->request.output, Tr("The page to write (report.html)"))
       ->required();
-  command.callback([options, journal, banks, &status] {
+  command.callback([options, journal, banks, roster, &status] {
     ReportRequest request = options->request;
     if (journal->count() > 0) request.journal = options->journal;
     if (banks->count() > 0) request.banks = options->banks;
+    if (roster->count() > 0) request.roster = options->roster;
     status = RunReport(request, std::cout, std::cerr);
   });
 }

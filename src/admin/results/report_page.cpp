@@ -52,6 +52,7 @@ sup.few { color: #8a4b00; }
 .qtext { font-size: 9pt; }
 th { font-size: 9pt; }
 .right { color: #1d7a31; font-weight: bold; }
+table.gradebook td.none { background: #fde8e8; color: #a33; text-align: center; }
 @media print {
   body { padding: 0; max-width: none; }
   section.test { break-before: page; page-break-before: always; margin-top: 0; }
@@ -300,6 +301,66 @@ std::string TestSection(int test, const std::vector<ResultEntry>& entries,
   return out + "</section>\n";
 }
 
+// One table per group of the class list, then the records of students not
+// on it; a cell without a result is marked, not left blank.
+std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
+  std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
+  if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
+  for (int test : book.tests) {
+    head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
+  }
+  head += "</tr></thead>\n";
+  auto row = [&](const GradebookRow& r) {
+    std::string out = "<tr>" + Cell(r.surname);
+    if (book.hasFirstName) out += Cell(r.firstName);
+    for (int test : book.tests) {
+      const auto mark = r.marks.find(test);
+      out += mark == r.marks.end() ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
+                                   : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+    }
+    return out + "</tr>\n";
+  };
+  auto table = [&](const std::vector<const GradebookRow*>& rows) {
+    std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
+    for (const GradebookRow* r : rows) out += row(*r);
+    return out + "</tbody>\n</table>\n";
+  };
+  std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
+                    "</h2>\n<p class=\"note\">" + Escaped(t.gradebookNote) + "</p>\n";
+  std::vector<std::string> groups;
+  std::map<std::string, std::vector<const GradebookRow*>> byGroup;
+  for (const auto& r : book.rows) {
+    if (!byGroup.contains(r.group)) groups.push_back(r.group);
+    byGroup[r.group].push_back(&r);
+  }
+  for (const auto& g : groups) {
+    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" + table(byGroup[g]);
+  }
+  if (!book.notListed.empty()) {
+    std::vector<const GradebookRow*> rows;
+    for (const auto& r : book.notListed) rows.push_back(&r);
+    out += "<h3>" + Escaped(t.notListed) + "</h3>\n";
+    // Their groups as typed, since they belong to no group of the list.
+    std::string withGroup = "<table class=\"gradebook\">\n<thead><tr><th>" + Escaped(t.surname) +
+                            "</th><th>" + Escaped(t.group) + "</th>";
+    for (int test : book.tests) {
+      withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
+    }
+    withGroup += "</tr></thead>\n<tbody>\n";
+    for (const GradebookRow* r : rows) {
+      withGroup += "<tr>" + Cell(r->surname) + Cell(r->group);
+      for (int test : book.tests) {
+        const auto mark = r->marks.find(test);
+        withGroup += mark == r->marks.end() ? "<td></td>"
+                                            : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+      }
+      withGroup += "</tr>\n";
+    }
+    out += withGroup + "</tbody>\n</table>\n";
+  }
+  return out + "</section>\n";
+}
+
 }  // namespace
 
 std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
@@ -311,6 +372,7 @@ std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
   out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) +
          (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
          Escaped(input.made) + "</p>\n";
+  if (input.gradebook) out += GradebookSection(*input.gradebook, t);
   std::map<int, std::vector<ResultEntry>> tests;
   std::map<std::string, GroupSpellings> spellings;
   for (const auto& e : input.results) {

@@ -2,9 +2,11 @@
 // scripts, nothing fetched) that a teacher opens in a browser and prints.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "admin/results/gradebook.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/record_reader.h"
 #include "admin/results/report_texts.h"
@@ -13,17 +15,19 @@ namespace exam::admin {
 
 struct ReportInput {
   std::vector<ResultEntry> results;
-  std::vector<TestItems> items;  // empty without a journal
-  std::string sources;           // the files it was made from, for the page's header
-  bool noJournal = false;        // no journal was beside the results file: the header says so
-  std::string made;              // when, as the page shows it
+  std::vector<TestItems> items;        // empty without a journal
+  std::string sources;                 // the files it was made from, for the page's header
+  bool noJournal = false;              // no journal was beside the results: the header says so
+  std::string made;                    // when, as the page shows it
+  std::optional<Gradebook> gradebook;  // with a class list
 };
 
 // Per test (each on a page of its own in print): per group and for all
 // groups the count, mean, median, lowest and highest mark, a histogram of
 // the marks, and the students with their marks; then, with the journal,
 // the item analysis of the test, flagged questions first, each with a bar
-// per answer and the right answer marked.
+// per answer and the right answer marked. With a class list, first the
+// gradebook group by group, students without a result plainly marked.
 std::string ReportPage(const ReportInput& input, const ReportTexts& texts);
 
 }  // namespace exam::admin

@@ -53,6 +53,11 @@ constexpr ReportTexts kRussian{
     .rightLessThanDistractor = "верный ответ выбирают реже, чем другой",
     .fewAttempts = "меньше 10 попыток: цифры пока ненадёжны",
     .noResults = "Результатов нет.",
+    .gradebook = "Ведомость",
+    .gradebookNote = "По списку группы; у каждого теста лучшая из попыток. «—» — результата нет.",
+    .firstName = "Имя",
+    .notListed = "Нет в списке группы",
+    .noResult = "—",
 };
 
 constexpr ReportTexts kEnglish{
@@ -104,6 +109,11 @@ constexpr ReportTexts kEnglish{
     .rightLessThanDistractor = "the right answer chosen less often than another",
     .fewAttempts = "fewer than 10 attempts: figures not yet reliable",
     .noResults = "No results.",
+    .gradebook = "Gradebook",
+    .gradebookNote = "From the class list; for each test the best attempt. “—”: no result yet.",
+    .firstName = "First name",
+    .notListed = "Not on the class list",
+    .noResult = "—",
 };
 
 }  // namespace

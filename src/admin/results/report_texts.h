@@ -53,6 +53,11 @@ struct ReportTexts {
   std::string_view rightLessThanDistractor;
   std::string_view fewAttempts;
   std::string_view noResults;
+  std::string_view gradebook;  // students down, tests across, from the class list
+  std::string_view gradebookNote;
+  std::string_view firstName;
+  std::string_view notListed;  // records of students not on the class list
+  std::string_view noResult;   // a cell of a student without a result
 };
 
 // The texts in the language examctl speaks (its catalogue, chosen by the

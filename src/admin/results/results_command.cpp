@@ -11,53 +11,19 @@
 #include "admin/core/locale_numbers.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/results/damage_reasons.h"
 #include "admin/results/record_summary.h"
+#include "admin/results/result_files.h"
 #include "admin/results/workbook.h"
 
 namespace exam::admin {
-namespace {
-
-// A file that is not a results file at all would give a warning a line.
-constexpr std::size_t kDamagedLinesShown = 10;
-
-}  // namespace
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
+  ResultFiles files;
+  if (const int status = ReadResultFiles(request.files, files, err); status != kExitSuccess) {
+    return status;
+  }
   std::string error;
-  auto bytes = ReadInput(request.file, error);
-  if (!bytes) {
-    PrintError(err, error);
-    return kExitFileFailed;
-  }
-  const ResultsLog log = ReadResults(std::move(*bytes));
-  const std::string name = InputName(request.file);
-  Diagnostics damaged;
-  const std::size_t shown = std::min(log.damaged.size(), kDamagedLinesShown);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto& d = log.damaged[i];
-    damaged.Warning(
-        name, d.line,
-        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
-  }
-  PrintDiagnostics(damaged, err);
-  if (log.damaged.size() > shown) {
-    const std::size_t rest = log.damaged.size() - shown;
-    if (log.entries.empty()) {
-      PrintError(
-          err, Fill(Tr("{1} is not a results file: no line of it is a result record ({2} more not "
-                       "shown)"),
-                    {name, std::to_string(rest)}));
-      return kExitRefused;
-    }
-    Diagnostics more;
-    more.Note(name, 0,
-              Fill(TrN("{1} more damaged line skipped, not shown",
-                       "{1} more damaged lines skipped, not shown", rest),
-                   {std::to_string(rest)}));
-    PrintDiagnostics(more, err);
-  }
-  const auto entries = Filtered(log.entries, request.filter);
+  const auto entries = Filtered(files.entries, request.filter);
   switch (request.view) {
     case ResultsView::Table:
       out << ResultsTable(entries, LocaleDecimalPoint());
@@ -88,7 +54,10 @@ CLI::App& AddResultsCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App& command =
       AddCommand(app, "results", TrLater("Show the results file (student.rez) in UTF-8"));
-  command.add_option("FILE", options->request.file, Tr("Results file"))->capture_default_str();
+  command
+      .add_option("FILE", options->request.files,
+                  Tr("Results files, read in order (several: a server per lab)"))
+      ->capture_default_str();
   AddTableOutputOptions(command, options->output);
   command.add_flag("--summary", options->summary, Tr("Count, mean, lowest, highest and a chart"))
       ->excludes(options->output.csvFlag)

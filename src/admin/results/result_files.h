@@ -1,0 +1,28 @@
+// Several results files read in order, as a college with a station server
+// per lab has them: their records, each with the file it came from.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "admin/results/record_reader.h"
+
+namespace exam::admin {
+
+struct ResultFiles {
+  std::vector<std::string> names;    // as messages give them ("<stdin>" for "-")
+  std::vector<ResultEntry> entries;  // file after file, each in its order
+  std::vector<std::size_t> fileOf;   // for each entry, its file in names
+};
+
+// Reads the files ("-": standard input). Damaged lines are reported on err
+// (the first ten of a file, then their count) and skipped. Returns the exit
+// status: a file that cannot be read fails, and so does one that is no
+// results file at all (no record, more than ten damaged lines).
+int ReadResultFiles(const std::vector<std::string>& paths, ResultFiles& files, std::ostream& err);
+
+// "student.rez:12", for messages about one record.
+std::string RecordPlace(const ResultFiles& files, std::size_t entry);
+
+}  // namespace exam::admin
