@@ -11,6 +11,7 @@
 
 #include "admin/core/command_options.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
@@ -35,10 +36,10 @@ std::string NameAndGroup(std::string_view surname, std::string_view group) {
 }
 
 // "ИВАНВО ИС-21, test 3: 4.5 on 2026-09-01".
-std::string RecordText(const ResultEntry& e) {
-  return Fill(
-      Tr("{1}, test {2}: {3} on {4}"),
-      {NameAndGroup(e.surname, e.group), std::to_string(e.test), DecimalText(e.mark), IsoDate(e)});
+std::string RecordText(const ResultEntry& e, char point) {
+  return Fill(Tr("{1}, test {2}: {3} on {4}"),
+              {NameAndGroup(e.surname, e.group), std::to_string(e.test), DecimalText(e.mark, point),
+               IsoDate(e)});
 }
 
 std::string StudentText(const RosterStudent& s) {
@@ -109,6 +110,8 @@ class MixtureFinder {
 }  // namespace
 
 int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
+  // Marks as the locale writes numbers, as in every table on the terminal.
+  const char point = LocaleDecimalPoint();
   ResultFiles files;
   if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
     return status;
@@ -172,7 +175,7 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
         for (std::size_t k : LikelyStudents(*roster, e.surname, e.group)) {
           likely.push_back(StudentText(roster->students[k]));
         }
-        std::string line = place + ": " + RecordText(e);
+        std::string line = place + ": " + RecordText(e, point);
         if (!likely.empty()) {
           line += "; " + Fill(Tr("did you mean {1}?"), {Joined(likely, Tr(" or "))});
         }
@@ -184,7 +187,7 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
           who.push_back(
               Fill(Tr("{1} (line {2})"), {VisibleText(FullName(s)), std::to_string(s.line)}));
         }
-        ambiguous.lines.push_back(place + ": " + RecordText(e) + "; " +
+        ambiguous.lines.push_back(place + ": " + RecordText(e, point) + "; " +
                                   Fill(Tr("the class list has {1}"), {Joined(who, ", ")}));
       }
     } else {
@@ -227,8 +230,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       std::vector<std::string> each;
       for (std::size_t i : records) {
         const ResultEntry& e = files.entries[i];
-        each.push_back(
-            Fill(Tr("{1} on {2} ({3})"), {DecimalText(e.mark), IsoDate(e), RecordPlace(files, i)}));
+        each.push_back(Fill(Tr("{1} on {2} ({3})"),
+                            {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
       }
       retakes.lines.push_back(Fill(
           TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", records.size()),
@@ -285,7 +288,7 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       std::string line =
           Fill(Tr("{1}:{2}: {3}, test {4}: {5} at {6}"),
                {journalName, std::to_string(l.line), NameAndGroup(j.surname, j.group),
-                std::to_string(j.test), DecimalText(j.mark), VisibleText(j.time)});
+                std::to_string(j.test), DecimalText(j.mark, point), VisibleText(j.time)});
       if (j.record == RecordState::NotWritten) {
         line += "; " + std::string(Tr("the station could not write it to student.rez"));
       } else if (j.record == RecordState::Unconfirmed) {
@@ -297,7 +300,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
     for (const auto& [key, rest] : records) left.insert(rest.begin(), rest.end());
     for (std::size_t i : order) {
       if (!left.contains(i)) continue;
-      withoutLine.lines.push_back(RecordPlace(files, i) + ": " + RecordText(files.entries[i]));
+      withoutLine.lines.push_back(RecordPlace(files, i) + ": " +
+                                  RecordText(files.entries[i], point));
     }
   }
 

@@ -9,6 +9,7 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
@@ -47,7 +48,7 @@ std::size_t Width(std::string_view utf8) {
 
 }  // namespace
 
-std::string GradebookTable(const Gradebook& book) {
+std::string GradebookTable(const Gradebook& book, char decimalPoint) {
   const std::vector<std::string> header = NameHeader(book, false);
   const std::size_t names = header.size() - book.tests.size();
   std::vector<std::vector<std::string>> lines = {header};
@@ -55,7 +56,7 @@ std::string GradebookTable(const Gradebook& book) {
     std::vector<std::string> cells = NameCells(book, row, false);
     for (int test : book.tests) {
       const auto mark = row.marks.find(test);
-      cells.push_back(mark == row.marks.end() ? "" : DecimalText(mark->second));
+      cells.push_back(mark == row.marks.end() ? "" : DecimalText(mark->second, decimalPoint));
     }
     lines.push_back(std::move(cells));
   };
@@ -160,7 +161,8 @@ int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& 
     }
     return kExitSuccess;
   }
-  out << (request.csv ? GradebookCsv(book, request.delimiter) : GradebookTable(book));
+  out << (request.csv ? GradebookCsv(book, request.delimiter)
+                      : GradebookTable(book, LocaleDecimalPoint()));
   return kExitSuccess;
 }
 
