@@ -306,4 +306,16 @@ void CheckBank(std::string_view bytes, const std::string& fileName, Diagnostics&
   checker.Check();
 }
 
+bool StationWouldStopOn(std::string_view bytes, std::string& reason) {
+  Diagnostics diagnostics;
+  CheckBank(bytes, "", diagnostics);
+  for (const Diagnostic& d : diagnostics.All()) {
+    if (d.severity != Severity::Error) continue;
+    reason =
+        d.line > 0 ? Fill(Tr("line {1}: {2}"), {std::to_string(d.line), d.message}) : d.message;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace exam::admin

@@ -4,6 +4,7 @@
 // over a second line that begins with 39 spaces.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,16 @@ struct DamagedLine {
 struct ResultsLog {
   std::vector<ResultEntry> entries;  // in the order of the file
   std::vector<DamagedLine> damaged;  // lines that are not (part of) a record, skipped
+  int lfLines = 0;  // lines that end with LF alone, read as if they ended with CR LF
 };
 
 // Reads the file's lines with the station's own rules (CR LF, the end at
-// the first Ctrl-Z). Blank lines are passed over quietly.
+// the first Ctrl-Z), except that a line may end with LF alone too: a copy
+// through a tool that converts line ends leaves the records intact. Blank
+// lines are passed over quietly.
 ResultsLog ReadResults(std::string bytes);
+
+// Prints the note about lines that ended with LF alone, if any.
+void NoteLfLines(const ResultsLog& log, const std::string& name, std::ostream& err);
 
 }  // namespace exam::admin

@@ -32,6 +32,12 @@ int ReadOne(const std::string& path, ResultFiles& files, std::ostream& err) {
         Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
+  NoteLfLines(log, name, err);
+  if (log.entries.empty() && !log.damaged.empty() && log.damaged.size() <= shown) {
+    PrintError(err,
+               Fill(Tr("{1} is not a results file: no line of it is a result record"), {name}));
+    return kExitRefused;
+  }
   if (log.damaged.size() > shown) {
     const std::size_t rest = log.damaged.size() - shown;
     if (log.entries.empty()) {
