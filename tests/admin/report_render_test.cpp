@@ -59,7 +59,7 @@ TEST(ReportRenderTest, BothLanguagesPassTheValidator) {
   const std::vector<LanguageCase> cases = {
       {"LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8",
        "ru",
-       {"Результаты тестирования", "Тест 1", "Анализ вопросов", "Лёгкость"}},
+       {"Результаты тестирования", "Тест 1", "Анализ вопросов", "Лёгкость", "Не успели / Esc"}},
       {"LC_ALL= LC_MESSAGES=ru_RU.UTF-8 LANG=en_GB.UTF-8", "ru", {"Результаты тестирования"}},
       {"LC_ALL=C.UTF-8 LANG=ru_RU.UTF-8",
        "en",

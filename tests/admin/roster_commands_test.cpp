@@ -113,7 +113,10 @@ TEST(ResultsCheckTest, RecordsAndJournalLinesWithoutEachOther) {
     e.bank = "work3.dan";
     e.mark = mark;
     e.record = record;
-    for (int q = 1; q <= kTestQuestions; ++q) e.questions.push_back({q, 1, {}, 2.5, 1});
+    // Scores that add up to the mark, as a station's do.
+    for (int q = 1; q <= kTestQuestions; ++q) {
+      e.questions.push_back({q, 1, {}, 2.5, mark / kTestQuestions});
+    }
     return FormatJournalLine(e);
   };
   // Петров's record is there, but the journal says the station could not

@@ -34,7 +34,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
       }
       const std::string code = UpperText(TrimBlanks(*first));
       if (!IsValidLockCode(code)) {
-        messages << Fill(Tr("examctl: the {1} must be three Latin letters"), {name}) << "\n";
+        PrintError(messages, Fill(Tr("the {1} must be three Latin letters"), {name}));
         continue;
       }
       const auto again = input.Read(Fill(Tr("Repeat the {1}: "), {name}));
@@ -43,7 +43,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
         return std::nullopt;
       }
       if (UpperText(TrimBlanks(*again)) != code) {
-        messages << Fill(Tr("examctl: the two entries of the {1} differ"), {name}) << "\n";
+        PrintError(messages, Fill(Tr("the two entries of the {1} differ"), {name}));
         continue;
       }
       codes[i] = code;

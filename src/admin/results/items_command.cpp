@@ -9,11 +9,13 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
 #include "admin/results/damage_reasons.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
+#include "admin/results/journal_bank_check.h"
 
 namespace exam::admin {
 
@@ -41,7 +43,7 @@ std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream&
 }
 
 int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
-  const auto log = ReadJournalFile(request.journal, err);
+  auto log = ReadJournalFile(request.journal, err);
   if (!log) return kExitFileFailed;
   BankShelf shelf(err);
   JournalFilter filter = request.filter;
@@ -51,6 +53,7 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
   } else {
     shelf.SetDirectory(DirectoryOf(request.journal));
   }
+  DropLinesTheBanksDeny(*log, shelf, request.journal, err);
   const auto tests = AnalyseItems(
       Filtered(log->entries, filter),
       [&shelf](const std::string& bank, const std::string& sha) { return shelf.Find(bank, sha); });
@@ -62,7 +65,8 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
     }
     return kExitSuccess;
   }
-  out << (request.csv ? ItemsCsv(tests, request.delimiter) : ItemsTable(tests));
+  out << (request.csv ? ItemsCsv(tests, request.delimiter)
+                      : ItemsTable(tests, LocaleDecimalPoint()));
   return kExitSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "admin/core/text_case.h"
+#include "admin/results/group_key.h"
 
 namespace exam::admin {
 namespace {
@@ -40,7 +41,8 @@ std::vector<JournalEntry> Filtered(const std::vector<JournalLine>& lines,
   auto folded = [](const std::optional<std::string>& text) {
     return text ? std::optional<std::string>(UpperCaseLetters(*text)) : std::nullopt;
   };
-  const auto group = folded(filter.group);
+  const auto group =
+      filter.group ? std::optional<std::string>(GroupKey(*filter.group)) : std::nullopt;
   const auto surname = folded(filter.surname);
   const auto bank =
       filter.bank
@@ -50,7 +52,7 @@ std::vector<JournalEntry> Filtered(const std::vector<JournalLine>& lines,
   for (const auto& l : lines) {
     const JournalEntry& e = l.entry;
     if (filter.test && e.test != *filter.test) continue;
-    if (group && UpperCaseLetters(e.group) != *group) continue;
+    if (group && GroupKey(e.group) != *group) continue;
     if (surname && UpperCaseLetters(e.surname) != *surname) continue;
     if (bank && e.bank != *bank) continue;
     out.push_back(e);

@@ -7,6 +7,7 @@
 
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/results/group_key.h"
 
 namespace exam::admin {
 namespace {
@@ -26,16 +27,16 @@ std::string Bar(int count, int largest) {
   return bar;
 }
 
-std::string Block(const std::string& title, const std::vector<ResultEntry>& entries) {
+std::string Block(const std::string& title, const std::vector<ResultEntry>& entries, char point) {
   const MarkStatistics s = StatisticsOf(entries);
   char mean[32];
   std::snprintf(mean, sizeof mean, "%.2f", s.mean);
-  std::string out =
-      Fill(TrN("{1}: {2} result, mean {3}, lowest {4}, highest {5}",
-               "{1}: {2} results, mean {3}, lowest {4}, highest {5}",
-               static_cast<unsigned long>(s.count)),
-           {title, std::to_string(s.count), mean, DecimalText(s.lowest), DecimalText(s.highest)}) +
-      "\n";
+  std::string out = Fill(TrN("{1}: {2} result, mean {3}, lowest {4}, highest {5}",
+                             "{1}: {2} results, mean {3}, lowest {4}, highest {5}",
+                             static_cast<unsigned long>(s.count)),
+                         {title, std::to_string(s.count), WithDecimalPoint(mean, point),
+                          DecimalText(s.lowest, point), DecimalText(s.highest, point)}) +
+                    "\n";
   int largest = s.belowZero;
   for (int n : s.bands) largest = std::max(largest, n);
   auto line = [&](std::string_view name, int n) {
@@ -72,12 +73,15 @@ MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
   return s;
 }
 
-std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
-  std::map<int, std::map<std::string, std::vector<ResultEntry>>> byTest;
+std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint) {
+  std::map<int, std::map<std::string, std::vector<ResultEntry>>> byTest;  // by GroupKey
   std::map<int, std::vector<ResultEntry>> allOfTest;
+  std::map<std::string, GroupSpellings> spellings;
   for (const auto& e : entries) {
-    byTest[e.test][e.group].push_back(e);
+    const std::string key = GroupKey(e.group);
+    byTest[e.test][key].push_back(e);
     allOfTest[e.test].push_back(e);
+    spellings[key].Add(e.group);
   }
   std::string out;
   for (const auto& [test, groups] : byTest) {
@@ -85,12 +89,14 @@ std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
     const std::string number = std::to_string(test);
     const char* ofGroup = Tr("Test {1}, group {2}");
     if (groups.size() == 1) {
-      out += Block(Fill(ofGroup, {number, groups.begin()->first}), groups.begin()->second);
+      out += Block(Fill(ofGroup, {number, spellings[groups.begin()->first].MostUsed()}),
+                   groups.begin()->second, decimalPoint);
       continue;
     }
-    out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test]);
-    for (const auto& [group, results] : groups) {
-      out.append("\n").append(Block(Fill(ofGroup, {number, group}), results));
+    out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test], decimalPoint);
+    for (const auto& [key, results] : groups) {
+      out.append("\n").append(
+          Block(Fill(ofGroup, {number, spellings[key].MostUsed()}), results, decimalPoint));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";

@@ -21,7 +21,8 @@ struct MarkStatistics {
 MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries);
 
 // For every test in turn: all its results, then each group's (when more
-// than one group took it). UTF-8 for the terminal.
-std::string ResultsSummary(const std::vector<ResultEntry>& entries);
+// than one group took it), each group under the spelling most of its
+// records use. UTF-8 for the terminal, numbers with decimalPoint.
+std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint = '.');
 
 }  // namespace exam::admin

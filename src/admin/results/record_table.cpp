@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "admin/core/number_format.h"
-#include "admin/core/text_case.h"
 #include "admin/core/translation.h"
+#include "admin/results/group_key.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
 
@@ -52,22 +52,18 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
   return out;
 }
 
-std::string CsvMark(float mark, char decimalPoint) {
-  std::string text = DecimalText(mark);
-  if (decimalPoint != '.') std::replace(text.begin(), text.end(), '.', decimalPoint);
-  return text;
-}
+std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
                                   const ResultsFilter& filter) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as
   // typed: both sides are folded.
   const std::optional<std::string> group =
-      filter.group ? std::optional<std::string>(UpperCaseLetters(*filter.group)) : std::nullopt;
+      filter.group ? std::optional<std::string>(GroupKey(*filter.group)) : std::nullopt;
   std::vector<ResultEntry> out;
   for (const auto& e : entries) {
     if (filter.test && e.test != *filter.test) continue;
-    if (group && UpperCaseLetters(e.group) != *group) continue;
+    if (group && GroupKey(e.group) != *group) continue;
     out.push_back(e);
   }
   return out;
@@ -79,7 +75,7 @@ std::string IsoDate(const ResultEntry& e) {
   return buf;
 }
 
-std::string ResultsTable(const std::vector<ResultEntry>& entries) {
+std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint) {
   const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark"),
                     testTitle = Tr("Test");
   std::size_t surname = Width(surnameTitle), group = Width(groupTitle), mark = Width(markTitle);
@@ -87,7 +83,7 @@ std::string ResultsTable(const std::vector<ResultEntry>& entries) {
   for (const auto& e : entries) {
     surname = std::max(surname, Width(e.surname));
     group = std::max(group, Width(e.group));
-    mark = std::max(mark, DecimalText(e.mark).size());
+    mark = std::max(mark, DecimalText(e.mark, decimalPoint).size());
   }
   auto row = [&](std::string s, std::string g, std::string m, std::string t, std::string d) {
     std::string line = PadRight(std::move(s), surname) + "  " + PadRight(std::move(g), group) +
@@ -97,7 +93,8 @@ std::string ResultsTable(const std::vector<ResultEntry>& entries) {
   };
   std::string out = row(surnameTitle, groupTitle, markTitle, testTitle, Tr("Date"));
   for (const auto& e : entries) {
-    out += row(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
+    out += row(e.surname, e.group, DecimalText(e.mark, decimalPoint), std::to_string(e.test),
+               IsoDate(e));
   }
   return out;
 }

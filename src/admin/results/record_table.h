@@ -21,8 +21,9 @@ std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
 // "2026-09-01".
 std::string IsoDate(const ResultEntry& entry);
 
-// Aligned columns: surname, group, mark, test, date; UTF-8.
-std::string ResultsTable(const std::vector<ResultEntry>& entries);
+// Aligned columns: surname, group, mark, test, date; UTF-8. Marks are
+// written with decimalPoint, the locale's (LocaleDecimalPoint) on a terminal.
+std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint = '.');
 
 struct CsvOptions {
   char delimiter = ',';  // ';' writes marks with a decimal comma

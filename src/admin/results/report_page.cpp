@@ -6,7 +6,9 @@
 #include <map>
 #include <set>
 
+#include "admin/core/visible_text.h"
 #include "admin/results/bank_key.h"
+#include "admin/results/group_key.h"
 #include "admin/results/record_summary.h"
 
 namespace exam::admin {
@@ -194,6 +196,8 @@ std::string FlagWords(const FlagNote& n, const ReportTexts& t) {
       return std::string(t.negativeDiscrimination);
     case ItemFlag::DistractorNeverChosen:
       return with(t.distractorNeverChosen);
+    case ItemFlag::PartlyRightNeverChosen:
+      return with(t.partlyRightNeverChosen);
     case ItemFlag::RightLessThanDistractor:
       return with(t.rightLessThanDistractor);
     case ItemFlag::FewAttempts:
@@ -204,7 +208,8 @@ std::string FlagWords(const FlagNote& n, const ReportTexts& t) {
 
 std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   const char p = t.decimalPoint;
-  std::string out = "<h3>" + Escaped(t.items) + " — " + Escaped(items.bank) + "</h3>\n";
+  std::string out =
+      "<h3>" + Escaped(t.items) + " — " + Escaped(VisibleText(items.bank)) + "</h3>\n";
   out += "<p class=\"note\">" + Escaped(t.itemsNote);
   if (!items.keyFromBank) out += " " + Escaped(t.scoresFromJournal);
   if (items.notWritten > 0) {
@@ -260,9 +265,11 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
 }
 
 std::string TestSection(int test, const std::vector<ResultEntry>& entries,
-                        const std::vector<const TestItems*>& items, const ReportTexts& t) {
-  std::map<std::string, std::vector<ResultEntry>> groups;
-  for (const auto& e : entries) groups[e.group].push_back(e);
+                        const std::vector<const TestItems*>& items,
+                        const std::map<std::string, GroupSpellings>& spellings,
+                        const ReportTexts& t) {
+  std::map<std::string, std::vector<ResultEntry>> groups;  // by GroupKey
+  for (const auto& e : entries) groups[GroupKey(e.group)].push_back(e);
   std::string out =
       "<section class=\"test\">\n<h2>" + Escaped(t.test) + " " + std::to_string(test) + "</h2>\n";
   out += "<div class=\"overview\">\n<table class=\"summary\">\n<thead><tr><th>" + Escaped(t.group) +
@@ -270,19 +277,24 @@ std::string TestSection(int test, const std::vector<ResultEntry>& entries,
          "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
          "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
   if (groups.size() > 1) out += StatisticsRow(t.allGroups, entries, t);
-  for (const auto& [group, results] : groups) out += StatisticsRow(group, results, t);
+  for (const auto& [key, results] : groups) {
+    out += StatisticsRow(spellings.at(key).MostUsed(), results, t);
+  }
   out += "</tbody>\n</table>\n" + Histogram(StatisticsOf(entries), t) + "\n</div>\n";
 
-  std::vector<ResultEntry> sorted = entries;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const ResultEntry& a, const ResultEntry& b) {
-    return std::tie(a.group, a.surname) < std::tie(b.group, b.surname);
-  });
   out += "<h3>" + Escaped(t.students) + "</h3>\n<table class=\"students\">\n<thead><tr><th>" +
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
          Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
-  for (const auto& e : sorted) {
-    out += "<tr>" + Cell(e.surname) + Cell(e.group) + Cell(Fixed(e.mark, 2, t.decimalPoint), true) +
-           Cell(IsoDateOf(e)) + "</tr>\n";
+  // Group by group, each under the name it is shown with above.
+  for (auto& [key, results] : groups) {
+    const std::string group = spellings.at(key).MostUsed();
+    std::stable_sort(
+        results.begin(), results.end(),
+        [](const ResultEntry& a, const ResultEntry& b) { return a.surname < b.surname; });
+    for (const auto& e : results) {
+      out += "<tr>" + Cell(e.surname) + Cell(group) + Cell(Fixed(e.mark, 2, t.decimalPoint), true) +
+             Cell(IsoDateOf(e)) + "</tr>\n";
+    }
   }
   out += "</tbody>\n</table>\n";
   for (const TestItems* i : items) out += ItemsSection(*i, t);
@@ -357,17 +369,23 @@ std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
                     "content=\"width=device-width, initial-scale=1\">\n<title>" +
                     Escaped(t.title) + "</title>\n<style>" + std::string(kStyle) +
                     "</style>\n</head>\n<body>\n<h1>" + Escaped(t.title) + "</h1>\n";
-  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) + "; " +
-         Escaped(t.made) + " " + Escaped(input.made) + "</p>\n";
+  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) +
+         (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
+         Escaped(input.made) + "</p>\n";
   if (input.gradebook) out += GradebookSection(*input.gradebook, t);
   std::map<int, std::vector<ResultEntry>> tests;
-  for (const auto& e : input.results) tests[e.test].push_back(e);
+  std::map<std::string, GroupSpellings> spellings;
+  for (const auto& e : input.results) {
+    tests[e.test].push_back(e);
+    spellings[GroupKey(e.group)].Add(e.group);
+  }
   std::map<int, std::vector<const TestItems*>> itemsOf;
   for (const auto& i : input.items) {
     itemsOf[i.test].push_back(&i);
     tests[i.test];  // a test in the journal only still gets its section
   }
-  for (const auto& [test, entries] : tests) out += TestSection(test, entries, itemsOf[test], t);
+  for (const auto& [test, entries] : tests)
+    out += TestSection(test, entries, itemsOf[test], spellings, t);
   if (tests.empty()) out += "<p>" + Escaped(t.noResults) + "</p>\n";
   return out + "</body>\n</html>\n";
 }

@@ -17,6 +17,7 @@ struct ReportInput {
   std::vector<ResultEntry> results;
   std::vector<TestItems> items;        // empty without a journal
   std::string sources;                 // the files it was made from, for the page's header
+  bool noJournal = false;              // no journal was beside the results: the header says so
   std::string made;                    // when, as the page shows it
   std::optional<Gradebook> gradebook;  // with a class list
 };

@@ -8,6 +8,7 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/results/record_summary.h"
@@ -25,13 +26,13 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
   const auto entries = Filtered(files.entries, request.filter);
   switch (request.view) {
     case ResultsView::Table:
-      out << ResultsTable(entries);
+      out << ResultsTable(entries, LocaleDecimalPoint());
       break;
     case ResultsView::Csv:
       out << ResultsCsv(entries, CsvOptions{request.delimiter});
       break;
     case ResultsView::Summary:
-      out << ResultsSummary(entries);
+      out << ResultsSummary(entries, LocaleDecimalPoint());
       break;
     case ResultsView::Xlsx:
       if (!WriteResultsXlsx(entries, request.xlsxFile, error)) {

@@ -10,8 +10,8 @@
 #include "admin/core/standard_streams.h"
 #include "admin/core/text_case.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/name_folding.h"
-#include "admin/results/shown_text.h"
 #include "admin/sources/format_detection.h"
 #include "admin/sources/source_text.h"
 
@@ -165,7 +165,7 @@ std::vector<std::string> GroupsOf(const std::string& cell) {
 
 std::string Listed(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + ("'" + ShownText(n) + "'");
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + ("'" + VisibleText(n) + "'");
   return out;
 }
 
@@ -258,7 +258,7 @@ std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fil
     if (const auto [at, added] = seen.emplace(whole, row.line); !added) {
       diagnostics.Warning(fileName, row.line,
                           Fill(Tr("{1} is listed on line {2} already; this row is skipped"),
-                               {ShownText(FullName(s)), std::to_string(at->second)}));
+                               {VisibleText(FullName(s)), std::to_string(at->second)}));
       continue;
     }
     roster.students.push_back(std::move(s));
@@ -277,7 +277,8 @@ std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fil
             fileName, s.line,
             Fill(Tr("{1} has the surname and group of {2} (line {3}): their results cannot be "
                     "told apart and are left to you"),
-                 {ShownText(FullName(s)), ShownText(FullName(other)), std::to_string(other.line)}));
+                 {VisibleText(FullName(s)), VisibleText(FullName(other)),
+                  std::to_string(other.line)}));
       }
       if (same.empty() || same.back() != i) same.push_back(i);
     }
