@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "admin/admin_test_support.h"
 #include "admin/lab/codes_command.h"
 #include "admin/lab/init_command.h"
 #include "admin/lab/labels_command.h"
@@ -97,9 +98,7 @@ class Victim {
   struct stat before_ {};
 };
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using fixtures::Has;
 
 struct PlantCase {
   const char* name;  // where in the lab

@@ -20,9 +20,7 @@ namespace {
 using exam::fixtures::TempDir;
 using fixtures::Examctl;
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using fixtures::Has;
 
 bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;

@@ -17,9 +17,7 @@ namespace {
 using exam::fixtures::TempDir;
 using fixtures::Examctl;
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using fixtures::Has;
 
 struct Taken {
   std::string surname, group;  // UTF-8, as typed

@@ -173,25 +173,14 @@ std::string Listed(const std::vector<std::string>& names) {
 
 std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fileName,
                                   Diagnostics& diagnostics) {
-  const std::string_view text = WithoutByteOrderMark(bytes);
-  if (const auto bad = FindInvalidUtf8(text)) {
-    const int line = LineIndex(text).LineOf(*bad);
-    if (const auto legacy = GuessLegacyEncoding(text)) {
-      const std::filesystem::path path(fileName);
-      const std::string converted =
-          (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
-              .string();
-      diagnostics.Error(
-          fileName, line,
-          Fill(Tr("the class list is in {1}, not UTF-8; convert it with: iconv -f "
-                  "{2} -t utf-8 {3} > {4}"),
-               {Tr(legacy->description.c_str()), legacy->iconvName, fileName, converted}));
-    } else {
-      diagnostics.Error(fileName, line,
-                        Tr("the class list is not UTF-8 (invalid bytes here); save it as UTF-8"));
-    }
+  if (!CheckUtf8(bytes, fileName,
+                 TrLater("the class list is in {1}, not UTF-8; convert it with: iconv -f {2} -t "
+                         "utf-8 {3} > {4}"),
+                 TrLater("the class list is not UTF-8 (invalid bytes here); save it as UTF-8"),
+                 diagnostics)) {
     return std::nullopt;
   }
+  const std::string_view text = WithoutByteOrderMark(bytes);
   const std::vector<CsvRow> rows = CsvRows(text, DelimiterOf(text));
   if (rows.empty()) {
     diagnostics.Error(fileName, 0, Tr("the class list is empty"));
