@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "support/bank_fixture.h"
 #include "support/file_fixture.h"
 

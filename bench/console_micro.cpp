@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
 #include "console/scripted_backend.h"
 #include "console/text_console.h"
 

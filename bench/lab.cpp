@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "base/cp866.h"
 #include "bench_bank.h"
-#include "console/cp866.h"
 #include "cpu_affinity.h"
 #include "probes.h"
 #include "proc_sample.h"

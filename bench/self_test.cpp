@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "base/cp866.h"
 #include "bench_bank.h"
-#include "console/cp866.h"
 #include "lab.h"
 #include "records/answer_journal.h"
 #include "records/file_digest.h"

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/key.h"
 #include "console/terminal_main.h"
 #include "console/text_console.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "admin/bank_checker.h"
-#include "admin/bank_show.h"
-#include "admin/bank_writer.h"
-#include "admin/results_reader.h"
-#include "admin/source_format.h"
-#include "admin/station_read.h"
+#include "admin/banks/checker.h"
+#include "admin/banks/show.h"
+#include "admin/banks/station_read.h"
+#include "admin/banks/writer.h"
+#include "admin/results/record_reader.h"
+#include "admin/sources/source_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text_file.h"
 #include "console/key.h"
 #include "console/program_end.h"
 #include "console/scripted_backend.h"
 #include "console/text_console.h"
-#include "console/text_file.h"
 #include "exam/question_bank.h"
 #include "ui/drawing_settings.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text_file.h"
 #include "console/program_end.h"
 #include "console/scripted_backend.h"
 #include "console/text_console.h"
-#include "console/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Fails when a file under src/ includes a header of a folder it may not use.
-# The layers point down: a folder includes its own headers and those of the
-# folders listed for it here, never one above it.
+# Fails when a file under src/ includes a header of a folder it may not use,
+# or when modules include each other. The layers point down: a folder
+# includes its own headers and those of the folders listed for it here,
+# never one above it. A module is a header with its .cpp file; no chain of
+# includes may lead from a module back to itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
-  [console]=""
-  [ui]="console"
-  [exam]="ui console"
-  [records]="console"
-  [app]="exam records ui console"
-  [admin]="exam records ui console"
+  [base]=""
+  [console]="base"
+  [ui]="console base"
+  [records]="base"
+  [exam]="records ui console base"
+  [app]="exam records ui console base"
+  [admin]="records base"
 )
 
 failed=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
 for dir in src/*/; do
   folder=$(basename "$dir")
   if [[ ! -v "allowed[$folder]" ]]; then
@@ -24,14 +29,24 @@ for dir in src/*/; do
   fi
   while IFS=: read -r file line include; do
     target=${include#*\"}
-    target=${target%%/*}
-    [ "$target" = "$folder" ] && continue
-    if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
-      echo "$file:$line: $folder may not include $target (${include})" >&2
+    target=${target%\"}
+    module=${file#src/}
+    module=${module%.*}
+    [ "${target%.*}" != "$module" ] && echo "$module ${target%.*}" >>"$edges"
+    top=${target%%/*}
+    [ "$top" = "$folder" ] && continue
+    if [[ " ${allowed[$folder]} " != *" $top "* ]]; then
+      echo "$file:$line: $folder may not include $top (${include})" >&2
       failed=1
     fi
-  done < <(grep -HnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/[^"]*"' \
-             "$dir"*.h "$dir"*.cpp 2>/dev/null || true)
+  done < <(find "$dir" -name '*.h' -o -name '*.cpp' | sort |
+             xargs grep -HnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/[^"]*"' || true)
 done
-[ "$failed" = 0 ] && echo "every include under src/ points down the layers"
+# tsort names the modules of a loop when the includes hold one.
+if ! loops=$(tsort "$edges" 2>&1 >/dev/null) || [ -n "$loops" ]; then
+  echo "modules that include each other:" >&2
+  echo "$loops" | sed -n 's/^tsort: //p' | grep -v 'input contains a loop' >&2
+  failed=1
+fi
+[ "$failed" = 0 ] && echo "every include under src/ points down the layers, and no modules include each other"
 exit "$failed"

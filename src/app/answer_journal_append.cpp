@@ -7,8 +7,8 @@
 
 #include "app/results_lock_wait.h"
 #include "app/without_halting.h"
-#include "console/cp866.h"
-#include "console/text_file.h"
+#include "base/cp866.h"
+#include "base/text_file.h"
 #include "ui/frame.h"
 
 namespace exam {

@@ -2,7 +2,7 @@
 // "answers.jsonl" per finished test, when the lab has created that file.
 #pragma once
 
-#include "console/file_calls.h"
+#include "base/file_calls.h"
 #include "console/text_console.h"
 #include "records/answer_journal.h"
 

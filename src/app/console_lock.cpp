@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/code_throttle.h"
-#include "console/number_text.h"
+#include "base/number_text.h"
 #include "ui/key_wait.h"
 
 namespace exam {

@@ -2,27 +2,10 @@
 // instructions, the test, and the result stage.
 #pragma once
 
-#include <memory>
-#include <string>
-
+#include "app/examination_state.h"
 #include "console/text_console.h"
-#include "console/text_file.h"
-#include "exam/administration.h"
 
 namespace exam {
-
-// The variables of one run. Each starts empty or 0 and is written only by
-// the main sequence and the routines it hands it to.
-struct Examination {
-  int TestNumber = 0;                   // the entry chosen, 1 to 12; 0 after Esc
-  std::string BankFileName;             // "work1.dan" to "work12.dan"
-  std::string Surname;                  // CP866, Latin letters in capitals once accepted
-  std::string StudyGroup;               // CP866, Latin letters in capitals once accepted
-  float Mark = 0;                       // at most 5, no lower limit
-  std::string StartKey;                 // the key pressed on the instructions
-  std::unique_ptr<InputFile> BankFile;  // stays open until the program ends
-  AskedQuestions Asked;                 // what happened at positions 1 to 5
-};
 
 // Runs the station from its settings to the farewell. Never returns: the
 // program ends in the farewell, at a settings error, or inside the test when

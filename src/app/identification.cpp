@@ -1,7 +1,7 @@
 #include "app/identification.h"
 
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/window_effects.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "ui/window_effects.h"
 
 namespace exam {

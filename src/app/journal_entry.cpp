@@ -1,6 +1,6 @@
 #include "app/journal_entry.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "records/file_digest.h"
 
 namespace exam {

@@ -2,7 +2,7 @@
 // the mark, and what happened at each of the five positions.
 #pragma once
 
-#include "app/examination.h"
+#include "app/examination_state.h"
 #include "console/text_console.h"
 #include "records/answer_journal.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/results_lock_wait.h"
 #include "app/without_halting.h"
-#include "console/text_file.h"
+#include "base/text_file.h"
 
 namespace exam {
 

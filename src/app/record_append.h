@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/file_calls.h"
+#include "base/file_calls.h"
 #include "console/text_console.h"
 #include "records/result_record.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/console_lock.h"
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
 #include "ui/frame.h"
 #include "ui/window_effects.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "ui/frame.h"
 #include "ui/key_wait.h"
 

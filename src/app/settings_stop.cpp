@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam {
 

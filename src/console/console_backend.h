@@ -5,21 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/wall_time.h"
 #include "console/key.h"
 #include "console/screen_model.h"
 
 namespace exam {
-
-// A date and time of day as the system clock reads it.
-struct WallTime {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
-};
 
 class ConsoleBackend {
  public:

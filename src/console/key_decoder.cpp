@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/key_sequences.h"
 
 namespace exam {

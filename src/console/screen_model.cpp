@@ -1,6 +1,6 @@
 #include "console/screen_model.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam {
 namespace {

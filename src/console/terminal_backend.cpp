@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/cp866.h"
 #include "console/ansi_palette.h"
-#include "console/cp866.h"
 #include "console/effect_pacing.h"
 #include "console/reduced_palette.h"
 #include "console/screen_writer.h"

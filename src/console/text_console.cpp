@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
+#include "base/round_half_even.h"
 #include "console/program_end.h"
-#include "console/round_half_even.h"
 
 namespace exam {
 namespace {

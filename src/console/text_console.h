@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure_sink.h"
 #include "console/console_backend.h"
-#include "console/failure_sink.h"
 #include "console/key.h"
 #include "console/pc_color.h"
 #include "console/screen_model.h"

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
 #include "exam/answer_chooser.h"
 #include "exam/question_bank.h"
 #include "exam/question_draw.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "base/text_file.h"
 #include "console/text_console.h"
-#include "console/text_file.h"
 #include "exam/answer_chooser.h"
 #include "ui/drawing_settings.h"
 

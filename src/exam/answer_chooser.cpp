@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
+#include "base/round_half_even.h"
 #include "console/key.h"
-#include "console/number_text.h"
-#include "console/round_half_even.h"
 
 namespace exam {
 namespace {

@@ -1,8 +1,8 @@
 #include "exam/question_bank.h"
 
-#include "console/cp866.h"
-#include "exam/bank_format.h"
-#include "exam/bank_lines.h"
+#include "base/cp866.h"
+#include "records/bank_format.h"
+#include "records/bank_lines.h"
 #include "ui/frame.h"
 #include "ui/window_effects.h"
 

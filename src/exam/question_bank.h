@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_file.h"
 #include "console/text_console.h"
-#include "console/text_file.h"
-#include "exam/bank_reader.h"
+#include "records/bank_reader.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
-
-inline constexpr int kMinQuestions = 7;
 
 // Arrays indexed from 1, as the bank's records are numbered; index 0 is
 // never filled.

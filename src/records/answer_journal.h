@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console_backend.h"
+#include "base/wall_time.h"
 
 namespace exam {
 

@@ -1,7 +1,7 @@
 #include "records/result_record.h"
 
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
 
 namespace exam {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "records/result_record.h"
 
 namespace exam {

@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "console/cp866.h"
-#include "console/file_bytes.h"
-#include "console/file_mode.h"
-#include "console/trim.h"
+#include "base/cp866.h"
+#include "base/file_bytes.h"
+#include "base/file_mode.h"
+#include "base/trim.h"
 
 namespace exam {
 namespace {

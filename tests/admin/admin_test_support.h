@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "admin/diagnostics.h"
+#include "admin/core/diagnostics.h"
 #include "exam/question_bank.h"
 #include "support/screen_golden.h"
 #include "support/screen_text.h"

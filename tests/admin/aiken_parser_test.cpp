@@ -1,4 +1,4 @@
-#include "admin/aiken_parser.h"
+#include "admin/sources/aiken_parser.h"
 
 #include <gtest/gtest.h>
 

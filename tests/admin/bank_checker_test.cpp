@@ -1,9 +1,8 @@
-#include "admin/bank_checker.h"
-
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "console/cp866.h"
+#include "admin/banks/checker.h"
+#include "base/cp866.h"
 
 namespace exam::admin {
 namespace {

@@ -1,8 +1,7 @@
-#include "admin/bank_layout.h"
-
 #include <gtest/gtest.h>
 
-#include "admin/text_wrap.h"
+#include "admin/banks/layout.h"
+#include "admin/banks/text_wrap.h"
 
 namespace exam::admin {
 namespace {

@@ -1,12 +1,11 @@
-#include "admin/bank_show.h"
-
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/bank_writer.h"
-#include "admin/gift_parser.h"
-#include "admin/station_read.h"
-#include "console/cp866.h"
+#include "admin/banks/show.h"
+#include "admin/banks/station_read.h"
+#include "admin/banks/writer.h"
+#include "admin/sources/gift_parser.h"
+#include "base/cp866.h"
 
 namespace exam::admin {
 namespace {

@@ -1,11 +1,10 @@
-#include "admin/bank_writer.h"
-
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/gift_parser.h"
-#include "console/cp866.h"
-#include "exam/bank_format.h"
+#include "admin/banks/writer.h"
+#include "admin/sources/gift_parser.h"
+#include "base/cp866.h"
+#include "records/bank_format.h"
 
 namespace exam::admin {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/atomic_file.h"
-#include "admin/bank_checker.h"
-#include "admin/bank_writer.h"
-#include "admin/source_format.h"
+#include "admin/banks/checker.h"
+#include "admin/banks/writer.h"
+#include "admin/core/atomic_file.h"
+#include "admin/sources/source_format.h"
 
 namespace exam::admin {
 namespace {

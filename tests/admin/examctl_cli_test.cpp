@@ -7,7 +7,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/examctl_run.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam::admin {
 namespace {

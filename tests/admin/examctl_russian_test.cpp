@@ -8,7 +8,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/russian_output.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam::admin {
 namespace {

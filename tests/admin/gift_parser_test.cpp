@@ -1,4 +1,4 @@
-#include "admin/gift_parser.h"
+#include "admin/sources/gift_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "admin/html_text.h"
+#include "admin/sources/html_text.h"
 
 #include <gtest/gtest.h>
 

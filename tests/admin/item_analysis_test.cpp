@@ -1,5 +1,3 @@
-#include "admin/item_analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "admin/items_report.h"
-#include "admin/journal_reader.h"
+#include "admin/results/items_analysis.h"
+#include "admin/results/items_table.h"
+#include "admin/results/journal_reader.h"
 #include "support/temp_dir.h"
 
 namespace exam::admin {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "admin/bank_key.h"
-#include "console/cp866.h"
-#include "console/number_text.h"
+#include "admin/results/bank_key.h"
+#include "base/cp866.h"
+#include "base/number_text.h"
 #include "records/answer_journal.h"
 #include "support/file_fixture.h"
 #include "support/temp_dir.h"

@@ -1,8 +1,6 @@
 // `examctl lab init`: a lab directory with the banks, an empty results file
 // the group appends to, the codes the group reads, and nothing the group can
 // replace.
-#include "admin/lab_init.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +8,9 @@
 #include <sstream>
 
 #include "admin/admin_test_support.h"
-#include "admin/labels_command.h"
-#include "console/cp866.h"
+#include "admin/lab/init_command.h"
+#include "admin/lab/labels_command.h"
+#include "base/cp866.h"
 #include "records/station_settings.h"
 #include "support/file_fixture.h"
 #include "support/system_account.h"

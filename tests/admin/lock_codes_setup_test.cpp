@@ -1,12 +1,11 @@
-#include "admin/lock_codes_setup.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <sstream>
 
 #include "admin/admin_test_support.h"
-#include "admin/codes_command.h"
+#include "admin/lab/codes_command.h"
+#include "admin/lab/codes_setup.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {

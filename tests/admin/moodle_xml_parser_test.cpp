@@ -1,4 +1,4 @@
-#include "admin/moodle_xml_parser.h"
+#include "admin/sources/moodle_xml_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "admin/admin_test_support.h"
-#include "admin/bank_commands.h"
-#include "admin/bank_show.h"
-#include "admin/station_read.h"
+#include "admin/banks/bank_commands.h"
+#include "admin/banks/show.h"
+#include "admin/banks/station_read.h"
 
 namespace exam::admin {
 namespace {

@@ -1,10 +1,9 @@
-#include "admin/results_reader.h"
-
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
+#include "admin/results/record_reader.h"
 #include "app/record_append.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam::admin {
 namespace {

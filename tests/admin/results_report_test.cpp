@@ -1,8 +1,7 @@
-#include "admin/results_report.h"
-
 #include <gtest/gtest.h>
 
-#include "admin/results_summary.h"
+#include "admin/results/record_summary.h"
+#include "admin/results/record_table.h"
 
 namespace exam::admin {
 namespace {

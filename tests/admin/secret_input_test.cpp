@@ -1,4 +1,4 @@
-#include "admin/secret_input.h"
+#include "admin/lab/secret_input.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

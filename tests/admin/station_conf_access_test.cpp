@@ -1,7 +1,7 @@
 // Who can read station.conf after `codes set` and `labels set`: the kiosk
 // account reads it through its group, and a file that is replaced keeps
 // what it had.
-#include "admin/station_conf_access.h"
+#include "admin/lab/station_conf_access.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "admin/admin_test_support.h"
-#include "admin/codes_command.h"
-#include "admin/file_mode_text.h"
-#include "admin/labels_command.h"
+#include "admin/lab/codes_command.h"
+#include "admin/lab/file_mode_text.h"
+#include "admin/lab/labels_command.h"
 #include "support/system_account.h"
 
 namespace exam::admin {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/code_throttle.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/key_decoder.h"
 #include "console/scripted_backend.h"
 #include "support/scripted_console.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app_test_support.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/program_end.h"
 #include "console/scripted_backend.h"
 #include "records/answer_journal.h"

@@ -24,7 +24,7 @@
 #include "app/results_lock_wait.h"
 #include "app/start_screen.h"
 #include "app_test_support.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/scripted_backend.h"
 #include "records/answer_journal.h"
 #include "support/file_fixture.h"

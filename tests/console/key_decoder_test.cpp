@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/key.h"
 
 namespace exam {

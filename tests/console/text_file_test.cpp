@@ -1,4 +1,4 @@
-#include "console/text_file.h"
+#include "base/text_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "support/bank_fixture.h"
 #include "support/file_fixture.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "e2e_support.h"
 #include "pty_session.h"
 #include "records/answer_journal.h"

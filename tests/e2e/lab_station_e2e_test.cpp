@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "e2e_support.h"
 #include "pty_session.h"
 #include "support/file_fixture.h"

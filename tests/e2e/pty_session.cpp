@@ -17,7 +17,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam::e2e {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/terminal_capabilities.h"
 
 #define NCURSES_NOMACROS

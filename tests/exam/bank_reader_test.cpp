@@ -1,12 +1,12 @@
-#include "exam/bank_reader.h"
+#include "records/bank_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "exam/bank_lines.h"
 #include "exam/exam_test_support.h"
+#include "records/bank_lines.h"
 
 namespace exam {
 namespace {

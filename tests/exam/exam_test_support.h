@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/scripted_backend.h"
 #include "console/text_console.h"
 #include "exam/answer_chooser.h"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam {
 namespace {

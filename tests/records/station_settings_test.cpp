@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "support/file_fixture.h"
 #include "support/temp_dir.h"
 

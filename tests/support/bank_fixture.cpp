@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "exam/bank_format.h"
+#include "records/bank_format.h"
 
 namespace exam::fixtures {
 

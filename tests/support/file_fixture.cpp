@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "console/file_bytes.h"
+#include "base/file_bytes.h"
 
 namespace exam::fixtures {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam::fixtures {
 

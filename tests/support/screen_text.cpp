@@ -1,6 +1,6 @@
 #include "support/screen_text.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace exam::fixtures {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "support/desk_screen.h"
 #include "support/screen_golden.h"
 #include "support/screen_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "support/screen_golden.h"
 #include "ui/ui_test_support.h"
 

@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 template=$(mktemp --suffix=.pot)
 trap 'rm -f "$template"' EXIT
 xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrLater --keyword=TrN:1,2 \
-  --package-name=examctl -o "$template" ../*.cpp
+  --package-name=examctl -o "$template" ../*.cpp ../*/*.cpp
 msgcmp ru.po "$template"
 msgfmt --check -o /dev/null ru.po
 echo "every message of examctl has its Russian translation"

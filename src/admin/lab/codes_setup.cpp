@@ -1,0 +1,77 @@
+#include "admin/lab/codes_setup.h"
+
+#include <exception>
+#include <variant>
+
+#include "admin/core/atomic_file.h"
+#include "admin/core/diagnostics.h"
+#include "admin/core/translation.h"
+#include "admin/sources/source_text.h"
+#include "base/number_text.h"
+#include "records/station_settings.h"
+
+namespace exam::admin {
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr const char* kCodeNames[] = {TrLater("first supervisor code"),
+                                      TrLater("second supervisor code"), TrLater("release code")};
+
+}  // namespace
+
+std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages) {
+  TypedLockCodes codes;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::string name = Tr(kCodeNames[i]);
+    bool accepted = false;
+    for (int attempt = 1; attempt <= kAttempts && !accepted; ++attempt) {
+      const auto first = input.Read(Fill(Tr("New {1} (three Latin letters): "), {name}));
+      if (!first) {
+        PrintError(messages, Fill(Tr("the input ended before the {1} was set"), {name}));
+        return std::nullopt;
+      }
+      const std::string code = UpperText(TrimBlanks(*first));
+      if (!IsValidLockCode(code)) {
+        messages << Fill(Tr("examctl: the {1} must be three Latin letters"), {name}) << "\n";
+        continue;
+      }
+      const auto again = input.Read(Fill(Tr("Repeat the {1}: "), {name}));
+      if (!again) {
+        PrintError(messages, Fill(Tr("the input ended before the {1} was set"), {name}));
+        return std::nullopt;
+      }
+      if (UpperText(TrimBlanks(*again)) != code) {
+        messages << Fill(Tr("examctl: the two entries of the {1} differ"), {name}) << "\n";
+        continue;
+      }
+      codes[i] = code;
+      accepted = true;
+    }
+    if (!accepted) {
+      PrintError(messages,
+                 Fill(Tr("no {1} after {2} attempts"), {name, std::to_string(kAttempts)}));
+      return std::nullopt;
+    }
+  }
+  return codes;
+}
+
+bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
+                    const FileAccess& access, std::string& error) {
+  // The labels of a station.conf that is there stay; one the station
+  // refuses is replaced whole.
+  MenuLabels labels;
+  auto existing = ReadStationSettings(dir);
+  if (const auto* settings = std::get_if<StationSettings>(&existing)) labels = settings->labels;
+  std::string text;
+  try {
+    text = FormatStationSettings(
+        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, labels);
+  } catch (const std::exception& e) {
+    error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
+    return false;
+  }
+  return WriteFileAtomically(dir / kStationSettingsFile, text, access, error);
+}
+
+}  // namespace exam::admin

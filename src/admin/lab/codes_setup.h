@@ -1,0 +1,31 @@
+// `examctl codes set`: the three codes of the console lock, asked for
+// twice each and written to the station's settings file as hashes.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "admin/core/atomic_file.h"
+#include "admin/lab/secret_input.h"
+
+namespace exam::admin {
+
+// The first supervisor code, the second supervisor code, the release code.
+using TypedLockCodes = std::array<std::string, 3>;
+
+// Asks for each code twice. A code is three Latin letters, taken in
+// capitals; a code that is not, or a repetition that differs, is asked for
+// again, three times at most. Nothing when the input ends or the attempts
+// run out (the reason is written to messages).
+std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages);
+
+// Writes dir/station.conf with the codes' hashes and the given access, in
+// one step, keeping the menu labels it holds. Returns false with the reason
+// in error.
+bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
+                    const FileAccess& access, std::string& error);
+
+}  // namespace exam::admin

@@ -1,0 +1,148 @@
+#include "admin/lab/labels_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <variant>
+
+#include "admin/core/atomic_file.h"
+#include "admin/core/cli_translation.h"
+#include "admin/core/command_options.h"
+#include "admin/core/diagnostics.h"
+#include "admin/core/exit_status.h"
+#include "admin/core/translation.h"
+#include "admin/lab/station_conf_access.h"
+#include "admin/sources/source_text.h"
+#include "base/cp866.h"
+
+namespace exam::admin {
+namespace {
+
+std::string CodePoint(char32_t ch) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+  return text;
+}
+
+}  // namespace
+
+std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
+  const std::string name = LabelSettingName(entry);
+  switch (conversion.problem) {
+    case LabelProblem::kNone:
+      return {};
+    case LabelProblem::kNotUtf8:
+      return Fill(Tr("{1}: the label is not UTF-8 text"), {name});
+    case LabelProblem::kNotInCp866:
+      return Fill(Tr("{1}: the label holds {2}, which the station cannot show (it has no place "
+                     "in CP866)"),
+                  {name, CodePoint(conversion.character)});
+    case LabelProblem::kControlCharacter:
+      return Fill(Tr("{1}: the label holds the control character {2}"),
+                  {name, CodePoint(conversion.character)});
+    case LabelProblem::kTooLong:
+      return Fill(Tr("{1}: the label is {2} characters long; a menu entry holds {3}"),
+                  {name, std::to_string(conversion.columns), std::to_string(kMenuEntryColumns)});
+  }
+  return {};
+}
+
+std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
+                                               std::ostream& err) {
+  auto read = ReadStationSettings(dir);
+  if (const auto* error = std::get_if<SettingsError>(&read)) {
+    std::string where = error->file;
+    if (error->line > 0) where += ":" + std::to_string(error->line);
+    PrintError(err,
+               Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error->message}));
+    return std::nullopt;
+  }
+  return std::get<StationSettings>(std::move(read));
+}
+
+std::string EntryWords(int entry, const MenuLabels& labels) {
+  const std::string entryText = Cp866ToUtf8(MenuEntryText(entry, labels));
+  return std::string(TrimBlanks(entryText));
+}
+
+int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string& text,
+                 std::ostream& out, std::ostream& err) {
+  const LabelConversion label = LabelFromUtf8(TrimBlanks(text));
+  if (label.problem != LabelProblem::kNone) {
+    PrintError(err, LabelProblemMessage(label, entry));
+    return kExitRefused;
+  }
+  const std::filesystem::path file = dir / kStationSettingsFile;
+  if (!HasStationSettingsFile(dir)) {
+    PrintError(err, Fill(Tr("{1} does not exist; set the lock codes first (examctl codes set {2})"),
+                         {file.string(), dir.string()}));
+    return kExitFileFailed;
+  }
+  auto settings = ReadSettingsFor(dir, err);
+  if (!settings) return kExitRefused;
+  settings->labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
+  std::string error;
+  // The file is replaced with its owner, group and mode, so that a kiosk
+  // account that reads it through its group still can.
+  const auto access = StationConfAccess(dir, std::nullopt, error);
+  if (!access ||
+      !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
+                           error)) {
+    PrintError(err, error);
+    return kExitFileFailed;
+  }
+  if (label.cp866.empty()) {
+    out << Fill(Tr("Menu entry {1} is blank."), {std::to_string(entry)}) << "\n";
+  } else {
+    out << Fill(Tr("Menu entry {1} reads \"{2}\"; the station shows it when it starts."),
+                {std::to_string(entry), Cp866ToUtf8(label.cp866)})
+        << "\n";
+  }
+  return kExitSuccess;
+}
+
+int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
+  const auto settings = ReadSettingsFor(dir, err);
+  if (!settings) return kExitRefused;
+  for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
+    const std::string words = EntryWords(entry, settings->labels);
+    out << (entry < 10 ? " " : "") << entry << "  work" << entry << ".dan"
+        << (entry < 10 ? " " : "") << "  " << (words.empty() ? std::string(Tr("(blank)")) : words)
+        << "\n";
+  }
+  return kExitSuccess;
+}
+
+void AddLabelsSetCommand(CLI::App& labels, int& status) {
+  struct Options {
+    std::string dir = ".";
+    int entry = 0;
+    std::string text;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App& command = AddCommand(
+      labels, "set",
+      TrLater("Give menu entry 9 to 12 (work9.dan to work12.dan) a label in DIR/station.conf: "
+              "UTF-8 text that CP866 can show, at most 42 characters; an empty TEXT leaves the "
+              "entry blank. station.conf must hold the lock codes already (examctl codes set)"));
+  command.add_option("ENTRY", options->entry, Tr("Menu entry, 9 to 12"))
+      ->required()
+      ->check(NumberFromTo(exam::kFirstLabelledEntry, exam::kLastLabelledEntry))
+      ->type_name("9-12");
+  command.add_option("TEXT", options->text, Tr("The label"))->required();
+  command.add_option("DIR", options->dir, Tr("Station directory"))->capture_default_str();
+  command.callback([options, &status] {
+    status = RunLabelsSet(options->dir, options->entry, options->text, std::cout, std::cerr);
+  });
+}
+
+void AddLabelsShowCommand(CLI::App& labels, int& status) {
+  auto dir = std::make_shared<std::string>(".");
+  CLI::App& command = AddCommand(
+      labels, "show", TrLater("List the twelve menu entries as the station in DIR shows them"));
+  command.add_option("DIR", *dir, Tr("Station directory"))->capture_default_str();
+  command.callback([dir, &status] { status = RunLabelsShow(*dir, std::cout, std::cerr); });
+}
+
+}  // namespace exam::admin

@@ -1,0 +1,103 @@
+#include "admin/results/items_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "admin/core/atomic_file.h"
+#include "admin/core/command_options.h"
+#include "admin/core/diagnostics.h"
+#include "admin/core/exit_status.h"
+#include "admin/core/translation.h"
+#include "admin/results/bank_shelf.h"
+#include "admin/results/damage_reasons.h"
+#include "admin/results/items_analysis.h"
+#include "admin/results/items_table.h"
+
+namespace exam::admin {
+
+std::filesystem::path DirectoryOf(const std::string& journal) {
+  const std::filesystem::path parent = std::filesystem::path(journal).parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
+  std::string error;
+  auto bytes = ReadWholeFile(path, error);
+  if (!bytes) {
+    PrintError(err, error);
+    return std::nullopt;
+  }
+  JournalLog log = ReadJournal(*bytes);
+  Diagnostics damaged;
+  for (const auto& d : log.damaged) {
+    damaged.Warning(
+        path, d.line,
+        Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+  }
+  PrintDiagnostics(damaged, err);
+  return log;
+}
+
+int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
+  const auto log = ReadJournalFile(request.journal, err);
+  if (!log) return kExitFileFailed;
+  BankShelf shelf(err);
+  JournalFilter filter = request.filter;
+  if (request.bank) {
+    if (!shelf.AddFile(*request.bank)) return kExitFileFailed;
+    filter.bank = *request.bank;
+  } else {
+    shelf.SetDirectory(DirectoryOf(request.journal));
+  }
+  const auto tests = AnalyseItems(
+      Filtered(log->entries, filter),
+      [&shelf](const std::string& bank, const std::string& sha) { return shelf.Find(bank, sha); });
+  if (request.xlsxFile) {
+    std::string error;
+    if (!WriteItemsXlsx(tests, *request.xlsxFile, error)) {
+      PrintError(err, error);
+      return kExitFileFailed;
+    }
+    return kExitSuccess;
+  }
+  out << (request.csv ? ItemsCsv(tests, request.delimiter) : ItemsTable(tests));
+  return kExitSuccess;
+}
+
+void AddItemsCommand(CLI::App& results, int& status) {
+  struct Options {
+    ItemsRequest request;
+    TableOutputOptions output;
+    SelectionOptions selection;
+    std::string bank;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App& command = AddCommand(
+      results, "items",
+      TrLater("Item analysis of the answer journal (answers.jsonl): per question of each test the "
+              "times asked, mean score, facility, standard deviation, discrimination, how often "
+              "each answer was chosen, time-outs, Esc and the median time, with the questions to "
+              "look at flagged"));
+  command.add_option("JOURNAL", options->request.journal, Tr("Answer journal"))
+      ->capture_default_str();
+  AddTableOutputOptions(command, options->output);
+  AddSelectionOptions(command, options->selection);
+  CLI::Option* bank = command.add_option(
+      "--bank", options->bank,
+      Tr("Only the tests taken from this bank file, with its question texts (by default the banks "
+         "beside the journal are used when they are the version the journal names)"));
+  command.callback([options, bank, &status] {
+    ItemsRequest request = options->request;
+    request.csv = options->output.csv;
+    request.delimiter = options->output.Delimiter();
+    request.filter.test = options->selection.Test();
+    request.filter.group = options->selection.Group();
+    if (bank->count() > 0) request.bank = options->bank;
+    request.xlsxFile = options->output.Xlsx();
+    status = RunResultsItems(request, std::cout, std::cerr);
+  });
+}
+
+}  // namespace exam::admin

@@ -1,0 +1,41 @@
+// `examctl results items`: item analysis of the answer journal.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "admin/results/journal_reader.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
+
+namespace exam::admin {
+
+struct ItemsRequest {
+  std::string journal = "answers.jsonl";
+  JournalFilter filter;
+  // A bank file: only its lines are analysed, with its texts and scores.
+  // Without one the banks beside the journal are used when they match.
+  std::optional<std::string> bank;
+  bool csv = false;
+  char delimiter = ',';
+  // A workbook to write instead ("-": standard output).
+  std::optional<std::string> xlsxFile;
+};
+
+int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err);
+
+// The directory a journal is in, where its banks are looked for.
+std::filesystem::path DirectoryOf(const std::string& journal);
+
+// The journal's lines, damaged ones reported on err; nothing when the file
+// cannot be read (reported too).
+std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err);
+
+// The command and its options, under results; the exit status goes to status.
+void AddItemsCommand(CLI::App& results, int& status);
+
+}  // namespace exam::admin

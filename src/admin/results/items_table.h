@@ -1,0 +1,31 @@
+// Item analysis for the terminal and for spreadsheets.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "admin/results/items_analysis.h"
+#include "admin/results/workbook.h"
+
+namespace exam::admin {
+
+// A flag in words, with the answers it is about: "distractor never chosen:
+// 4, 5". English; the report page has its own texts.
+std::string FlagText(const FlagNote& note);
+
+// Per test: a heading, then one row per question (asked, mean score,
+// facility, standard deviation, discrimination, how often each answer was
+// chosen with the right ones starred, time-outs, Esc, median seconds, and
+// the text when the bank is at hand) and its flags below it. UTF-8.
+std::string ItemsTable(const std::vector<TestItems>& tests);
+
+// One row per question, the columns of the table plus the right answers
+// and the flags; RFC 4180 with a byte-order mark. ';' as the delimiter
+// writes numbers with a decimal comma.
+std::string ItemsCsv(const std::vector<TestItems>& tests, char delimiter);
+
+// The same columns as the CSV, as a workbook: figures as numbers.
+bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path,
+                    std::string& error);
+
+}  // namespace exam::admin

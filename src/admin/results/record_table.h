@@ -1,0 +1,42 @@
+// The results of "student.rez" as a table for the terminal and as CSV for
+// spreadsheets.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "admin/results/record_reader.h"
+
+namespace exam::admin {
+
+struct ResultsFilter {
+  std::optional<int> test;
+  std::optional<std::string> group;  // UTF-8; Latin and Cyrillic letters match in either case
+};
+
+std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
+                                  const ResultsFilter& filter);
+
+// "2026-09-01".
+std::string IsoDate(const ResultEntry& entry);
+
+// Aligned columns: surname, group, mark, test, date; UTF-8.
+std::string ResultsTable(const std::vector<ResultEntry>& entries);
+
+struct CsvOptions {
+  char delimiter = ',';  // ';' writes marks with a decimal comma
+};
+
+// RFC 4180: a UTF-8 byte-order mark, a header row, CR LF line ends, cells
+// quoted when they hold the delimiter, a quote or a line end. A surname or
+// group that a spreadsheet would take for a formula (=, +, -, @, tab, CR in
+// front) gets a single quote in front; marks stay numbers.
+// One CSV cell: quoted when it holds the delimiter, a quote or a line end.
+// A cell typed by a student that a spreadsheet would take for a formula
+// (=, +, -, @, tab, CR in front) gets a single quote in front.
+std::string CsvCell(std::string cell, char delimiter, bool typedByStudent);
+
+std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
+
+}  // namespace exam::admin

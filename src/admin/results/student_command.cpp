@@ -1,0 +1,123 @@
+#include "admin/results/student_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "admin/core/command_options.h"
+#include "admin/core/exit_status.h"
+#include "admin/core/number_format.h"
+#include "admin/core/translation.h"
+#include "admin/results/items_command.h"
+#include "admin/results/journal_reader.h"
+
+namespace exam::admin {
+namespace {
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return Fill(Tr("{1} s"), {text});
+}
+
+std::string Outcome(const JournalQuestion& q) {
+  switch (q.end) {
+    case AnswerEnd::Answer:
+      return Fill(Tr("answer {1} in {2}, score {3}"),
+                  {std::to_string(q.answer), Seconds(q.seconds), DecimalText(q.score)});
+    case AnswerEnd::Esc:
+      return Fill(Tr("no answer (Esc after {1}), score 0"), {Seconds(q.seconds)});
+    case AnswerEnd::Timeout:
+      break;
+  }
+  return Fill(Tr("no answer (the time ran out, {1}), score 0"), {Seconds(q.seconds)});
+}
+
+}  // namespace
+
+std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& banks) {
+  std::string out;
+  for (const JournalEntry& e : entries) {
+    if (!out.empty()) out += "\n";
+    out += Fill(Tr("{1}, group {2}: test {3} ({4}), {5}, mark {6}"),
+                {e.surname, e.group, std::to_string(e.test), e.bank, e.time, DecimalText(e.mark)}) +
+           "\n";
+    const BankKey* bank = banks.Find(e.bank, e.bankSha256);
+    int position = 0;
+    for (const JournalQuestion& q : e.questions) {
+      out += "  " +
+             Fill(Tr("{1}. Question {2}: {3}"),
+                  {std::to_string(++position), std::to_string(q.number), Outcome(q)}) +
+             "\n";
+      const QuestionKey* key = bank ? bank->Question(q.number) : nullptr;
+      if (key == nullptr) continue;
+      out += "     " + key->text + "\n";
+      for (int k = 1; k <= 5; ++k) {
+        if (key->answers[k].empty() && q.answer != k) continue;
+        const bool right = key->best > 0 && key->scores[k] == key->best;
+        const std::string mark = std::string(q.answer == k ? ">" : " ") + (right ? "*" : " ");
+        out += "    " + mark + " " + std::to_string(k) + ") " + key->answers[k] + "  [" +
+               DecimalText(key->scores[k]) + "]\n";
+      }
+    }
+    if (bank == nullptr) {
+      out += "  " +
+             Fill(Tr("({1} in the version of this test is not at hand: no texts)"), {e.bank}) +
+             "\n";
+    }
+  }
+  if (!out.empty()) out += std::string("\n") + Tr("> chosen   * right answer   [score]") + "\n";
+  return out;
+}
+
+int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ostream& err) {
+  const auto log = ReadJournalFile(request.journal, err);
+  if (!log) return kExitFileFailed;
+  JournalFilter filter;
+  filter.surname = request.surname;
+  filter.group = request.group;
+  const auto entries = Filtered(log->entries, filter);
+  if (entries.empty()) {
+    err << (request.group ? Fill(Tr("examctl: no journal line of {1} in group {2} in {3}"),
+                                 {request.surname, *request.group, request.journal})
+                          : Fill(Tr("examctl: no journal line of {1} in {2}"),
+                                 {request.surname, request.journal}))
+        << "\n";
+    return kExitRefused;
+  }
+  BankShelf banks(err);
+  banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
+                                   : DirectoryOf(request.journal));
+  out << StudentAnswers(entries, banks);
+  return kExitSuccess;
+}
+
+void AddStudentCommand(CLI::App& results, int& status) {
+  struct Options {
+    StudentRequest request;
+    std::string group;
+    std::string banks;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App& command = AddCommand(
+      results, "student",
+      TrLater("What a student was asked and answered, test by test, from the answer journal, "
+              "with the texts of the questions and answers when the banks are at hand"));
+  command
+      .add_option("SURNAME", options->request.surname, Tr("The surname as typed at the station"))
+      ->required();
+  CLI::Option* group = command.add_option("--group", options->group, Tr("Only this study group"));
+  command.add_option("--journal", options->request.journal, Tr("Answer journal"))
+      ->capture_default_str();
+  CLI::Option* banks = command.add_option(
+      "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
+  command.callback([options, group, banks, &status] {
+    StudentRequest request = options->request;
+    if (group->count() > 0) request.group = options->group;
+    if (banks->count() > 0) request.banks = options->banks;
+    status = RunResultsStudent(request, std::cout, std::cerr);
+  });
+}
+
+}  // namespace exam::admin

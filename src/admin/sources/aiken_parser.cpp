@@ -1,0 +1,157 @@
+#include "admin/sources/aiken_parser.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "admin/core/translation.h"
+#include "admin/sources/source_text.h"
+
+namespace exam::admin {
+namespace {
+
+struct Option {
+  char letter = 0;
+  std::string text;
+  int line = 0;
+};
+
+// "A) text", "B. text" or, as Moodle also takes it, "A)text": the letter
+// and the text.
+std::optional<Option> OptionLine(std::string_view line, int number) {
+  if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z') return std::nullopt;
+  if (line[1] != ')' && line[1] != '.') return std::nullopt;
+  return Option{line[0], std::string(TrimSpaces(line.substr(2))), number};
+}
+
+bool StartsWithAnswer(std::string_view line) {
+  if (line.size() < 7) return false;
+  std::string head(line.substr(0, 7));
+  for (char& c : head) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return head == "ANSWER:";
+}
+
+class AikenParser {
+ public:
+  AikenParser(const std::string& fileName, Diagnostics& diagnostics)
+      : file_(fileName), diagnostics_(diagnostics) {}
+
+  SourceBank Parse(std::string_view text) {
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size() || (start == 0 && text.empty())) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      ++number;
+      Line(TrimBlanks(text.substr(start, end - start)), number);
+      if (end == text.size()) break;
+      start = end + 1;
+    }
+    bank_.lastLine = number;
+    Unfinished(0);
+    return std::move(bank_);
+  }
+
+ private:
+  void Line(std::string_view line, int number) {
+    if (line.empty()) {
+      Unfinished(number);
+      return;
+    }
+    if (questionLine_ == 0) {
+      questionLine_ = number;
+      text_ = std::string(line);
+      return;
+    }
+    if (StartsWithAnswer(line)) {
+      Answer(TrimBlanks(line.substr(7)), number);
+      return;
+    }
+    if (auto option = OptionLine(line, number)) {
+      // Each repeat is reported once, against the letter's first option.
+      int& first = firstLineOf_[static_cast<std::size_t>(option->letter - 'A')];
+      if (first != 0) {
+        diagnostics_.Error(file_, number,
+                           Fill(Tr("option {1} appears twice (first on line {2})"),
+                                {std::string(1, option->letter), std::to_string(first)}));
+        broken_ = true;
+      } else {
+        first = number;
+      }
+      options_.push_back(*option);
+      return;
+    }
+    // Anything else continues the question text or the last option.
+    std::string& target = options_.empty() ? text_ : options_.back().text;
+    target += ' ';
+    target += line;
+  }
+
+  void Answer(std::string_view letter, int number) {
+    const Option* right = nullptr;
+    if (letter.size() == 1) {
+      for (const auto& o : options_) {
+        if (o.letter == letter[0]) right = &o;
+      }
+    }
+    if (options_.empty()) {
+      diagnostics_.Error(file_, number, Tr("an ANSWER line but no options A), B), ... before it"));
+    } else if (right == nullptr) {
+      diagnostics_.Error(file_, number,
+                         Tr("ANSWER must name one of the options (a capital letter such as B)"));
+    } else if (!broken_) {
+      SourceQuestion q;
+      q.text = text_;
+      q.line = questionLine_;
+      for (const auto& o : options_) {
+        q.answers.push_back(SourceAnswer{o.text, &o == right ? 100.0 : 0.0, o.line});
+      }
+      bank_.questions.push_back(std::move(q));
+    }
+    Reset();
+  }
+
+  // A blank line (its number) or the end of the file (0): a question begun
+  // must be complete.
+  void Unfinished(int number) {
+    if (questionLine_ != 0) {
+      diagnostics_.Error(file_, questionLine_,
+                         number == 0
+                             ? Tr("this question has no \"ANSWER: X\" line before the end of the "
+                                  "file")
+                             : Fill(Tr("this question has no \"ANSWER: X\" line before the blank "
+                                       "line on line {1}"),
+                                    {std::to_string(number)}));
+    }
+    Reset();
+  }
+
+  void Reset() {
+    questionLine_ = 0;
+    text_.clear();
+    options_.clear();
+    firstLineOf_.fill(0);
+    broken_ = false;
+  }
+
+  const std::string& file_;
+  Diagnostics& diagnostics_;
+  SourceBank bank_;
+  int questionLine_ = 0;
+  std::string text_;
+  std::vector<Option> options_;
+  std::array<int, 26> firstLineOf_{};  // of the options A to Z; 0 for none yet
+  bool broken_ = false;
+};
+
+}  // namespace
+
+SourceBank ParseAiken(std::string_view utf8, const std::string& fileName,
+                      Diagnostics& diagnostics) {
+  AikenParser parser(fileName, diagnostics);
+  return parser.Parse(utf8);
+}
+
+}  // namespace exam::admin

@@ -1,0 +1,74 @@
+#include "admin/sources/format_detection.h"
+
+#include "admin/core/translation.h"
+#include "admin/sources/source_text.h"
+
+namespace exam::admin {
+namespace {
+
+bool StartsWithAnswerLine(std::string_view line) {
+  if (line.size() < 8) return false;
+  std::string head(line.substr(0, 7));
+  for (char& c : head) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return head == "ANSWER:";
+}
+
+bool HasAnswerBlock(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '{') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<SourceFormat> FormatOfContent(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  const std::string_view start = TrimBlanks(text.substr(0, 256));
+  if (start.starts_with("<?xml") || start.starts_with("<quiz")) return SourceFormat::MoodleXml;
+  int blocks = 0;
+  int answers = 0;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = TrimBlanks(text.substr(from, end - from));
+    from = end + 1;
+    if (line.starts_with("//")) continue;
+    if (StartsWithAnswerLine(line)) ++answers;
+    if (HasAnswerBlock(line)) ++blocks;
+  }
+  if (blocks == 0 && answers == 0) return std::nullopt;
+  return blocks >= answers ? SourceFormat::Gift : SourceFormat::Aiken;
+}
+
+std::optional<LegacyEncoding> GuessLegacyEncoding(std::string_view bytes) {
+  int high = 0;
+  int cp1251 = 0;
+  int cp866 = 0;
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) continue;
+    ++high;
+    // Cyrillic letters: CP1251 А-я at C0-FF, Ё ё at A8 B8; CP866 А-п at
+    // 80-AF, р-я at E0-EF, Ё ё at F0 F1.
+    if (c >= 0xC0 || c == 0xA8 || c == 0xB8) ++cp1251;
+    if (c <= 0xAF || (c >= 0xE0 && c <= 0xF1)) ++cp866;
+  }
+  if (high == 0) return std::nullopt;
+  // Russian text in CP1251 is mostly small letters (E0-FF), which CP866
+  // keeps for р-я and box drawing; the larger share decides.
+  if (cp1251 * 10 >= high * 9 && cp1251 >= cp866) {
+    return LegacyEncoding{TrLater("CP1251 (Windows Cyrillic)"), "cp1251"};
+  }
+  if (cp866 * 10 >= high * 9) return LegacyEncoding{TrLater("CP866 (DOS Cyrillic)"), "cp866"};
+  return std::nullopt;
+}
+
+}  // namespace exam::admin

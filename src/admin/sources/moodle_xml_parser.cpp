@@ -1,0 +1,104 @@
+#include "admin/sources/moodle_xml_parser.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "admin/core/line_index.h"
+#include "admin/core/translation.h"
+#include "admin/sources/source_text.h"
+#include "admin/sources/text_format.h"
+
+namespace exam::admin {
+namespace {
+
+// The text of a Moodle text element, in its format (HTML when it names
+// none).
+std::string ElementText(const pugi::xml_node& holder) {
+  const std::string text = holder.child("text").child_value();
+  return CollapseBlanks(
+      TextInFormat(text, XmlTextFormat(holder.attribute("format").as_string("html"))));
+}
+
+}  // namespace
+
+SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
+                          Diagnostics& diagnostics) {
+  SourceBank bank;
+  const LineIndex lines(utf8);
+  bank.lastLine = lines.LineOf(utf8.empty() ? 0 : utf8.size() - 1);
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!parsed) {
+    diagnostics.Error(fileName, lines.LineOf(static_cast<std::size_t>(parsed.offset)),
+                      Fill(Tr("not well-formed XML: {1}"), {parsed.description()}));
+    return bank;
+  }
+  const pugi::xml_node quiz = doc.child("quiz");
+  if (!quiz) {
+    diagnostics.Error(fileName, 1, Tr("not a Moodle XML export: there is no <quiz> element"));
+    return bank;
+  }
+  auto lineOf = [&](const pugi::xml_node& node) {
+    return lines.LineOf(static_cast<std::size_t>(node.offset_debug()));
+  };
+  for (const pugi::xml_node question : quiz.children("question")) {
+    const std::string type = question.attribute("type").as_string();
+    const int line = lineOf(question);
+    if (type == "category") continue;
+    if (type != "multichoice") {
+      diagnostics.Warning(
+          fileName, line,
+          Fill(Tr("a question of type \"{1}\"; only multiple-choice questions go into a bank, "
+                  "so it is skipped"),
+               {type}));
+      continue;
+    }
+    const std::string single(TrimBlanks(question.child("single").child_value()));
+    if (single == "false" || single == "0") {
+      diagnostics.Warning(fileName, line,
+                          Tr("a multiple-answer question (<single>false</single>, so students "
+                             "tick several); the station takes one answer, so it is skipped"));
+      continue;
+    }
+    SourceQuestion q;
+    q.line = line;
+    q.text = ElementText(question.child("questiontext"));
+    if (const pugi::xml_node grade = question.child("defaultgrade")) {
+      const auto weight = ParseDecimal(TrimBlanks(grade.child_value()));
+      if (!weight) {
+        diagnostics.Error(fileName, lineOf(grade),
+                          Fill(Tr("defaultgrade \"{1}\" is not a number"), {grade.child_value()}));
+        continue;
+      }
+      q.weight = *weight;
+      q.weightLine = lineOf(grade);
+    }
+    bool broken = false;
+    for (const pugi::xml_node answer : question.children("answer")) {
+      SourceAnswer a;
+      a.line = lineOf(answer);
+      const std::string fraction = answer.attribute("fraction").as_string("0");
+      const auto percent = ParseDecimal(TrimBlanks(fraction));
+      if (!percent) {
+        diagnostics.Error(
+            fileName, a.line,
+            Fill(Tr("the answer's fraction \"{1}\" is not a percentage"), {fraction}));
+        broken = true;
+        continue;
+      }
+      a.percent = *percent;
+      a.text = ElementText(answer);
+      q.answers.push_back(std::move(a));
+    }
+    if (q.answers.empty() && !broken) {
+      diagnostics.Error(fileName, line, Tr("a multiple-choice question without answers"));
+      continue;
+    }
+    if (!broken) bank.questions.push_back(std::move(q));
+  }
+  return bank;
+}
+
+}  // namespace exam::admin
