@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "admin/bank_key.h"
-#include "console/cp866.h"
+#include "admin/results/bank_key.h"
+#include "base/cp866.h"
 #include "records/answer_journal.h"
 #include "records/result_record.h"
 
