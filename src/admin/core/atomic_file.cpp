@@ -45,6 +45,34 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const FileAccess& access, std::string& error) {
+  AtomicFile file;
+  if (!file.Open(path, access, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
+}
+
+namespace {
+
+// Enough to write a page or a workbook in a few calls.
+constexpr std::size_t kWriteBuffer = 1 << 20;
+
+}  // namespace
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  unlink(temporary_.c_str());
+}
+
+bool AtomicFile::Open(const std::filesystem::path& path, const FileAccess& access,
+                      std::string& error) {
+  Discard();
+  path_ = path;
+  failure_ = 0;
+  buffer_.clear();
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
   std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -54,35 +82,60 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     error = Reason(dir, errno);
     return false;
   }
-  const std::string temporary(name.data());
-  auto fail = [&](int e) {
-    error = Reason(path, e);
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  };
+  fd_ = fd;
+  temporary_ = name.data();
   // The owner before the bits: a change of owner may clear some of them.
   if ((access.owner != static_cast<uid_t>(-1) || access.group != static_cast<gid_t>(-1)) &&
       fchown(fd, access.owner, access.group) != 0) {
-    const int e = errno;
-    fail(e);
-    error = path.string() + ": cannot set its owner and group: " + std::strerror(e);
+    error = path.string() + ": cannot set its owner and group: " + std::strerror(errno);
+    Discard();
     return false;
   }
-  if (fchmod(fd, access.mode) != 0) return fail(errno);
-  if (!WriteAll(fd, bytes)) return fail(errno == 0 ? EIO : errno);
-  if (fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
+  if (fchmod(fd, access.mode) != 0) {
     error = Reason(path, errno);
-    unlink(temporary.c_str());
+    Discard();
     return false;
   }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    error = Reason(path, errno);
-    unlink(temporary.c_str());
+  return true;
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (bytes.size() >= kWriteBuffer) {
+    Flush();
+    if (failure_ == 0 && fd_ >= 0 && !WriteAll(fd_, bytes)) failure_ = errno == 0 ? EIO : errno;
+    return;
+  }
+  buffer_.append(bytes);
+  if (buffer_.size() >= kWriteBuffer) Flush();
+}
+
+void AtomicFile::Flush() {
+  if (failure_ == 0 && fd_ >= 0 && !buffer_.empty() && !WriteAll(fd_, buffer_)) {
+    failure_ = errno == 0 ? EIO : errno;
+  }
+  buffer_.clear();
+}
+
+bool AtomicFile::Commit(std::string& error) {
+  Flush();
+  if (fd_ < 0) {
+    error = Reason(path_, EBADF);
+    return false;
+  }
+  if (failure_ != 0 || fsync(fd_) != 0) {
+    error = Reason(path_, failure_ != 0 ? failure_ : errno);
+    Discard();
+    return false;
+  }
+  const int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error = Reason(path_, errno);
+    unlink(temporary_.c_str());
     return false;
   }
   // The rename itself reaches the disk with the directory.
+  const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
   const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     fsync(dirFd);

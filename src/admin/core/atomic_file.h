@@ -31,6 +31,34 @@ struct FileAccess {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const FileAccess& access, std::string& error);
 
+// A file replaced in one step, written piece by piece: the pieces go to the
+// temporary file, and Commit puts it in place. Dropped without a Commit,
+// the temporary file is removed and path stays as it was.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  // Makes the temporary file beside path. False with the reason in error.
+  bool Open(const std::filesystem::path& path, const FileAccess& access, std::string& error);
+  // Adds bytes; a failure is kept for Commit to report.
+  void Write(std::string_view bytes);
+  // Writes what is left, reaches the disk and renames the file over path.
+  bool Commit(std::string& error);
+
+ private:
+  void Flush();
+  void Discard();
+
+  std::filesystem::path path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int failure_ = 0;  // errno of the first failed write
+  std::string buffer_;
+};
+
 // 0666 without the bits the process's umask takes away: what a new file
 // would get.
 mode_t DefaultFileMode();

@@ -46,8 +46,8 @@ int OpenRegular(const std::string& path, int& failure) {
     return -1;
   }
   struct stat st {};
-  failure = fstat(fd, &st) != 0 ? errno
-            : S_ISDIR(st.st_mode) ? EISDIR
+  failure = fstat(fd, &st) != 0    ? errno
+            : S_ISDIR(st.st_mode)  ? EISDIR
             : !S_ISREG(st.st_mode) ? EINVAL
                                    : 0;
   if (failure != 0) {
@@ -58,7 +58,7 @@ int OpenRegular(const std::string& path, int& failure) {
 }
 
 // Reads fd to its end; false with errno on a failed read.
-bool ReadAll(int fd, const std::function<void(std::string_view)>& chunk, int& failure) {
+bool ReadAll(int fd, const std::function<bool(std::string_view)>& chunk, int& failure) {
   std::vector<char> buffer(kChunk);
   for (;;) {
     const ssize_t n = read(fd, buffer.data(), buffer.size());
@@ -67,14 +67,13 @@ bool ReadAll(int fd, const std::function<void(std::string_view)>& chunk, int& fa
       failure = errno;
       return false;
     }
-    if (n == 0) return true;
-    chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    if (n == 0 || !chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return true;
   }
 }
 
 }  // namespace
 
-bool ForEachChunk(const std::string& path, const std::function<void(std::string_view)>& chunk,
+bool ForEachChunk(const std::string& path, const std::function<bool(std::string_view)>& chunk,
                   std::string& error) {
   int failure = 0;
   const Descriptor file(OpenRegular(path, failure));
@@ -85,8 +84,8 @@ bool ForEachChunk(const std::string& path, const std::function<void(std::string_
   return true;
 }
 
-bool ForEachInputChunk(const std::string& path,
-                       const std::function<void(std::string_view)>& chunk, std::string& error) {
+bool ForEachInputChunk(const std::string& path, const std::function<bool(std::string_view)>& chunk,
+                       std::string& error) {
   if (path != kStandardStreamName) return ForEachChunk(path, chunk, error);
   int failure = 0;
   if (!ReadAll(STDIN_FILENO, chunk, failure)) {
@@ -118,6 +117,7 @@ bool ForEachLine(const std::string& path,
           start = end + 1;
         }
         carried.append(chunk.substr(start));
+        return true;
       },
       error);
   if (!read) return false;

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <memory>
 
-#include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
@@ -22,37 +21,43 @@ std::filesystem::path DirectoryOf(const std::string& journal) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
-  std::string error;
-  auto bytes = ReadWholeFile(path, error);
-  if (!bytes) {
-    PrintError(err, error);
-    return std::nullopt;
-  }
-  JournalLog log = ReadJournal(*bytes);
+bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
+                     std::ostream& err) {
   Diagnostics damaged;
-  for (const auto& d : log.damaged) {
-    damaged.Warning(
-        path, d.line,
-        Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+  std::string error;
+  const bool read = ForEachJournalLine(
+      path,
+      {[&entry](const JournalLine& line) { entry(line.entry); },
+       [&damaged, &path](const DamagedLine& d) {
+         damaged.Warning(
+             path, d.line,
+             Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+       }},
+      error);
+  if (!read) {
+    PrintError(err, error);
+    return false;
   }
   PrintDiagnostics(damaged, err);
-  return log;
+  return true;
 }
 
 int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
-  const auto log = ReadJournalFile(request.journal, err);
-  if (!log) return kExitFileFailed;
-  BankShelf shelf(err);
   JournalFilter filter = request.filter;
+  if (request.bank) filter.bank = *request.bank;
+  const JournalSelection selection(filter);
+  ItemTally tally;
+  const auto add = [&](const JournalEntry& e) {
+    if (selection.Matches(e)) tally.Add(e);
+  };
+  if (!ReadJournalFile(request.journal, add, err)) return kExitFileFailed;
+  BankShelf shelf(err);
   if (request.bank) {
     if (!shelf.AddFile(*request.bank)) return kExitFileFailed;
-    filter.bank = *request.bank;
   } else {
     shelf.SetDirectory(DirectoryOf(request.journal));
   }
-  const auto tests = AnalyseItems(
-      Filtered(log->entries, filter),
+  const auto tests = tally.Figures(
       [&shelf](const std::string& bank, const std::string& sha) { return shelf.Find(bank, sha); });
   if (request.xlsxFile) {
     std::string error;

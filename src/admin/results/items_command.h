@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,9 +32,11 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
 // The directory a journal is in, where its banks are looked for.
 std::filesystem::path DirectoryOf(const std::string& journal);
 
-// The journal's lines, damaged ones reported on err; nothing when the file
-// cannot be read (reported too).
-std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err);
+// Reads the journal once, line by line, handing every entry to entry;
+// damaged lines are reported on err once it is read. False when the file
+// cannot be read (reported too, without the damaged lines).
+bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
+                     std::ostream& err);
 
 // The command and its options, under results; the exit status goes to status.
 void AddItemsCommand(CLI::App& results, int& status);

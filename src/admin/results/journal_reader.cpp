@@ -35,8 +35,7 @@ bool IsSha256(std::string_view text) {
 // finite are left to it, since the two parsers may differ there.
 bool Number(element value, double& x) {
   const element_type type = value.type();
-  if (type != element_type::INT64 && type != element_type::UINT64 &&
-      type != element_type::DOUBLE) {
+  if (type != element_type::INT64 && type != element_type::UINT64 && type != element_type::DOUBLE) {
     return false;
   }
   if (value.get_double().get(x) != simdjson::SUCCESS) return false;
@@ -78,8 +77,8 @@ bool Members(simdjson::dom::object object, const std::array<std::string_view, N>
   return true;
 }
 
-constexpr std::array<std::string_view, 8> kLineKeys = {
-    "time", "surname", "group", "test", "bank", "bank_sha256", "mark", "questions"};
+constexpr std::array<std::string_view, 8> kLineKeys = {"time", "surname",     "group", "test",
+                                                       "bank", "bank_sha256", "mark",  "questions"};
 constexpr std::array<std::string_view, 5> kQuestionKeys = {"number", "answer", "end", "seconds",
                                                            "score"};
 

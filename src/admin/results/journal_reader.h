@@ -51,8 +51,7 @@ struct JournalVisitor {
 // Reads the journal file once, handing every line to the visitor as it is
 // read. Returns false with the reason in error when the file cannot be
 // opened or read (the lines before a failed read have been handed out).
-bool ForEachJournalLine(const std::string& path, const JournalVisitor& visitor,
-                        std::string& error);
+bool ForEachJournalLine(const std::string& path, const JournalVisitor& visitor, std::string& error);
 
 // The same over bytes in memory; a last line without its line end is read
 // like the others.

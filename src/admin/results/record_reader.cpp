@@ -1,37 +1,145 @@
 #include "admin/results/record_reader.h"
 
+#include <array>
 #include <span>
-#include <string_view>
 #include <variant>
 
-#include "admin/banks/station_read.h"
-#include "admin/core/line_index.h"
+#include "admin/core/file_chunks.h"
 #include "base/cp866.h"
 #include "records/result_record.h"
 
 namespace exam::admin {
+namespace {
 
-ResultsLog ReadResults(std::string bytes) {
-  const LineIndex index(bytes);
-  const std::vector<StationLine> lines = ReadLinesAsStation(std::move(bytes));
-  ResultsLog log;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view text = lines[i].text;
-    const int line = index.LineOf(lines[i].offset);
-    if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
-    std::string_view record[2] = {text, {}};
-    const std::size_t count = i + 1 < lines.size() ? 2 : 1;
-    if (count == 2) record[1] = lines[i + 1].text;
-    const auto parsed = ParseResultRecord(std::span<const std::string_view>(record, count));
-    if (const auto* error = std::get_if<RecordError>(&parsed)) {
-      log.damaged.push_back(DamagedLine{line, error->reason});
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+constexpr char kCtrlZ = 0x1A;
+
+// The bytes the line splitter must look at; everything else is text.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> special{};
+  special[0] = special[static_cast<unsigned char>(kCR)] = special[static_cast<unsigned char>(kLF)] =
+      special[static_cast<unsigned char>(kCtrlZ)] = true;
+  return special;
+}();
+
+bool Blank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+ResultRecordReader::ResultRecordReader(const ResultsVisitor& visitor) : visitor_(visitor) {}
+
+bool ResultRecordReader::Feed(std::string_view chunk) {
+  const char* p = chunk.data();
+  const char* const end = p + chunk.size();
+  while (p < end && !ended_) {
+    const char c = *p;
+    if (afterLineEnd_) {
+      afterLineEnd_ = false;
+      if (c == kLF) {
+        ++lineFeeds_;
+        ++p;
+        continue;
+      }
+    }
+    if (c == kCtrlZ) {
+      ended_ = true;
+      break;
+    }
+    if (!inLine_) {
+      inLine_ = true;
+      afterLineFeed_ = false;
+      lineStart_ = lineFeeds_ + 1;
+    }
+    if (!kSpecial[static_cast<unsigned char>(c)]) {
+      // A run of plain text at once.
+      const char* q = p + 1;
+      while (q < end && !kSpecial[static_cast<unsigned char>(*q)]) ++q;
+      line_.append(p, q);
+      afterLineFeed_ = false;
+      p = q;
       continue;
     }
-    const auto& [r, used] = std::get<ParsedRecord>(parsed);
-    log.entries.push_back(ResultEntry{Cp866ToUtf8(r.surname), Cp866ToUtf8(r.group), r.mark, r.test,
-                                      r.year, r.month, r.day, line});
-    i += used - 1;
+    ++p;
+    if (c == 0) continue;
+    if (c == kCR && !afterLineFeed_) {
+      EndLine();
+      afterLineEnd_ = true;
+      continue;
+    }
+    afterLineFeed_ = c == kLF;
+    if (afterLineFeed_) ++lineFeeds_;
+    line_.push_back(c);
   }
+  return !ended_;
+}
+
+void ResultRecordReader::Finish() {
+  if (inLine_) EndLine();
+  while (waitingCount_ > 0) Take(true);
+}
+
+void ResultRecordReader::EndLine() {
+  inLine_ = false;
+  std::swap(waiting_[waitingCount_], line_);
+  line_.clear();
+  waitingLine_[waitingCount_] = lineStart_;
+  ++waitingCount_;
+  if (waitingCount_ == 2) Take(false);
+}
+
+// Takes the first waiting line, with the one after it when there is one:
+// as a record, as a damaged line or as a blank one.
+void ResultRecordReader::Take(bool atEnd) {
+  std::size_t used = 1;
+  const std::string_view text = waiting_[0];
+  if (!Blank(text)) {
+    const std::string_view record[2] = {text, waiting_[1]};
+    const std::size_t count = atEnd ? static_cast<std::size_t>(waitingCount_) : 2;
+    const auto parsed = ParseResultRecord(std::span<const std::string_view>(record, count));
+    if (const auto* error = std::get_if<RecordError>(&parsed)) {
+      if (visitor_.damaged) visitor_.damaged(DamagedLine{waitingLine_[0], error->reason});
+    } else {
+      const auto& [r, lines] = std::get<ParsedRecord>(parsed);
+      used = lines;
+      if (visitor_.entry) {
+        visitor_.entry(ResultEntry{Cp866ToUtf8(r.surname), Cp866ToUtf8(r.group), r.mark, r.test,
+                                   r.year, r.month, r.day, waitingLine_[0]});
+      }
+    }
+  }
+  if (used == 2) {
+    waitingCount_ = 0;
+    return;
+  }
+  std::swap(waiting_[0], waiting_[1]);
+  waitingLine_[0] = waitingLine_[1];
+  --waitingCount_;
+}
+
+bool ForEachResultRecord(const std::string& path, bool standardInput, const ResultsVisitor& visitor,
+                         std::string& error) {
+  ResultRecordReader reader(visitor);
+  const auto feed = [&reader](std::string_view chunk) { return reader.Feed(chunk); };
+  if (!(standardInput ? ForEachInputChunk(path, feed, error) : ForEachChunk(path, feed, error))) {
+    return false;
+  }
+  reader.Finish();
+  return true;
+}
+
+void ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor) {
+  ResultRecordReader reader(visitor);
+  reader.Feed(bytes);
+  reader.Finish();
+}
+
+ResultsLog ReadResults(std::string bytes) {
+  ResultsLog log;
+  ForEachResultRecordOf(bytes, {[&log](const ResultEntry& e) { log.entries.push_back(e); },
+                                [&log](const DamagedLine& d) { log.damaged.push_back(d); }});
   return log;
 }
 

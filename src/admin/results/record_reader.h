@@ -4,7 +4,9 @@
 // over a second line that begins with 39 spaces.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exam::admin {
@@ -23,13 +25,58 @@ struct DamagedLine {
   std::string reason;  // UTF-8
 };
 
+// What reading a results file hands out, record by record; blank lines
+// are passed over quietly.
+struct ResultsVisitor {
+  std::function<void(const ResultEntry&)> entry;
+  std::function<void(const DamagedLine&)> damaged;
+};
+
+// Reads a results file fed to it in chunks of any size, with the station's
+// own rules (lines end at CR or CR LF; NUL bytes are dropped; the file ends
+// at its first Ctrl-Z), handing out each record as soon as the line after
+// it is read (a record with a long mark goes on over that line). Its memory
+// is that of the longest line, for a file of any size.
+class ResultRecordReader {
+ public:
+  explicit ResultRecordReader(const ResultsVisitor& visitor);
+  // False once the file has ended at a Ctrl-Z: the rest is not read.
+  bool Feed(std::string_view chunk);
+  // The end of the file: the last line and record are handed out.
+  void Finish();
+
+ private:
+  void EndLine();
+  void Take(bool atEnd);
+
+  const ResultsVisitor& visitor_;
+  std::string line_;            // the line being read
+  bool inLine_ = false;         // a line has begun
+  bool afterLineFeed_ = false;  // its last byte was an LF
+  bool afterLineEnd_ = false;   // a CR ended the last line: an LF next belongs to it
+  bool ended_ = false;          // a Ctrl-Z was read
+  int lineFeeds_ = 0;           // LFs read: line numbers are counted in LFs, as an editor shows
+  int lineStart_ = 0;           // the number of the line being read
+  std::string waiting_[2];      // lines read but not yet taken as records
+  int waitingLine_[2] = {0, 0};
+  int waitingCount_ = 0;
+};
+
+// Reads the results file once; "-" is standard input when standardInput.
+// Returns false with the reason in error when the file cannot be opened or
+// read (the records before a failed read have been handed out).
+bool ForEachResultRecord(const std::string& path, bool standardInput, const ResultsVisitor& visitor,
+                         std::string& error);
+
+// The same over bytes in memory.
+void ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor);
+
 struct ResultsLog {
   std::vector<ResultEntry> entries;  // in the order of the file
   std::vector<DamagedLine> damaged;  // lines that are not (part of) a record, skipped
 };
 
-// Reads the file's lines with the station's own rules (CR LF, the end at
-// the first Ctrl-Z). Blank lines are passed over quietly.
+// The whole file in memory, for tests and small files.
 ResultsLog ReadResults(std::string bytes);
 
 }  // namespace exam::admin

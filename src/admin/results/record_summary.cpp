@@ -26,8 +26,8 @@ std::string Bar(int count, int largest) {
   return bar;
 }
 
-std::string Block(const std::string& title, const std::vector<ResultEntry>& entries) {
-  const MarkStatistics s = StatisticsOf(entries);
+std::string Block(const std::string& title, const MarkTally& marks) {
+  const MarkStatistics s = marks.Statistics();
   char mean[32];
   std::snprintf(mean, sizeof mean, "%.2f", s.mean);
   std::string out =
@@ -50,51 +50,63 @@ std::string Block(const std::string& title, const std::vector<ResultEntry>& entr
 
 }  // namespace
 
-MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
-  MarkStatistics s;
-  if (entries.empty()) return s;
-  s.lowest = s.highest = entries.front().mark;
-  double sum = 0;
-  for (const auto& e : entries) {
-    ++s.count;
-    sum += e.mark;
-    s.lowest = std::min(s.lowest, e.mark);
-    s.highest = std::max(s.highest, e.mark);
-    if (e.mark < 0) {
-      ++s.belowZero;
-    } else {
-      // 5, the highest mark, belongs to the top band.
-      const int band = std::min(static_cast<int>(std::floor(e.mark)), 4);
-      ++s.bands[static_cast<std::size_t>(band)];
-    }
+void MarkTally::Add(float mark) {
+  if (s_.count == 0) s_.lowest = s_.highest = mark;
+  ++s_.count;
+  sum_ += mark;
+  s_.lowest = std::min(s_.lowest, mark);
+  s_.highest = std::max(s_.highest, mark);
+  if (mark < 0) {
+    ++s_.belowZero;
+  } else {
+    // 5, the highest mark, belongs to the top band.
+    const int band = std::min(static_cast<int>(std::floor(mark)), 4);
+    ++s_.bands[static_cast<std::size_t>(band)];
   }
-  s.mean = sum / s.count;
+}
+
+MarkStatistics MarkTally::Statistics() const {
+  MarkStatistics s = s_;
+  if (s.count > 0) s.mean = sum_ / s.count;
   return s;
 }
 
-std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
-  std::map<int, std::map<std::string, std::vector<ResultEntry>>> byTest;
-  std::map<int, std::vector<ResultEntry>> allOfTest;
-  for (const auto& e : entries) {
-    byTest[e.test][e.group].push_back(e);
-    allOfTest[e.test].push_back(e);
-  }
+MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
+  MarkTally tally;
+  for (const auto& e : entries) tally.Add(e.mark);
+  return tally.Statistics();
+}
+
+void SummaryTally::Add(const ResultEntry& e) {
+  Test& test = tests_[e.test];
+  test.all.Add(e.mark);
+  test.groups[GroupKey(e)].Add(e.mark);
+}
+
+std::string SummaryTally::Text() const {
   std::string out;
-  for (const auto& [test, groups] : byTest) {
+  for (const auto& [test, tally] : tests_) {
     if (!out.empty()) out += "\n";
     const std::string number = std::to_string(test);
     const char* ofGroup = Tr("Test {1}, group {2}");
+    const auto& groups = tally.groups;
     if (groups.size() == 1) {
       out += Block(Fill(ofGroup, {number, groups.begin()->first}), groups.begin()->second);
       continue;
     }
-    out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test]);
-    for (const auto& [group, results] : groups) {
-      out += "\n" + Block(Fill(ofGroup, {number, group}), results);
+    out += Block(Fill(Tr("Test {1}, all groups"), {number}), tally.all);
+    for (const auto& [group, marks] : groups) {
+      out += "\n" + Block(Fill(ofGroup, {number, group}), marks);
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";
   return out;
+}
+
+std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
+  SummaryTally tally;
+  for (const auto& e : entries) tally.Add(e);
+  return tally.Text();
 }
 
 }  // namespace exam::admin

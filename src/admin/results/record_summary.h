@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,40 @@ struct MarkStatistics {
   std::array<int, 5> bands{};  // [0,1) [1,2) [2,3) [3,4) [4,5]
 };
 
+// The statistics of marks added one by one, in the order read (the mean
+// is their sum over their count, as for marks in memory).
+class MarkTally {
+ public:
+  void Add(float mark);
+  MarkStatistics Statistics() const;
+
+ private:
+  MarkStatistics s_;
+  double sum_ = 0;
+};
+
 MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries);
 
-// For every test in turn: all its results, then each group's (when more
-// than one group took it). UTF-8 for the terminal.
+// The key results are grouped under: the group as recorded.
+inline const std::string& GroupKey(const ResultEntry& entry) { return entry.group; }
+
+// The summary, gathered record by record: per test all its marks and each
+// group's.
+class SummaryTally {
+ public:
+  void Add(const ResultEntry& entry);
+  // For every test in turn: all its results, then each group's (when more
+  // than one group took it). UTF-8 for the terminal.
+  std::string Text() const;
+
+ private:
+  struct Test {
+    MarkTally all;
+    std::map<std::string, MarkTally> groups;
+  };
+  std::map<int, Test> tests_;
+};
+
 std::string ResultsSummary(const std::vector<ResultEntry>& entries);
 
 }  // namespace exam::admin

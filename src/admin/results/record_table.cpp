@@ -62,17 +62,23 @@ std::string MarkCell(float mark, char decimalPoint) {
 
 }  // namespace
 
-std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
-                                  const ResultsFilter& filter) {
+ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as
   // typed: both sides are folded.
-  const std::optional<std::string> group =
-      filter.group ? std::optional<std::string>(UpperCaseLetters(*filter.group)) : std::nullopt;
+  if (filter.group) group_ = UpperCaseLetters(*filter.group);
+}
+
+bool ResultsSelection::Matches(const ResultEntry& e) const {
+  if (test_ && e.test != *test_) return false;
+  return !group_ || UpperCaseLetters(e.group) == *group_;
+}
+
+std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
+                                  const ResultsFilter& filter) {
+  const ResultsSelection selection(filter);
   std::vector<ResultEntry> out;
   for (const auto& e : entries) {
-    if (filter.test && e.test != *filter.test) continue;
-    if (group && UpperCaseLetters(e.group) != *group) continue;
-    out.push_back(e);
+    if (selection.Matches(e)) out.push_back(e);
   }
   return out;
 }
@@ -83,39 +89,58 @@ std::string IsoDate(const ResultEntry& e) {
   return buf;
 }
 
+ResultsTableLayout::ResultsTableLayout()
+    : surname_(Width(Tr("Surname"))),
+      group_(Width(Tr("Group"))),
+      mark_(Width(Tr("Mark"))),
+      test_(std::max<std::size_t>(4, Width(Tr("Test")))) {}
+
+void ResultsTableLayout::Fit(const ResultEntry& e) {
+  surname_ = std::max(surname_, Width(e.surname));
+  group_ = std::max(group_, Width(e.group));
+  mark_ = std::max(mark_, DecimalText(e.mark).size());
+}
+
+std::string ResultsTableLayout::Line(std::string s, std::string g, std::string m, std::string t,
+                                     std::string d) const {
+  std::string line = PadRight(std::move(s), surname_) + "  " + PadRight(std::move(g), group_) +
+                     "  " + PadLeft(std::move(m), mark_) + "  " + PadLeft(std::move(t), test_) +
+                     "  " + std::move(d);
+  return line + "\n";
+}
+
+std::string ResultsTableLayout::Header() const {
+  return Line(Tr("Surname"), Tr("Group"), Tr("Mark"), Tr("Test"), Tr("Date"));
+}
+
+std::string ResultsTableLayout::Row(const ResultEntry& e) const {
+  return Line(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
+}
+
 std::string ResultsTable(const std::vector<ResultEntry>& entries) {
-  const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark"),
-                    testTitle = Tr("Test");
-  std::size_t surname = Width(surnameTitle), group = Width(groupTitle), mark = Width(markTitle);
-  const std::size_t test = std::max<std::size_t>(4, Width(testTitle));
-  for (const auto& e : entries) {
-    surname = std::max(surname, Width(e.surname));
-    group = std::max(group, Width(e.group));
-    mark = std::max(mark, DecimalText(e.mark).size());
-  }
-  auto row = [&](std::string s, std::string g, std::string m, std::string t, std::string d) {
-    std::string line = PadRight(std::move(s), surname) + "  " + PadRight(std::move(g), group) +
-                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), test) +
-                       "  " + std::move(d);
-    return line + "\n";
-  };
-  std::string out = row(surnameTitle, groupTitle, markTitle, testTitle, Tr("Date"));
-  for (const auto& e : entries) {
-    out += row(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
-  }
+  ResultsTableLayout layout;
+  for (const auto& e : entries) layout.Fit(e);
+  std::string out = layout.Header();
+  for (const auto& e : entries) out += layout.Row(e);
   return out;
 }
 
-std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
+std::string ResultsCsvHeader(const CsvOptions& options) {
+  const char d = options.delimiter;
+  return "\xEF\xBB\xBF" + std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d +
+         Tr("Test") + d + Tr("Date") + "\r\n";
+}
+
+std::string ResultsCsvRow(const ResultEntry& e, const CsvOptions& options) {
   const char d = options.delimiter;
   const char point = d == ';' ? ',' : '.';
-  std::string out = "\xEF\xBB\xBF";
-  out += std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d + Tr("Test") + d +
-         Tr("Date") + "\r\n";
-  for (const auto& e : entries) {
-    out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
-           MarkCell(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
-  }
+  return CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d + MarkCell(e.mark, point) +
+         d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
+}
+
+std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
+  std::string out = ResultsCsvHeader(options);
+  for (const auto& e : entries) out += ResultsCsvRow(e, options);
   return out;
 }
 

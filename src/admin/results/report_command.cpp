@@ -33,39 +33,48 @@ std::string Now() {
 }  // namespace
 
 int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
+  ReportInput input;
+  Diagnostics damaged;
   std::string error;
-  auto bytes = ReadWholeFile(request.results, error);
-  if (!bytes) {
+  const bool read = ForEachResultRecord(
+      request.results, false,
+      {[&input](const ResultEntry& e) { input.results.Add(e); },
+       [&damaged, &request](const DamagedLine& d) {
+         damaged.Warning(
+             request.results, d.line,
+             Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
+       }},
+      error);
+  if (!read) {
     PrintError(err, error);
     return kExitFileFailed;
   }
-  const ResultsLog log = ReadResults(std::move(*bytes));
-  Diagnostics damaged;
-  for (const auto& d : log.damaged) {
-    damaged.Warning(
-        request.results, d.line,
-        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
-  }
   PrintDiagnostics(damaged, err);
 
-  ReportInput input;
-  input.results = log.entries;
   input.sources = std::filesystem::path(request.results).filename().string();
   input.made = Now();
   if (request.journal) {
-    const auto journal = ReadJournalFile(*request.journal, err);
-    if (!journal) return kExitFileFailed;
+    ItemTally items;
+    if (!ReadJournalFile(
+            *request.journal, [&items](const JournalEntry& e) { items.Add(e); }, err)) {
+      return kExitFileFailed;
+    }
     BankShelf banks(err);
     banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
                                      : DirectoryOf(*request.journal));
-    input.items = AnalyseItems(Filtered(journal->entries, {}),
-                               [&banks](const std::string& bank, const std::string& sha) {
-                                 return banks.Find(bank, sha);
-                               });
+    input.items = items.Figures([&banks](const std::string& bank, const std::string& sha) {
+      return banks.Find(bank, sha);
+    });
     input.sources += ", " + std::filesystem::path(*request.journal).filename().string();
   }
-  const std::string page = ReportPage(input, ReportTextsForLocale());
-  if (!WriteFileAtomically(request.output, page, DefaultFileMode(), error)) {
+  AtomicFile page;
+  if (!page.Open(request.output, FileAccess{DefaultFileMode()}, error)) {
+    PrintError(err, error);
+    return kExitFileFailed;
+  }
+  WriteReportPage(input, ReportTextsForLocale(),
+                  [&page](std::string_view piece) { page.Write(piece); });
+  if (!page.Commit(error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }

@@ -72,12 +72,16 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
 }
 
 int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ostream& err) {
-  const auto log = ReadJournalFile(request.journal, err);
-  if (!log) return kExitFileFailed;
   JournalFilter filter;
   filter.surname = request.surname;
   filter.group = request.group;
-  const auto entries = Filtered(log->entries, filter);
+  const JournalSelection selection(filter);
+  // Only the student's lines are kept: they are what is shown.
+  std::vector<JournalEntry> entries;
+  const auto keep = [&](const JournalEntry& e) {
+    if (selection.Matches(e)) entries.push_back(e);
+  };
+  if (!ReadJournalFile(request.journal, keep, err)) return kExitFileFailed;
   if (entries.empty()) {
     err << (request.group ? Fill(Tr("examctl: no journal line of {1} in group {2} in {3}"),
                                  {request.surname, *request.group, request.journal})
