@@ -136,8 +136,9 @@ std::string Utf8ToCp866(std::string_view utf8) {
   return out;
 }
 
-std::string EncodeUtf8(char32_t ch) {
-  std::string out;
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out.push_back(static_cast<char>(ch));
   } else if (ch < 0x800) {
@@ -153,13 +154,44 @@ std::string EncodeUtf8(char32_t ch) {
     out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
   }
+}
+
+}  // namespace
+
+std::string EncodeUtf8(char32_t ch) {
+  std::string out;
+  AppendUtf8(out, ch);
   return out;
+}
+
+void Cp866ToUtf8(std::string_view cp866, std::string& utf8) {
+  // Every byte's UTF-8, made once: examctl converts a record's fields by
+  // the hundred thousand.
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    std::size_t size = 0;
+  };
+  static const std::array<Glyph, 256> kGlyphs = [] {
+    std::array<Glyph, 256> glyphs{};
+    for (std::size_t code = 0; code < glyphs.size(); ++code) {
+      const std::string text = EncodeUtf8(Cp866ToUnicode(static_cast<std::uint8_t>(code)));
+      std::copy(text.begin(), text.end(), glyphs[code].bytes.begin());
+      glyphs[code].size = text.size();
+    }
+    return glyphs;
+  }();
+  utf8.resize(cp866.size() * 3);
+  std::size_t n = 0;
+  for (char c : cp866) {
+    const Glyph& g = kGlyphs[static_cast<std::uint8_t>(c)];
+    for (std::size_t i = 0; i < g.size; ++i) utf8[n++] = g.bytes[i];
+  }
+  utf8.resize(n);
 }
 
 std::string Cp866ToUtf8(std::string_view cp866) {
   std::string out;
-  out.reserve(cp866.size() * 2);
-  for (char c : cp866) out += EncodeUtf8(Cp866ToUnicode(static_cast<std::uint8_t>(c)));
+  Cp866ToUtf8(cp866, out);
   return out;
 }
 

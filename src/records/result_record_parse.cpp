@@ -66,7 +66,7 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
   if ((sign != ' ' && sign != '-') || space == std::string_view::npos || space == start) {
     return std::string("no mark in column 33");
   }
-  std::string number(line.substr(start, space - start));
+  const std::string_view number = line.substr(start, space - start);
   float value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error != std::errc() || end != number.data() + number.size() || number[0] == '-' ||
@@ -79,7 +79,7 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
 }
 
 std::variant<Tail, std::string> ParseTail(std::string_view line) {
-  const std::string prefix = Cp("(К/р N");
+  static const std::string prefix = Cp("(К/р N");
   std::string_view rest = line.substr(kTestAt);
   if (!rest.starts_with(prefix)) return "no \"(К/р N\" in column 40";
   rest.remove_prefix(prefix.size());

@@ -1,6 +1,8 @@
 #include "admin/results/record_reader.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <variant>
 
@@ -54,8 +56,15 @@ bool ResultRecordReader::Feed(std::string_view chunk) {
       lineStart_ = lineFeeds_ + 1;
     }
     if (!kSpecial[static_cast<unsigned char>(c)]) {
-      // A run of plain text at once.
+      // A run of plain text at once, eight bytes at a time while none of
+      // them is below 32 (the bytes that matter are).
       const char* q = p + 1;
+      while (end - q >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, q, sizeof word);
+        if (((word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL) != 0) break;
+        q += 8;
+      }
       while (q < end && !kSpecial[static_cast<unsigned char>(*q)]) ++q;
       line_.append(p, q);
       afterLineFeed_ = false;
@@ -105,8 +114,16 @@ void ResultRecordReader::Take(bool atEnd) {
       const auto& [r, lines] = std::get<ParsedRecord>(parsed);
       used = lines;
       if (visitor_.entry) {
-        visitor_.entry(ResultEntry{Cp866ToUtf8(r.surname), Cp866ToUtf8(r.group), r.mark, r.test,
-                                   r.year, r.month, r.day, waitingLine_[0]});
+        // One entry for every record: its strings keep their memory.
+        Cp866ToUtf8(r.surname, entry_.surname);
+        Cp866ToUtf8(r.group, entry_.group);
+        entry_.mark = r.mark;
+        entry_.test = r.test;
+        entry_.year = r.year;
+        entry_.month = r.month;
+        entry_.day = r.day;
+        entry_.line = waitingLine_[0];
+        visitor_.entry(entry_);
       }
     }
   }

@@ -60,6 +60,7 @@ class ResultRecordReader {
   std::string waiting_[2];      // lines read but not yet taken as records
   int waitingLine_[2] = {0, 0};
   int waitingCount_ = 0;
+  ResultEntry entry_;
 };
 
 // Reads the results file once; "-" is standard input when standardInput.

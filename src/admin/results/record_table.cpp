@@ -1,6 +1,7 @@
 #include "admin/results/record_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "admin/core/number_format.h"
@@ -20,16 +21,12 @@ std::size_t Width(std::string_view utf8) {
   return n;
 }
 
-std::string PadRight(std::string text, std::size_t width) {
+// text, then spaces up to width; or the spaces first.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool right) {
   const std::size_t w = Width(text);
-  if (w < width) text.append(width - w, ' ');
-  return text;
-}
-
-std::string PadLeft(std::string text, std::size_t width) {
-  const std::size_t w = Width(text);
-  if (w < width) text.insert(0, width - w, ' ');
-  return text;
+  if (right && w < width) out.append(width - w, ' ');
+  out.append(text);
+  if (!right && w < width) out.append(width - w, ' ');
 }
 
 }  // namespace
@@ -84,9 +81,31 @@ std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
 }
 
 std::string IsoDate(const ResultEntry& e) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", e.year, e.month, e.day);
-  return buf;
+  char text[32];
+  if (e.year >= 0 && e.year <= 9999 && e.month >= 0 && e.month <= 99 && e.day >= 0 && e.day <= 99) {
+    // The record's four-digit year and two-digit month and day, without
+    // printf: a results file has a date a line.
+    const int digits[] = {e.year / 1000, e.year / 100 % 10, e.year / 10 % 10, e.year % 10,
+                          e.month / 10,  e.month % 10,      e.day / 10,       e.day % 10};
+    const char* const layout = "dddd-dd-dd";
+    int d = 0;
+    for (int i = 0; i < 10; ++i)
+      text[i] = layout[i] == 'd' ? static_cast<char>('0' + digits[d++]) : '-';
+    return std::string(text, 10);
+  }
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", e.year, e.month, e.day);
+  return text;
+}
+
+ResultsRowTexts::ResultsRowTexts(const ResultEntry& e) : surname_(e.surname), group_(e.group) {
+  const std::string mark = DecimalText(e.mark);
+  markSize_ = std::min(mark.size(), sizeof mark_);
+  std::copy_n(mark.begin(), markSize_, mark_);
+  testSize_ =
+      static_cast<std::size_t>(std::to_chars(test_, test_ + sizeof test_, e.test).ptr - test_);
+  const std::string date = IsoDate(e);
+  dateSize_ = std::min(date.size(), sizeof date_);
+  std::copy_n(date.begin(), dateSize_, date_);
 }
 
 ResultsTableLayout::ResultsTableLayout()
@@ -95,33 +114,36 @@ ResultsTableLayout::ResultsTableLayout()
       mark_(Width(Tr("Mark"))),
       test_(std::max<std::size_t>(4, Width(Tr("Test")))) {}
 
-void ResultsTableLayout::Fit(const ResultEntry& e) {
-  surname_ = std::max(surname_, Width(e.surname));
-  group_ = std::max(group_, Width(e.group));
-  mark_ = std::max(mark_, DecimalText(e.mark).size());
-}
-
-std::string ResultsTableLayout::Line(std::string s, std::string g, std::string m, std::string t,
-                                     std::string d) const {
-  std::string line = PadRight(std::move(s), surname_) + "  " + PadRight(std::move(g), group_) +
-                     "  " + PadLeft(std::move(m), mark_) + "  " + PadLeft(std::move(t), test_) +
-                     "  " + std::move(d);
-  return line + "\n";
+void ResultsTableLayout::Fit(const ResultsTableRow& row) {
+  surname_ = std::max(surname_, Width(row.surname));
+  group_ = std::max(group_, Width(row.group));
+  mark_ = std::max(mark_, row.mark.size());
 }
 
 std::string ResultsTableLayout::Header() const {
-  return Line(Tr("Surname"), Tr("Group"), Tr("Mark"), Tr("Test"), Tr("Date"));
+  std::string out;
+  AppendRow({Tr("Surname"), Tr("Group"), Tr("Mark"), Tr("Test"), Tr("Date")}, out);
+  return out;
 }
 
-std::string ResultsTableLayout::Row(const ResultEntry& e) const {
-  return Line(e.surname, e.group, DecimalText(e.mark), std::to_string(e.test), IsoDate(e));
+void ResultsTableLayout::AppendRow(const ResultsTableRow& row, std::string& out) const {
+  AppendPadded(out, row.surname, surname_, false);
+  out.append("  ");
+  AppendPadded(out, row.group, group_, false);
+  out.append("  ");
+  AppendPadded(out, row.mark, mark_, true);
+  out.append("  ");
+  AppendPadded(out, row.test, test_, true);
+  out.append("  ");
+  out.append(row.date);
+  out.push_back('\n');
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries) {
   ResultsTableLayout layout;
-  for (const auto& e : entries) layout.Fit(e);
+  for (const auto& e : entries) layout.Fit(ResultsRowTexts(e).Row());
   std::string out = layout.Header();
-  for (const auto& e : entries) out += layout.Row(e);
+  for (const auto& e : entries) layout.AppendRow(ResultsRowTexts(e).Row(), out);
   return out;
 }
 

@@ -32,19 +32,37 @@ std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
 // "2026-09-01".
 std::string IsoDate(const ResultEntry& entry);
 
+// The texts of a record's row in the table.
+struct ResultsTableRow {
+  std::string_view surname, group, mark, test, date;
+};
+
+// The texts of a record's row, made without allocating.
+class ResultsRowTexts {
+ public:
+  explicit ResultsRowTexts(const ResultEntry& entry);
+  ResultsTableRow Row() const { return {surname_, group_, mark(), test(), date()}; }
+
+ private:
+  std::string_view mark() const { return {mark_, markSize_}; }
+  std::string_view test() const { return {test_, testSize_}; }
+  std::string_view date() const { return {date_, dateSize_}; }
+
+  std::string_view surname_, group_;
+  char mark_[64], test_[16], date_[32];
+  std::size_t markSize_ = 0, testSize_ = 0, dateSize_ = 0;
+};
+
 // The table's columns, as wide as the widest of their cells: fitted to
 // every record first, then giving the header and the rows.
 class ResultsTableLayout {
  public:
   ResultsTableLayout();
-  void Fit(const ResultEntry& entry);
+  void Fit(const ResultsTableRow& row);
   std::string Header() const;
-  std::string Row(const ResultEntry& entry) const;
+  void AppendRow(const ResultsTableRow& row, std::string& out) const;
 
  private:
-  std::string Line(std::string surname, std::string group, std::string mark, std::string test,
-                   std::string date) const;
-
   std::size_t surname_, group_, mark_, test_;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
@@ -66,39 +67,78 @@ bool Report(const Damage& damage, bool anyRecord, const std::string& name, std::
   return true;
 }
 
-// Standard input kept in a private temporary file while it is read, for a
-// second reading (the table's column widths come from the first).
-class Spool {
+// The table's rows, kept in a private temporary file while the results
+// file is read: the columns' widths are known only at its end. A row is
+// its five texts, each ended by a NUL (text from CP866 has none).
+class RowSpool {
  public:
-  Spool() {
-    path_ = (std::filesystem::temp_directory_path() / "examctl-results-XXXXXX").string();
-    fd_ = mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ >= 0) unlink(path_.c_str());
+  RowSpool() {
+    std::string path = (std::filesystem::temp_directory_path() / "examctl-rows-XXXXXX").string();
+    fd_ = mkostemp(path.data(), O_CLOEXEC);
+    if (fd_ >= 0) unlink(path.c_str());
   }
-  Spool(const Spool&) = delete;
-  Spool& operator=(const Spool&) = delete;
-  ~Spool() {
+  RowSpool(const RowSpool&) = delete;
+  RowSpool& operator=(const RowSpool&) = delete;
+  ~RowSpool() {
     if (fd_ >= 0) close(fd_);
   }
-  bool Keep(std::string_view chunk) {
-    ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, chunk);
-    return ok_;
+
+  void Add(const ResultsTableRow& row) {
+    for (const std::string_view text : {row.surname, row.group, row.mark, row.test, row.date}) {
+      buffer_.append(text);
+      buffer_.push_back('\0');
+    }
+    if (buffer_.size() >= kBuffer) Flush();
   }
-  // The bytes kept, from the start, by /proc/self/fd.
-  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-  bool Ok() const { return ok_ && fd_ >= 0 && lseek(fd_, 0, SEEK_SET) == 0; }
+
+  // Every row in the order added; false when the file failed.
+  bool ForEachRow(const std::function<void(const ResultsTableRow&)>& row) {
+    Flush();
+    if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
+    std::string carried;
+    std::vector<char> chunk(kBuffer);
+    for (;;) {
+      const ssize_t n = read(fd_, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return carried.empty();
+      carried.append(chunk.data(), static_cast<std::size_t>(n));
+      std::size_t start = 0;
+      for (;;) {
+        std::array<std::string_view, 5> texts;
+        std::size_t at = start;
+        std::size_t k = 0;
+        for (; k < texts.size(); ++k) {
+          const std::size_t end = carried.find('\0', at);
+          if (end == std::string::npos) break;
+          texts[k] = std::string_view(carried).substr(at, end - at);
+          at = end + 1;
+        }
+        if (k < texts.size()) break;
+        row({texts[0], texts[1], texts[2], texts[3], texts[4]});
+        start = at;
+      }
+      carried.erase(0, start);
+    }
+  }
 
  private:
-  std::string path_;
+  static constexpr std::size_t kBuffer = 256 * 1024;
+
+  void Flush() {
+    ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, buffer_);
+    buffer_.clear();
+  }
+
   int fd_ = -1;
   bool ok_ = true;
+  std::string buffer_;
 };
 
 }  // namespace
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
   const std::string name = InputName(request.file);
-  const bool standardInput = request.file == kStandardStreamName;
   const ResultsSelection selection(request.filter);
   const CsvOptions csv{request.delimiter};
   Damage damage;
@@ -109,43 +149,38 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
   std::unique_ptr<SheetWriter> sheet;
   if (request.view == ResultsView::Xlsx)
     sheet = std::make_unique<SheetWriter>(ResultsSheetHeader());
-  std::unique_ptr<Spool> spool;
-  if (request.view == ResultsView::Table && standardInput) spool = std::make_unique<Spool>();
-  std::size_t length = 0;  // bytes read, for the table's second reading
+  std::unique_ptr<RowSpool> rows;
+  if (request.view == ResultsView::Table) rows = std::make_unique<RowSpool>();
 
-  const ResultsVisitor visitor{[&](const ResultEntry& e) {
-                                 // The CSV header goes out with the first record, once the file is
-                                 // known to be a results file.
-                                 if (!anyRecord && request.view == ResultsView::Csv)
-                                   out << ResultsCsvHeader(csv);
-                                 anyRecord = true;
-                                 if (!selection.Matches(e)) return;
-                                 switch (request.view) {
-                                   case ResultsView::Table:
-                                     layout.Fit(e);
-                                     break;
-                                   case ResultsView::Csv:
-                                     out << ResultsCsvRow(e, csv);
-                                     break;
-                                   case ResultsView::Summary:
-                                     summary.Add(e);
-                                     break;
-                                   case ResultsView::Xlsx:
-                                     sheet->Row(ResultsSheetRow(e));
-                                     break;
-                                 }
-                               },
-                               [&damage](const DamagedLine& d) { damage.Add(d); }};
+  const auto take = [&](const ResultEntry& e) {
+    // The CSV header goes out with the first record, once the file is
+    // known to be a results file.
+    if (!anyRecord && request.view == ResultsView::Csv) out << ResultsCsvHeader(csv);
+    anyRecord = true;
+    if (!selection.Matches(e)) return;
+    switch (request.view) {
+      case ResultsView::Table: {
+        const ResultsRowTexts texts(e);
+        layout.Fit(texts.Row());
+        rows->Add(texts.Row());
+        break;
+      }
+      case ResultsView::Csv:
+        out << ResultsCsvRow(e, csv);
+        break;
+      case ResultsView::Summary:
+        summary.Add(e);
+        break;
+      case ResultsView::Xlsx:
+        sheet->Row(ResultsSheetRow(e));
+        break;
+    }
+  };
+  const ResultsVisitor visitor{take, [&damage](const DamagedLine& d) { damage.Add(d); }};
   ResultRecordReader reader(visitor);
   std::string error;
   const bool read = ForEachInputChunk(
-      request.file,
-      [&](std::string_view chunk) {
-        length += chunk.size();
-        if (spool && !spool->Keep(chunk)) return false;
-        return reader.Feed(chunk);
-      },
-      error);
+      request.file, [&reader](std::string_view chunk) { return reader.Feed(chunk); }, error);
   if (!read) {
     PrintError(err, error);
     return kExitFileFailed;
@@ -155,31 +190,19 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
 
   switch (request.view) {
     case ResultsView::Table: {
-      if (spool && !spool->Ok()) {
-        PrintError(err, Tr("<stdin>: cannot be read"));
+      std::string text = layout.Header();
+      const bool kept = rows->ForEachRow([&](const ResultsTableRow& row) {
+        layout.AppendRow(row, text);
+        if (text.size() >= 1 << 16) {
+          out << text;
+          text.clear();
+        }
+      });
+      out << text;
+      if (!kept) {
+        PrintError(err, Tr("the table cannot be kept in a temporary file"));
         return kExitFileFailed;
       }
-      // The rows, now that the columns' widths are known: the same bytes
-      // read again, as far as the first reading went.
-      out << layout.Header();
-      const ResultsVisitor rows{[&](const ResultEntry& e) {
-                                  if (selection.Matches(e)) out << layout.Row(e);
-                                },
-                                nullptr};
-      ResultRecordReader again(rows);
-      std::size_t left = length;
-      if (!ForEachChunk(
-              spool ? spool->Path() : request.file,
-              [&](std::string_view chunk) {
-                chunk = chunk.substr(0, left);
-                left -= chunk.size();
-                return again.Feed(chunk) && left > 0;
-              },
-              error)) {
-        PrintError(err, error);
-        return kExitFileFailed;
-      }
-      again.Finish();
       break;
     }
     case ResultsView::Csv:
