@@ -10,23 +10,6 @@ namespace {
 
 constexpr int kTenths = 400;
 
-std::optional<double> Correlation(const QuestionTally& t) {
-  const double n = t.asked;
-  const double sxx = t.sxx - t.sx * t.sx / n;
-  const double syy = t.syy - t.sy * t.sy / n;
-  const double sxy = t.sxy - t.sx * t.sy / n;
-  // Scores are sums of short decimals: a spread this small is no spread.
-  constexpr double kNoSpread = 1e-12;
-  if (sxx < kNoSpread || syy < kNoSpread) return std::nullopt;
-  return sxy / std::sqrt(sxx * syy);
-}
-
-double SampleDeviation(const QuestionTally& t) {
-  if (t.asked < 2) return 0;
-  const double squares = std::max(0.0, t.sxx - t.sx * t.sx / t.asked);
-  return std::sqrt(squares / (t.asked - 1));
-}
-
 ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key) {
   ItemFigures f;
   f.number = number;
@@ -35,8 +18,8 @@ ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key
   f.timeouts = t.timeouts;
   f.esc = t.esc;
   f.meanScore = t.asked == 0 ? 0 : t.scoreSum / t.asked;
-  f.standardDeviation = SampleDeviation(t);
-  f.discrimination = Correlation(t);
+  f.standardDeviation = t.SampleDeviation();
+  f.discrimination = t.Correlation();
   f.medianSeconds = t.MedianSeconds();
   const auto& observed = t.observed;
 
@@ -122,6 +105,23 @@ void QuestionTally::Add(const JournalQuestion& q, double rest) {
   } else {
     ++otherSeconds[q.seconds];
   }
+}
+
+std::optional<double> QuestionTally::Correlation() const {
+  const double n = asked;
+  const double xx = sxx - sx * sx / n;
+  const double yy = syy - sy * sy / n;
+  const double xy = sxy - sx * sy / n;
+  // Scores are sums of short decimals: a spread this small is no spread.
+  constexpr double kNoSpread = 1e-12;
+  if (asked == 0 || xx < kNoSpread || yy < kNoSpread) return std::nullopt;
+  return xy / std::sqrt(xx * yy);
+}
+
+double QuestionTally::SampleDeviation() const {
+  if (asked < 2) return 0;
+  const double squares = std::max(0.0, sxx - sx * sx / asked);
+  return std::sqrt(squares / (asked - 1));
 }
 
 double QuestionTally::MedianSeconds() const {

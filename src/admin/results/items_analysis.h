@@ -90,6 +90,8 @@ struct QuestionTally {
   std::map<double, int> otherSeconds;
 
   void Add(const JournalQuestion& q, double rest);
+  double SampleDeviation() const;             // of the score, sample (n - 1)
+  std::optional<double> Correlation() const;  // of the score with the rest
   double MedianSeconds() const;
 };
 
