@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace exam {
@@ -180,13 +181,15 @@ void Cp866ToUtf8(std::string_view cp866, std::string& utf8) {
     }
     return glyphs;
   }();
-  utf8.resize(cp866.size() * 3);
-  std::size_t n = 0;
+  // Four bytes copied for every glyph, of which its own count.
+  utf8.resize(cp866.size() * 3 + 1);
+  char* out = utf8.data();
   for (char c : cp866) {
     const Glyph& g = kGlyphs[static_cast<std::uint8_t>(c)];
-    for (std::size_t i = 0; i < g.size; ++i) utf8[n++] = g.bytes[i];
+    std::memcpy(out, g.bytes.data(), g.bytes.size());
+    out += g.size;
   }
-  utf8.resize(n);
+  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
 }
 
 std::string Cp866ToUtf8(std::string_view cp866) {

@@ -1,8 +1,11 @@
 #include "admin/results/record_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "admin/core/number_format.h"
 #include "admin/core/text_case.h"
@@ -80,32 +83,61 @@ std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
   return out;
 }
 
-std::string IsoDate(const ResultEntry& e) {
-  char text[32];
+namespace {
+
+// "2026-09-01" into out (room for 32), its length returned.
+std::size_t WriteIsoDate(const ResultEntry& e, char* out) {
   if (e.year >= 0 && e.year <= 9999 && e.month >= 0 && e.month <= 99 && e.day >= 0 && e.day <= 99) {
     // The record's four-digit year and two-digit month and day, without
     // printf: a results file has a date a line.
     const int digits[] = {e.year / 1000, e.year / 100 % 10, e.year / 10 % 10, e.year % 10,
                           e.month / 10,  e.month % 10,      e.day / 10,       e.day % 10};
-    const char* const layout = "dddd-dd-dd";
-    int d = 0;
-    for (int i = 0; i < 10; ++i)
-      text[i] = layout[i] == 'd' ? static_cast<char>('0' + digits[d++]) : '-';
-    return std::string(text, 10);
+    const std::string_view layout = "dddd-dd-dd";
+    std::size_t d = 0;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+      out[i] = layout[i] == 'd' ? static_cast<char>('0' + digits[d++]) : '-';
+    }
+    return layout.size();
   }
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", e.year, e.month, e.day);
-  return text;
+  const int n = std::snprintf(out, 32, "%04d-%02d-%02d", e.year, e.month, e.day);
+  return static_cast<std::size_t>(std::clamp(n, 0, 31));
+}
+
+// A mark's text; marks repeat, so the last few texts are kept.
+std::string_view MarkText(float mark) {
+  struct Kept {
+    std::uint32_t bits = 0;
+    bool set = false;
+    std::string text;
+  };
+  static thread_local std::array<Kept, 64> kept;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &mark, sizeof bits);
+  // Fibonacci hashing: the top bits of the product spread marks whose low
+  // bits are all zero (5, 4.5, 3) over the slots.
+  Kept& k = kept[(bits * 2654435769U) >> 26];
+  if (!k.set || k.bits != bits) {
+    k.bits = bits;
+    k.set = true;
+    k.text = DecimalText(mark);
+  }
+  return k.text;
+}
+
+}  // namespace
+
+std::string IsoDate(const ResultEntry& e) {
+  char text[32];
+  return std::string(text, WriteIsoDate(e, text));
 }
 
 ResultsRowTexts::ResultsRowTexts(const ResultEntry& e) : surname_(e.surname), group_(e.group) {
-  const std::string mark = DecimalText(e.mark);
+  const std::string_view mark = MarkText(e.mark);
   markSize_ = std::min(mark.size(), sizeof mark_);
   std::copy_n(mark.begin(), markSize_, mark_);
   testSize_ =
       static_cast<std::size_t>(std::to_chars(test_, test_ + sizeof test_, e.test).ptr - test_);
-  const std::string date = IsoDate(e);
-  dateSize_ = std::min(date.size(), sizeof date_);
-  std::copy_n(date.begin(), dateSize_, date_);
+  dateSize_ = WriteIsoDate(e, date_);
 }
 
 ResultsTableLayout::ResultsTableLayout()
