@@ -24,6 +24,8 @@ _examctl() {
       if [[ $command == report ]]; then _filedir html; else _filedir dan; fi
       return ;;
     --journal) _filedir jsonl; return ;;
+    --roster) _filedir csv; return ;;
+    --attempt) COMPREPLY=($(compgen -W "best last first" -- "$cur")); return ;;
     --bank) _filedir dan; return ;;
     --xlsx) _filedir xlsx; return ;;
     --delimiter) COMPREPLY=($(compgen -W "',' ';'" -- "$cur")); return ;;
@@ -42,7 +44,7 @@ _examctl() {
         build)
           if [[ $cur == --shuffle-answers=* ]]; then return
           elif [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --skip-unfit --help" -- "$cur"))
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
           # A source of any name: its format is told from what it holds.
           else _filedir; fi ;;
@@ -63,17 +65,25 @@ _examctl() {
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--group --journal --banks --help" -- "$cur"))
           fi ;;
+        check)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--roster --journal --test --group --help" -- "$cur"))
+          else _filedir rez; fi ;;
+        grid)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--roster --attempt --csv --delimiter --xlsx --test --group --help" -- "$cur"))
+          else _filedir rez; fi ;;
         *)
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --summary --test --group --help" -- "$cur"))
           else
-            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student" -- "$cur"))
+            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student check grid" -- "$cur"))
             _filedir rez
           fi ;;
       esac ;;
     report)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "-o --output --journal --banks --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "-o --output --journal --banks --roster --help" -- "$cur"))
       else _filedir rez; fi ;;
     codes)
       case $sub in

@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: {
       const auto format = static_cast<SourceFormat>(data[0] % 3);
       const SourceBank source = ParseSource(bytes, format, "f", d);
-      (void)WriteBank(source, "f", d);
+      BankWriting writing;
+      writing.skipUnfit = (data[0] / 5) % 2 == 1;
+      (void)WriteBank(source, "f", d, writing);
       break;
     }
     case 3: {

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured and built tree (default
-# build/ci), checks it with lintian and its manual pages with mandoc, then,
-# as root, installs it into this machine's /usr and takes the installed
-# station through a whole test in a directory made by the installed
-# `examctl lab init` (the e2e lab tests with the installed programs). The
-# package is removed again afterwards unless it was installed before, so a
-# rerun starts from the same state.
+# Builds the Debian package from a configured and built tree, checks it
+# with lintian and its manual pages with mandoc, then, as root, installs it
+# into this machine's /usr and takes the installed station through a whole
+# test in a directory made by the installed `examctl lab init` (the e2e lab
+# tests with the installed programs). The package is removed again
+# afterwards unless it was installed before, so a rerun starts from the same
+# state.
+#   scripts/package_check.sh [BUILD_DIR [PACKAGE_BUILD_DIR]]
+# BUILD_DIR (default build/ci) holds the tests; the package comes from
+# PACKAGE_BUILD_DIR (default the same tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/ci}
+package_build=${2:-$build}
 
 rm -rf "$build/package"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package" >"$build/cpack.log" 2>&1 ||
+cpack --config "$package_build/CPackConfig.cmake" -G DEB -B "$build/package" >"$build/cpack.log" 2>&1 ||
   { tail -n 30 "$build/cpack.log" >&2; exit 1; }
 deb=$(ls "$build"/package/exam-station_*.deb)
 echo "package: $deb"
@@ -35,12 +39,43 @@ lint_pages() {
   echo "manual pages: $# without a lint warning"
 }
 
+# examctl from the package, by its bare name (found through PATH) and run in
+# another directory, speaks Russian under Russian settings: it finds the
+# catalogue where the package put it. Its table, its CSV header and the
+# report page follow. The locale, when the machine lacks it, is made in the
+# build tree and seen only by these runs.
+check_russian() (
+  local bin=$1 dir
+  source tests/support/russian_locale.sh
+  russian_locale "$build" || { echo "no ru_RU.UTF-8 locale, and localedef cannot make one" >&2; exit 1; }
+  dir=$(mktemp -d)
+  trap 'rm -rf "$dir"' EXIT
+  printf 'IVANOV               EL-12-99    4.5   %s 09-01-2026\r\n' \
+    "$(printf '(К/р N 3)' | iconv -f utf-8 -t cp866)" >"$dir/student.rez"
+  cd "$dir"
+  export PATH="$bin:$PATH" LANGUAGE= LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+  [ "$(command -v examctl)" = "$bin/examctl" ] || { echo "examctl is not $bin/examctl" >&2; exit 1; }
+  local table csv report
+  table=$(examctl results student.rez)
+  csv=$(examctl results student.rez --csv)
+  report=$(examctl report student.rez -o report.html 2>&1)
+  if [[ "$table" != *"Фамилия"* || "$csv" != *"Фамилия;Группа;"* ]] ||
+    ! grep -qF '<html lang="ru">' report.html; then
+    echo "examctl from $bin under LANG=ru_RU.UTF-8 speaks English:" >&2
+    printf '%s\n%s\n%s\n' "$table" "$csv" "$report" >&2
+    grep -F '<html' report.html >&2
+    exit 1
+  fi
+  echo "examctl from $bin, run by its bare name elsewhere, speaks Russian"
+)
+
 if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: installing the package needs root; checking the pages inside it instead"
+  echo "skipped: installing the package needs root; checking the pages and examctl inside it instead"
   unpacked=$(mktemp -d)
   trap 'rm -rf "$unpacked"' EXIT
   dpkg-deb -x "$deb" "$unpacked"
   lint_pages "$unpacked"/usr/share/man/man*/*
+  check_russian "$unpacked/usr/bin"
   exit 0
 fi
 
@@ -57,6 +92,7 @@ lint_pages "${pages[@]}"
 version=$(dpkg-query -W -f='${Version}' exam-station)
 [ "$(examctl --version)" = "examctl $version" ] ||
   { echo "examctl --version says '$(examctl --version)', the package $version" >&2; exit 1; }
+check_russian /usr/bin
 # The completion offers lab init's options.
 completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
   source /usr/share/bash-completion/completions/examctl

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the include-direction check, the plain build
-# with warnings as errors, clang-tidy, the Debian package installed and its
-# station taken through a test, the same tests under AddressSanitizer and
+# with warnings as errors, clang-tidy, the programs built as the README
+# builds the package, that Debian package installed and its station taken
+# through a test, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a bounded run of every fuzzer, and the
 # benchmarks' smoke run.
 #   FUZZ_SECONDS=N  seconds per fuzzer (default 45; 30 on fewer than 5 cores)
@@ -27,7 +28,8 @@ step "include directions"
 scripts/check_includes.sh
 
 step "build (warnings are errors)"
-# -O2: gcc 12 gives false string warnings at -O3.
+# -O2: gcc 12 gives false string warnings at -O3 in the tests' code; the
+# programs themselves are built at -O3 too, for the package, below.
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DEXAM_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
@@ -49,8 +51,14 @@ tests/interop/libreoffice_check.sh build/ci
 
 [ "${QUICK:-0}" = 1 ] && exit 0
 
+step "the README's package build (-O3, warnings are errors)"
+# As the README builds the package and run.sh the programs: only they, at
+# the Release build's -O3, where gcc 12 finds warnings -O2 does not.
+cmake -S . -B build/ci-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXAM_TESTS=OFF \
+  -DEXAM_BENCH=OFF -DEXAM_WERROR=ON >/dev/null
+cmake --build build/ci-package -j "$jobs"
 step "Debian package: lintian, manual pages, the installed station"
-scripts/package_check.sh build/ci
+scripts/package_check.sh build/ci build/ci-package
 
 step "build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # -g1: line tables are enough for the reports and compile faster.
@@ -59,6 +67,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 cmake --build build/asan -j "$jobs"
 step "tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600
 

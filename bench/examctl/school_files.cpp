@@ -179,7 +179,7 @@ bool WriteSchoolFiles(const SchoolShape& shape, const std::filesystem::path& ban
     const int count = static_cast<int>(bank.key.questions.size());
     std::vector<int> asked;
     float mark = 0;
-    while (static_cast<int>(asked.size()) < std::min(kJournalQuestions, count)) {
+    while (static_cast<int>(asked.size()) < std::min(kTestQuestions, count)) {
       const int number = 1 + random.Below(count);
       if (std::find(asked.begin(), asked.end(), number) != asked.end()) continue;
       asked.push_back(number);

@@ -15,6 +15,8 @@
 #include "admin/lab/codes_command.h"
 #include "admin/lab/init_command.h"
 #include "admin/lab/labels_command.h"
+#include "admin/results/check_command.h"
+#include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
 #include "admin/results/report_command.h"
 #include "admin/results/results_command.h"
@@ -31,7 +33,7 @@ constexpr const char* kExitStatuses = TrLater(
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartTranslation(argv[0]);
+  StartTranslation();
   CLI::App app{
       Tr("examctl - question banks, results, lock codes and menu labels of the exam station"),
       "examctl"};
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
 
   CLI::App& results = AddResultsCommand(app, status);
   AddItemsCommand(results, status);
+  AddCheckCommand(results, status);
+  AddGridCommand(results, status);
   AddStudentCommand(results, status);
   AddReportCommand(app, status);
 

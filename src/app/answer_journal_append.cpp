@@ -9,6 +9,7 @@
 #include "app/without_halting.h"
 #include "base/cp866.h"
 #include "base/text_file.h"
+#include "ui/color_roles.h"
 #include "ui/frame.h"
 
 namespace exam {
@@ -50,7 +51,7 @@ void ShowJournalWarning(TextConsole& console, JournalWrite outcome) {
   } else {
     return;
   }
-  console.SetColor(PcColor::Yellow, PcColor::Red);  // as the unwritten record's warning
+  console.SetColor(kWarningColors);
   CenterText(console, 1, 80, 25, warning);
 }
 

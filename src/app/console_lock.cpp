@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/code_throttle.h"
+#include "app/lock_pause.h"
 #include "base/number_text.h"
-#include "ui/key_wait.h"
 
 namespace exam {
 namespace {
@@ -22,6 +22,7 @@ bool CodeAccepted(const std::string& code, const LockCodes& codes) {
 
 void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
   CodeThrottle throttle;
+  int wrongCodes = 0;
   for (;;) {
     std::string code;
     int count = 1;
@@ -37,7 +38,8 @@ void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
       ++count;
     }
     if (CodeAccepted(code, codes)) return;
-    IgnoreKeysFor(console, throttle.PauseAfterWrongCode(console.SteadySeconds()));
+    ++wrongCodes;
+    SitOutPause(console, throttle.PauseAfterWrongCode(console.SteadySeconds()), wrongCodes);
   }
 }
 

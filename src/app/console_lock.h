@@ -8,9 +8,10 @@
 namespace exam {
 
 // Takes keys in attempts of three until an attempt matches one of the codes;
-// a space starts the attempt afresh. Nothing is echoed and a wrong code
-// passes silently, but it costs a pause in which keys are ignored
-// (CodeThrottle); there is no limit on the number of attempts.
+// a space starts the attempt afresh. Nothing is echoed; a wrong code costs a
+// pause in which keys are ignored (CodeThrottle), shown on the top row with
+// the number of wrong codes so far (SitOutPause) and gone again after it.
+// There is no limit on the number of attempts.
 void RunConsoleLock(TextConsole& console, const LockCodes& codes);
 
 }  // namespace exam

@@ -59,15 +59,15 @@ void RunExamination(TextConsole& console) {
 
   // A record that cannot be written does not cost the student the mark:
   // the results window still shows it, with a warning.
-  const RecordState record =
-      AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
+  run.Record = AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
   // The answer journal comes second, so that it can never hold up or
-  // endanger the record. Without one nothing of it is made: the bank is
-  // not read again to be hashed.
+  // endanger the record, and its line says what became of the record.
+  // Without one nothing of it is made: the bank is not read again to be
+  // hashed.
   if (AnswerJournalExists()) {
     ShowJournalWarning(console, AppendAnswerJournal(console, JournalEntryOf(console, run)));
   }
-  ShowMarkAndLock(console, settings, station.codes, run.Mark, record);
+  ShowMarkAndLock(console, settings, station.codes, run.Mark, run.Record);
   SayFarewell(console);
 }
 

@@ -11,17 +11,14 @@ namespace {
 
 // A window with a prompt and a field, in the colours it is drawn in.
 struct FieldWindow {
-  int top, left, bottom, right;  // as passed to OpenWindow
+  WindowRect window;
   int promptRow, promptColumn;
   const char* prompt;  // UTF-8 in the source, CP866 on the screen
   int fieldColumn, fieldWidth;
   ColorPair frame, item;
 };
 
-constexpr FieldWindow kSurnameWindow = {.top = 8,
-                                        .left = 16,
-                                        .bottom = 10,
-                                        .right = 61,
+constexpr FieldWindow kSurnameWindow = {.window = {8, 16, 10, 61},
                                         .promptRow = 9,
                                         .promptColumn = 19,
                                         .prompt = "Укажите свою фамилию:",
@@ -30,10 +27,7 @@ constexpr FieldWindow kSurnameWindow = {.top = 8,
                                         .frame = {PcColor::White, PcColor::Green},
                                         .item = {PcColor::Yellow, PcColor::Blue}};
 // The group's field covers the prompt's closing colon.
-constexpr FieldWindow kGroupWindow = {.top = 13,
-                                      .left = 14,
-                                      .bottom = 15,
-                                      .right = 63,
+constexpr FieldWindow kGroupWindow = {.window = {13, 14, 15, 63},
                                       .promptRow = 14,
                                       .promptColumn = 17,
                                       .prompt = "Укажите свою учебную группу (el-12-99):",
@@ -48,7 +42,7 @@ std::string AskInWindow(TextConsole& console, DrawingSettings& settings, const F
                         const std::string& text) {
   settings.Frame = w.frame;
   settings.Item = w.item;
-  OpenWindow(console, settings, w.top, w.left, w.bottom, w.right);
+  OpenWindow(console, settings, w.window);
   console.MoveCursor(w.promptRow, w.promptColumn);
   console.WriteLine(Cp(w.prompt));
   return UpperText(EditLine(console, settings, w.promptRow, w.fieldColumn, w.fieldWidth, text));

@@ -3,10 +3,13 @@
 #include <span>
 
 #include "base/cp866.h"
+#include "ui/color_roles.h"
 #include "ui/window_effects.h"
 
 namespace exam {
 namespace {
+
+constexpr WindowRect kInstructionsWindow{7, 9, 17, 71};
 
 // One line of a screen, written with MoveCursor and WriteLine.
 struct ScreenLine {
@@ -40,18 +43,18 @@ void WriteLines(TextConsole& console, std::span<const ScreenLine> lines) {
 }  // namespace
 
 std::string ShowInstructions(TextConsole& console, DrawingSettings& settings) {
-  settings.Frame = {PcColor::Yellow, PcColor::Red};
-  OpenWindow(console, settings, 7, 9, 17, 71);
+  settings.Frame = kWarningColors;
+  OpenWindow(console, settings, kInstructionsWindow);
 
   console.SetColor(PcColor::White, PcColor::Red);
   WriteLines(console, kRules);
-  console.SetColor(PcColor::Yellow, PcColor::Red);
+  console.SetColor(kWarningColors);
   WriteLines(console, kNotice);
   console.SetColor(PcColor::White, PcColor::Black);
   WriteLines(console, std::span(&kPrompt, 1));
 
   std::string startKey = console.WaitKey();
-  CloseWindow(console, settings, 7, 9, 17, 71);
+  CloseWindow(console, settings, kInstructionsWindow);
   return startKey;
 }
 

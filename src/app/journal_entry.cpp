@@ -4,21 +4,6 @@
 #include "records/file_digest.h"
 
 namespace exam {
-namespace {
-
-AnswerEnd AnswerEndOf(ChoiceEnd end) {
-  switch (end) {
-    case ChoiceEnd::Enter:
-      return AnswerEnd::Answer;
-    case ChoiceEnd::Esc:
-      return AnswerEnd::Esc;
-    case ChoiceEnd::TimeOut:
-      break;
-  }
-  return AnswerEnd::Timeout;
-}
-
-}  // namespace
 
 JournalEntry JournalEntryOf(TextConsole& console, const Examination& run) {
   JournalEntry entry;
@@ -29,10 +14,11 @@ JournalEntry JournalEntryOf(TextConsole& console, const Examination& run) {
   entry.bank = Cp866ToUtf8(run.BankFileName);
   entry.bankSha256 = FileSha256(run.BankFileName).value_or("");
   entry.mark = RecordedNumber(run.Mark);
+  entry.record = run.Record;
   for (int position = 1; position <= kTestQuestions; ++position) {
     const AskedQuestion& asked = run.Asked[position];
-    entry.questions.push_back({asked.number, asked.choice, AnswerEndOf(asked.end), asked.seconds,
-                               RecordedNumber(asked.score)});
+    entry.questions.push_back(
+        {asked.number, asked.choice, asked.end, asked.seconds, RecordedNumber(asked.score)});
   }
   return entry;
 }

@@ -10,14 +10,6 @@
 
 namespace exam {
 
-// Where the record ended up, as the results window tells it.
-enum class RecordState {
-  Written,             // in the file and on the disk
-  WrittenCloseFailed,  // on the disk, but closing the file reported an error
-  Unconfirmed,         // in the file, but the disk did not confirm it
-  NotWritten,          // not in the file, which is as it was
-};
-
 // Appends the record under an exclusive lock and flushes it to the disk.
 // While another process holds the lock it waits (ResultsLockWait), and gives
 // the record up after a limit. calls are the system calls the file is

@@ -5,12 +5,15 @@
 #include "app/console_lock.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
+#include "ui/color_roles.h"
 #include "ui/frame.h"
 #include "ui/window_effects.h"
 
 namespace exam {
 
 namespace {
+
+constexpr WindowRect kResultsWindow{9, 5, 14, 75};
 
 // What the window says about the record, on the row below the mark.
 std::string RecordWarning(RecordState record) {
@@ -34,11 +37,11 @@ void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const Lock
   settings.WindowTitle = Cp("╡ РЕЗУЛЬТАТЫ ╞");
   console.Beep();
   settings.Frame = {PcColor::LightCyan, PcColor::Red};
-  OpenWindow(console, settings, 9, 5, 14, 75);
+  OpenWindow(console, settings, kResultsWindow);
   console.MoveCursor(11, 25);
   console.WriteLine(Cp("Ваша оценка - ") + TwoDecimalText(mark) + Cp(" бала(ов)"));
   if (const std::string warning = RecordWarning(record); !warning.empty()) {
-    console.SetColor(PcColor::Yellow, PcColor::Red);
+    console.SetColor(kWarningColors);
     CenterText(console, 5, 76, 12, warning);
   }
   console.MoveCursor(13, 17);
@@ -46,7 +49,7 @@ void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const Lock
   console.WriteLine(Cp("  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            "));
   console.Beep();
   RunConsoleLock(console, codes);
-  CloseWindow(console, settings, 9, 5, 14, 75);
+  CloseWindow(console, settings, kResultsWindow);
 }
 
 }  // namespace exam

@@ -6,12 +6,11 @@
 // journal's lock is waited for the same way.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
-#include "console/screen_model.h"
 #include "console/text_console.h"
+#include "ui/row_notice.h"
 
 namespace exam {
 
@@ -38,9 +37,8 @@ class ResultsLockWait {
   static Purpose ForJournal();
   static constexpr double kJournalGiveUpAfter = 15;
 
+  // The row the line covers is put back when the wait is over.
   explicit ResultsLockWait(TextConsole& console, Purpose purpose = ForRecord());
-  // Puts back the row the line covered.
-  ~ResultsLockWait();
   ResultsLockWait(const ResultsLockWait&) = delete;
   ResultsLockWait& operator=(const ResultsLockWait&) = delete;
 
@@ -50,21 +48,11 @@ class ResultsLockWait {
   bool WaitStep();
 
  private:
-  void ShowNotice();
-
-  // What the line covers: the top row, and the cursor as it was.
-  struct Covered {
-    std::array<Cell, kColumns> cells;
-    int cursorRow;
-    int cursorColumn;
-    bool cursorVisible;
-  };
-
   TextConsole& console_;
   Purpose purpose_;
   std::optional<double> startedAt_;
   double step_ = kFirstRetryStep;
-  std::optional<Covered> covered_;  // set while the line is shown
+  RowNotice notice_;  // on the top row
 };
 
 }  // namespace exam

@@ -13,7 +13,7 @@ class FailureSink {
   // Never returns: ends the program or throws.
   [[noreturn]] virtual void Fail(std::string_view what) = 0;
   // Called between two chunks of a read, which waits for no key: when the
-  // program has been asked to end (SIGTERM, SIGHUP), it ends here, by a
+  // program has been asked to end (SIGTERM, SIGQUIT, ...), it ends here, by a
   // throw, instead of after a read that may take very long.
   virtual void StopIfAsked() {}
 

@@ -70,7 +70,7 @@ std::string NumberText(float x) {
     return out;
   }
   out += d.substr(0, 1);
-  if (n > 1) out += "." + d.substr(1);
+  if (n > 1) out.append(".").append(d, 1);
   const int exponent = n + e - 1;
   char buf[16];
   std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));

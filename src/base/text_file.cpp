@@ -23,7 +23,7 @@ constexpr off_t kCtrlZWindow = 128;
 // runs again.
 constexpr double kLockWaitSlice = 0.1;
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) { return std::string("\"").append(name).append("\""); }
 
 }  // namespace
 

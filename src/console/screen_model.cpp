@@ -16,7 +16,7 @@ std::string RowText(const ScreenModel& screen, int row) {
 
 std::string DumpText(const ScreenModel& screen) {
   std::string out;
-  for (int r = 1; r <= kRows; ++r) out += "|" + RowText(screen, r) + "|\n";
+  for (int r = 1; r <= kRows; ++r) out.append("|").append(RowText(screen, r)).append("|\n");
   return out;
 }
 

@@ -24,7 +24,8 @@ namespace exam {
 class TerminalSignals;
 
 // Thrown out of ReadKeys and EffectFrame when a signal (SIGTERM, SIGHUP,
-// SIGINT) or the loss of the terminal asks the program to end.
+// SIGINT, SIGQUIT, SIGUSR1, ...: TerminalSignals) or the loss of the
+// terminal asks the program to end.
 struct TerminalStop {
   int signal = 0;
 };

@@ -77,7 +77,7 @@ int RunOnTerminal(const std::function<void(TextConsole&)>& body) {
     } catch (const ProgramEnd& end) {
       status = end.status;
     } catch (const TerminalStop&) {
-      // Ended from outside (SIGTERM, SIGHUP, the terminal gone) with the
+      // Ended from outside (SIGTERM, SIGQUIT, ..., the terminal gone) with the
       // terminal restored: like every end of the station, status 0.
       status = 0;
     } catch (const std::exception& e) {

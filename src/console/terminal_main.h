@@ -9,8 +9,8 @@ namespace exam {
 
 // Takes over the terminal, runs body on a console over it and gives the
 // terminal back on every way out, the last screen left in place. Returns
-// the exit status: ProgramEnd's status, and 0 too for an end asked by
-// SIGTERM, SIGHUP or SIGINT; 1 when there is no usable terminal or body lets
+// the exit status: ProgramEnd's status, and 0 too for an end asked by a
+// signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, ...); 1 when there is no usable terminal or body lets
 // an exception out, whose message is then printed below the screen.
 int RunOnTerminal(const std::function<void(TextConsole&)>& body);
 

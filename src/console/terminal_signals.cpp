@@ -17,7 +17,22 @@ namespace {
 
 // What the handlers reach. Signal handlers can only reach static storage;
 // the class keeps one instance at a time.
-constexpr std::array kStopSignals = {SIGTERM, SIGHUP, SIGINT};
+
+// Every signal whose default action would end the station with the
+// terminal left raw, apart from the program's own faults below: each asks
+// the program to end the way SIGTERM does. The real-time signals, which
+// end a program by default too, are added at run time (SIGRTMIN is not a
+// constant).
+constexpr std::array kStopSignals = {SIGTERM, SIGHUP,  SIGINT,   SIGQUIT, SIGUSR1,
+                                     SIGUSR2, SIGALRM, SIGXCPU,  SIGPROF, SIGVTALRM,
+                                     SIGIO,   SIGPWR,  SIGSTKFLT};
+// Ignored: SIGTSTP, since a student cannot suspend the station; SIGPIPE
+// and SIGXFSZ, so that a write that would raise them (to a pipe without a
+// reader, past a file size limit) fails with EPIPE or EFBIG instead and is
+// handled like any other failed write: the record is not written.
+constexpr std::array kIgnoredSignals = {SIGPIPE, SIGXFSZ, SIGTSTP};
+// The program's own faults. Sent by another process (kill), they are
+// requests to end like the stop signals above.
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 int gPipe[2] = {-1, -1};
@@ -29,10 +44,10 @@ char gResetText[2][512];
 std::size_t gResetLength[2] = {0, 0};
 std::atomic<int> gResetCurrent{-1};
 
-struct sigaction gPreviousStop[kStopSignals.size()];
-struct sigaction gPreviousWinch;
-struct sigaction gPreviousTstp;
-struct sigaction gPreviousFatal[kFatalSignals.size()];
+// The actions in force before, by signal number, for those this class
+// changed.
+struct sigaction gPrevious[NSIG];
+bool gChanged[NSIG] = {};
 bool gFatalArmed = false;
 bool gInstalled = false;
 
@@ -43,26 +58,53 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
-void OnFatal(int signal) {
+void OnFatal(int signal, siginfo_t* info, void* /*context*/) {
+  if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE)) {
+    OnSignal(signal);
+    return;
+  }
   const int current = gResetCurrent.load();
   if (current >= 0) {
     [[maybe_unused]] const ssize_t n = write(gTtyFd, gResetText[current], gResetLength[current]);
   }
   tcsetattr(gTtyFd, TCSANOW, &gShellMode);
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal) sigaction(signal, &gPreviousFatal[i], nullptr);
-  }
+  sigaction(signal, &gPrevious[signal], nullptr);
   // Blocked while this handler runs, the signal is taken again by the
   // previous handler as soon as it returns.
   raise(signal);
 }
 
-void Install(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal, &action, previous);
+  if (sigaction(signal, &action, &gPrevious[signal]) == 0) gChanged[signal] = true;
+}
+
+void InstallFatal(int signal) {
+  struct sigaction action {};
+  action.sa_sigaction = OnFatal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  if (sigaction(signal, &action, &gPrevious[signal]) == 0) gChanged[signal] = true;
+}
+
+// A stop signal is taken over unless a handler of the process's own
+// runtime is already in place (a profiler's SIGPROF, a sanitizer's): after
+// exec only the default action or SIG_IGN can be there otherwise.
+void InstallStop(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) != 0) return;
+  const bool handled = (current.sa_flags & SA_SIGINFO) != 0 ||
+                       (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
+  if (!handled) Install(signal, OnSignal, SA_RESTART);
+}
+
+void PutBack(int signal) {
+  if (!gChanged[signal]) return;
+  sigaction(signal, &gPrevious[signal], nullptr);
+  gChanged[signal] = false;
 }
 
 }  // namespace
@@ -75,26 +117,19 @@ TerminalSignals::TerminalSignals(int ttyFd, const termios& shellMode) {
   gTtyFd = ttyFd;
   gShellMode = shellMode;
   gInstalled = true;
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    Install(kStopSignals[i], OnSignal, SA_RESTART, &gPreviousStop[i]);
-  }
-  Install(SIGWINCH, OnSignal, SA_RESTART, &gPreviousWinch);
-  Install(SIGTSTP, SIG_IGN, 0, &gPreviousTstp);
+  for (const int signal : kStopSignals) InstallStop(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) InstallStop(signal);
+  Install(SIGWINCH, OnSignal, SA_RESTART);
+  for (const int signal : kIgnoredSignals) Install(signal, SIG_IGN, 0);
 }
 
 TerminalSignals::~TerminalSignals() {
   if (gFatalArmed) {
     gResetCurrent.store(-1);
-    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-      sigaction(kFatalSignals[i], &gPreviousFatal[i], nullptr);
-    }
+    for (const int signal : kFatalSignals) PutBack(signal);
     gFatalArmed = false;
   }
-  sigaction(SIGTSTP, &gPreviousTstp, nullptr);
-  sigaction(SIGWINCH, &gPreviousWinch, nullptr);
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    sigaction(kStopSignals[i], &gPreviousStop[i], nullptr);
-  }
+  for (int signal = NSIG - 1; signal > 0; --signal) PutBack(signal);
   close(gPipe[0]);
   close(gPipe[1]);
   gPipe[0] = gPipe[1] = -1;
@@ -108,9 +143,7 @@ void TerminalSignals::ArmFatalRestore(std::string_view resetText) {
   gResetLength[next] = length;
   gResetCurrent.store(next);
   if (gFatalArmed) return;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    Install(kFatalSignals[i], OnFatal, SA_RESETHAND, &gPreviousFatal[i]);
-  }
+  for (const int signal : kFatalSignals) InstallFatal(signal);
   gFatalArmed = true;
 }
 

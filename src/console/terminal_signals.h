@@ -11,9 +11,12 @@ namespace exam {
 
 class TerminalSignals {
  public:
-  // Installs the handlers: SIGTERM, SIGHUP and SIGINT ask the program to
-  // end, SIGWINCH reports a new window size, SIGTSTP is ignored (a student
-  // cannot suspend the station). ttyFd and shellMode are what the fatal
+  // Installs the handlers: SIGTERM, SIGHUP, SIGINT and every other signal
+  // that would end the program by default (SIGQUIT, SIGUSR1, SIGUSR2,
+  // SIGALRM, SIGXCPU, the real-time signals, ...) ask the program to end,
+  // SIGWINCH reports a new window size; SIGTSTP is ignored (a student cannot
+  // suspend the station), and so are SIGPIPE and SIGXFSZ, whose writes then
+  // fail with EPIPE or EFBIG. ttyFd and shellMode are what the fatal
   // restore writes to and puts back. One instance at a time.
   TerminalSignals(int ttyFd, const termios& shellMode);
   // Puts back the handlers that were there before.
@@ -24,7 +27,9 @@ class TerminalSignals {
   // From now on a fatal signal (SIGSEGV, SIGABRT, ...) writes resetText to
   // the terminal and restores the shell's terminal mode, then goes on to the
   // handler that was there before (the default action: the process dies).
-  // Called again when the text changes; async-signal-safe to replace.
+  // The same signal sent by another process (kill) asks the program to end
+  // instead, as SIGTERM does. Called again when the text changes;
+  // async-signal-safe to replace.
   void ArmFatalRestore(std::string_view resetText);
 
   // Readable when a signal has arrived.

@@ -68,7 +68,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
   std::array<int, kTestQuestions + 1> drawn{};
   std::array<std::string, 11> items;
 
-  CloseWindow(console, settings, 10, 30, 14, 49);  // the loading window
+  CloseWindow(console, settings, kLoadingWindow);
   ShowNotice(console);
   settings.Frame = {PcColor::White, PcColor::Blue};
   settings.Mark = {PcColor::Yellow, PcColor::Cyan};
@@ -81,7 +81,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
     ShowQuestion(console, settings, *bank, position, r);
 
     for (int l = 1; l <= 10; ++l) items[l] = bank->AnswerText[r][l];
-    ChoiceEnd end = ChoiceEnd::Enter;
+    AnswerEnd end = AnswerEnd::Answer;
     const double offeredAt = console.SteadySeconds();
     const int choice =
         ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items, &end);

@@ -9,18 +9,18 @@
 #include "base/text_file.h"
 #include "console/text_console.h"
 #include "exam/answer_chooser.h"
+#include "records/test_questions.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
 
-inline constexpr int kTestQuestions = 5;
 inline constexpr float kMarkCap = 5;
 
 // What happened to the question of one test position.
 struct AskedQuestion {
   int number = 0;  // the question's number in the bank
   int choice = 0;  // the answer chosen, 1 to 5, or 0
-  ChoiceEnd end = ChoiceEnd::Enter;
+  AnswerEnd end = AnswerEnd::Answer;
   double seconds = 0;  // steady-clock seconds the answers were offered
   float score = 0;     // value x weight added to the mark
 };

@@ -45,9 +45,9 @@ double NextChange(double start, float shown) {
 }  // namespace
 
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items, ChoiceEnd* end) {
-  ChoiceEnd ignored = ChoiceEnd::Enter;
-  ChoiceEnd& how = end != nullptr ? *end : ignored;
+                 int count, std::span<const std::string> items, AnswerEnd* end) {
+  AnswerEnd ignored = AnswerEnd::Answer;
+  AnswerEnd& how = end != nullptr ? *end : ignored;
   // The countdown runs on the steady clock: a question open across midnight
   // (or across a change of the system clock) still ends after 40 seconds.
   const double start = console.SteadySeconds();
@@ -70,16 +70,16 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
     }
     // A key read in the pass that found the time gone is dropped.
     if (remaining <= 0) {
-      how = ChoiceEnd::TimeOut;
+      how = AnswerEnd::Timeout;
       return 0;
     }
 
     if (key == kEnterText) {
-      how = ChoiceEnd::Enter;
+      how = AnswerEnd::Answer;
       return selection;
     }
     if (key == kEscText) {
-      how = ChoiceEnd::Esc;
+      how = AnswerEnd::Esc;
       return 0;
     }
     if (key == kDownText) selection += 1;

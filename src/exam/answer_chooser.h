@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/text_console.h"
+#include "records/test_questions.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {
@@ -17,13 +18,10 @@ struct AnswerPlace {
   int column = 0;
 };
 
-// How the choice ended.
-enum class ChoiceEnd { Enter, Esc, TimeOut };
-
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
 // runs out; how it ended goes to *end when given. items holds lines
 // 1..2*count (index 0 unused).
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items, ChoiceEnd* end = nullptr);
+                 int count, std::span<const std::string> items, AnswerEnd* end = nullptr);
 
 }  // namespace exam

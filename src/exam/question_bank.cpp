@@ -18,7 +18,7 @@ namespace {
 
 void ShowLoadingWindow(TextConsole& console, DrawingSettings& settings) {
   settings.Frame = {PcColor::White, PcColor::Magenta};
-  OpenWindow(console, settings, 10, 30, 14, 49);
+  OpenWindow(console, settings, kLoadingWindow);
   CenterText(console, 31, 48, 12, Cp("Загрузка данных"));
 }
 

@@ -10,8 +10,13 @@
 #include "console/text_console.h"
 #include "records/bank_reader.h"
 #include "ui/drawing_settings.h"
+#include "ui/window_effects.h"
 
 namespace exam {
+
+// The "Загрузка данных" window: opened by the loader, closed by RunTest
+// once the test begins.
+inline constexpr WindowRect kLoadingWindow{10, 30, 14, 49};
 
 // Arrays indexed from 1, as the bank's records are numbered; index 0 is
 // never filled.

@@ -18,6 +18,19 @@ constexpr std::string_view kEndNames[] = {"answer", "esc", "timeout"};
 
 std::string_view AnswerEndName(AnswerEnd end) { return kEndNames[static_cast<int>(end)]; }
 
+std::string_view RecordStateName(RecordState record) {
+  switch (record) {
+    case RecordState::Written:
+    case RecordState::WrittenCloseFailed:
+      break;
+    case RecordState::Unconfirmed:
+      return "unconfirmed";
+    case RecordState::NotWritten:
+      return "not written";
+  }
+  return {};
+}
+
 double RecordedNumber(float x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(x));
@@ -68,6 +81,9 @@ std::string FormatJournalLine(const JournalEntry& entry) {
   line["bank"] = entry.bank;
   line["bank_sha256"] = entry.bankSha256.empty() ? ordered() : ordered(entry.bankSha256);
   line["mark"] = entry.mark;
+  if (const std::string_view record = RecordStateName(entry.record); !record.empty()) {
+    line["record"] = std::string(record);
+  }
   line["questions"] = std::move(questions);
   // Invalid UTF-8 (which the CP866 conversion never makes) is replaced
   // rather than thrown.

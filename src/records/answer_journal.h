@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "base/wall_time.h"
+#include "records/result_record.h"
+#include "records/test_questions.h"
 
 namespace exam {
 
 inline constexpr std::string_view kAnswerJournalFile = "answers.jsonl";
-inline constexpr int kJournalQuestions = 5;
-
-// How a question ended: an answer taken with Enter, Esc, or the time out.
-enum class AnswerEnd { Answer, Esc, Timeout };
-
 std::string_view AnswerEndName(AnswerEnd end);  // "answer", "esc", "timeout"
 
 struct JournalQuestion {
@@ -29,15 +26,24 @@ struct JournalQuestion {
 };
 
 struct JournalEntry {
-  std::string time;                        // ISO 8601 with the offset: 2026-09-01T10:02:15+03:00
-  std::string surname;                     // UTF-8, as recorded
-  std::string group;                       // UTF-8, as recorded
-  int test = 0;                            // 1 to 12
-  std::string bank;                        // "work1.dan"
-  std::string bankSha256;                  // 64 small hexadecimal digits; empty when unknown
-  double mark = 0;                         // as recorded
+  std::string time;        // ISO 8601 with the offset: 2026-09-01T10:02:15+03:00
+  std::string surname;     // UTF-8, as recorded
+  std::string group;       // UTF-8, as recorded
+  int test = 0;            // 1 to 12
+  std::string bank;        // "work1.dan"
+  std::string bankSha256;  // 64 small hexadecimal digits; empty when unknown
+  double mark = 0;         // as recorded
+  // Whether the mark reached "student.rez". On the line only when it did
+  // not, or not surely: "record": "not written" or "unconfirmed"; a line
+  // without it (and every line of older stations) stands for a record
+  // written. A record closed with an error is on the disk: written.
+  RecordState record = RecordState::Written;
   std::vector<JournalQuestion> questions;  // in the order asked
 };
+
+// The record's value on the line, "not written" or "unconfirmed"; empty
+// for a record written, which the line leaves out.
+std::string_view RecordStateName(RecordState record);
 
 // A number as a single-precision value shows it with 7 significant digits,
 // the precision of the results file: 0.1f gives 0.1, not 0.10000000149.
@@ -54,7 +60,8 @@ std::string FormatJournalLine(const JournalEntry& entry);
 // The entry of one line (without or with its "\n"), or nothing with the
 // reason in error: not JSON, a key missing or of the wrong type, a value
 // out of range, an answer that does not agree with how the question ended.
-// Keys it does not know are passed over.
+// Keys it does not know are passed over; without "record" the record
+// counts as written.
 std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error);
 
 }  // namespace exam

@@ -118,10 +118,22 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
     }
   }
   entry.mark = m.Number("mark");
+  if (error.empty()) {
+    if (const auto record = root.find("record"); record != root.end()) {
+      bool known = false;
+      for (const RecordState state : {RecordState::NotWritten, RecordState::Unconfirmed}) {
+        if (record->is_string() && record->get<std::string>() == RecordStateName(state)) {
+          entry.record = state;
+          known = true;
+        }
+      }
+      if (!known) m.Fail("\"record\" is not \"not written\" or \"unconfirmed\"");
+    }
+  }
   const json* questions = m.Get("questions", json::value_t::array);
-  if (questions != nullptr && questions->size() != kJournalQuestions) {
+  if (questions != nullptr && questions->size() != kTestQuestions) {
     m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, not " +
-           std::to_string(kJournalQuestions));
+           std::to_string(kTestQuestions));
   }
   if (!error.empty()) return std::nullopt;
   int position = 0;

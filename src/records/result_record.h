@@ -21,6 +21,15 @@ inline constexpr int kMarkColumn = 33;
 inline constexpr int kTestColumn = 40;
 inline constexpr int kDateColumn = 50;
 
+// Where the station's record of a test ended up, as its results window
+// tells it and its line of the answer journal keeps it.
+enum class RecordState {
+  Written,             // in the file and on the disk
+  WrittenCloseFailed,  // on the disk, but closing the file reported an error
+  Unconfirmed,         // in the file, but the disk did not confirm it
+  NotWritten,          // not in the file, which is as it was
+};
+
 // The bytes of one record, CP866, ending in CR LF; date is "mm-dd-yyyy".
 std::string FormatResultRecord(std::string_view surname, std::string_view group, int testNumber,
                                float mark, std::string_view date);

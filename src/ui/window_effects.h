@@ -12,4 +12,18 @@ void OpenWindow(TextConsole& console, DrawingSettings& settings, int top, int le
 void CloseWindow(TextConsole& console, DrawingSettings& settings, int top, int left, int bottom,
                  int right);
 
+// A window's rectangle as OpenWindow and CloseWindow take it (the window
+// drawn may end up to three columns further right): one name for the
+// rectangle of a window that is opened in one place and closed in another.
+struct WindowRect {
+  int top, left, bottom, right;
+};
+
+inline void OpenWindow(TextConsole& console, DrawingSettings& settings, const WindowRect& w) {
+  OpenWindow(console, settings, w.top, w.left, w.bottom, w.right);
+}
+inline void CloseWindow(TextConsole& console, DrawingSettings& settings, const WindowRect& w) {
+  CloseWindow(console, settings, w.top, w.left, w.bottom, w.right);
+}
+
 }  // namespace exam

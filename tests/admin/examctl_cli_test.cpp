@@ -16,6 +16,12 @@ using exam::fixtures::TempDir;
 using fixtures::Examctl;
 using fixtures::GiftQuestions;
 
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(ExamctlCliTest, HelpVersionAndUsage) {
   TempDir dir;
   const auto help = Examctl(dir, "--help");
@@ -217,9 +223,108 @@ TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
   EXPECT_EQ(checked.status, 0);
   EXPECT_NE(checked.out.find("<stdin>: note: the highest mark"), std::string::npos) << checked.out;
   EXPECT_NE(Examctl(dir, "bank show -", bank).out.find("Question 8, weight 1"), std::string::npos);
+  // No record at all: not a results file.
   const auto results = Examctl(dir, "results -", "broken\r\n");
-  EXPECT_EQ(results.status, 0);
+  EXPECT_EQ(results.status, 1);
   EXPECT_NE(results.err.find("<stdin>:1: warning:"), std::string::npos) << results.err;
+}
+
+TEST(ExamctlCliTest, SkipUnfitLeavesOutWhatTheStationCannotAskAndBuildsTheRest) {
+  TempDir dir;
+  // Eight questions that fit, a text too long and a picture.
+  dir.Write("unfit.gift", GiftQuestions(8) + "\n" + std::string(250, 'x') +
+                              " {=a ~b}\n\n[html]<img src=\"s.png\"> Что здесь? {=a ~b}\n");
+  const auto refused = Examctl(dir, "bank build unfit.gift -o work1.dan");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("unfit.gift:65: error: question 9 does not fit its 3 lines"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("unfit.gift: note: only 1 question breaks the station's limits; "
+                             "--skip-unfit would leave it out and build the other 9"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "work1.dan"));
+
+  const auto built = Examctl(dir, "bank build unfit.gift -o work1.dan --skip-unfit");
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.err.find("unfit.gift:65: warning: left out: question 9 does not fit"),
+            std::string::npos)
+      << built.err;
+  EXPECT_NE(built.err.find("unfit.gift:67: warning: left out: question 10 shows a picture"),
+            std::string::npos)
+      << built.err;
+  EXPECT_TRUE(built.err.ends_with("unfit.gift: note: built 8 of 10 questions\n")) << built.err;
+  // The same bytes as the eight questions built alone.
+  dir.Write("eight.gift", GiftQuestions(8));
+  ASSERT_EQ(Examctl(dir, "bank build eight.gift -o eight.dan").status, 0);
+  EXPECT_EQ(dir.Read("work1.dan"), dir.Read("eight.dan"));
+
+  // What remains is still held to at least 7 questions.
+  dir.Write("few.gift", GiftQuestions(6) + "\n" + std::string(250, 'x') + " {=a ~b}\n");
+  const auto few = Examctl(dir, "bank build few.gift -o few.dan --skip-unfit");
+  EXPECT_EQ(few.status, 1);
+  EXPECT_NE(few.err.find("error: 6 questions; a bank needs at least 7"), std::string::npos)
+      << few.err;
+  EXPECT_TRUE(few.err.ends_with("few.gift: note: no bank written\n")) << few.err;
+}
+
+TEST(ExamctlCliTest, TheReasonOfARefusalOutlivesTheCapOnWarnings) {
+  TempDir dir;
+  std::string source;
+  for (int n = 1; n <= 150; ++n) source += "Вопрос " + std::to_string(n) + " {=да ~нет}\n\n";
+  dir.Write("big.gift", source);
+  const auto o = Examctl(dir, "bank build big.gift -o work1.dan");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("big.gift:201: error: 150 questions; a bank holds at most 100"),
+            std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("big.gift: note: and 50 more warnings and notes"), std::string::npos)
+      << o.err;
+  EXPECT_TRUE(
+      o.err.ends_with("big.gift: note: 1 error, 151 warnings and 0 notes; no bank "
+                      "written\n"))
+      << o.err;
+}
+
+TEST(ExamctlCliTest, ResultsWhoseLineEndsBecameLfAreReadWithANote) {
+  TempDir dir;
+  const std::string record =
+      Cp("ИВАНОВ") + std::string(15, ' ') + "EL-12-99    4.5   " + Cp("(К/р N 3)") + " 09-01-2026";
+  dir.Write("student.rez", record + "\n" + record + "\r\n" + record + "\n");
+  const auto table = Examctl(dir, "results");
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(Occurrences(table.out, "ИВАНОВ   EL-12-99   4.5     3  2026-09-01"), 3u) << table.out;
+  EXPECT_EQ(table.err,
+            "student.rez: note: 2 lines end with LF alone, not CR LF as the station writes them "
+            "(the file was copied through a tool that converts line ends); they are read all the "
+            "same\n");
+  const auto report = Examctl(dir, "report -o report.html");
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(dir.Read("report.html").find("ИВАНОВ"), std::string::npos);
+
+  // A file no record can be read from is no results file, for both.
+  dir.Write("notes.rez", "just a line\r\n");
+  EXPECT_EQ(Examctl(dir, "results notes.rez").status, 1);
+  const auto refused = Examctl(dir, "report notes.rez -o notes.html");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("examctl: error: notes.rez is not a results file"), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "notes.html"));
+  // An empty one, as lab init makes it, is fine.
+  dir.Write("empty.rez", "");
+  EXPECT_EQ(Examctl(dir, "results empty.rez").status, 0);
+}
+
+TEST(ExamctlCliTest, ItemsHelpDefinesTheFiguresAndHowMoodlesDiffer) {
+  TempDir dir;
+  const auto help = Examctl(dir, "results items --help");
+  EXPECT_EQ(help.status, 0);
+  for (const std::string words :
+       {"Facility: the mean score over the best score", "SD: the standard deviation",
+        "Discrimination: the correlation of the question's score with the rest",
+        "Moodle's quiz statistics", "the question included"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words << "\n" << help.out;
+  }
 }
 
 TEST(ExamctlCliTest, OutputThatCannotBeWrittenIsAFailure) {

@@ -23,8 +23,16 @@ struct Outcome {
 
 inline constexpr const char* kEnglish = "LC_ALL=C.UTF-8";
 
+// Runs examctl in dir under the environment settings. Settings that name
+// ru_RU get the locale made first (RussianLocaleReady), so a test that asks
+// for Russian output passes alone and in any order, whether or not the
+// machine has the locale.
 inline Outcome RunExamctl(const exam::fixtures::TempDir& dir, const std::string& arguments,
                           const std::string& environment) {
+  if (environment.find("ru_RU") != std::string::npos && !RussianLocaleReady()) {
+    ADD_FAILURE() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it; "
+                     "skip the test when RussianLocaleReady() is false";
+  }
   const std::string command = "cd '" + dir.Path().string() + "' && " + environment +
                               " '" EXAM_BINARY_DIR "/src/admin/examctl' " + arguments +
                               " <stdin.txt >stdout.txt 2>stderr.txt";

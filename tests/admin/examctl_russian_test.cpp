@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "admin/admin_test_support.h"
 #include "admin/russian_output.h"
@@ -105,6 +107,36 @@ TEST(ExamctlRussianTest, HelpDescriptionsStandInOneColumn) {
     }
     EXPECT_EQ(column, 36u) << help;
   }
+}
+
+// examctl installed under a prefix other than the configured one (as the
+// package puts under /usr what was configured for /usr/local) and typed by
+// its bare name in another directory, as a teacher does: it finds its
+// catalogue from where it is, not from its name or the configured prefix.
+TEST(ExamctlRussianTest, AnInstalledExamctlSpeaksRussianFromAnyDirectory) {
+  if (!RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
+  }
+  namespace fs = std::filesystem;
+  const TempDir prefix;
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(EXAM_BINARY_DIR "/src/admin/examctl", prefix / "bin" / "examctl");
+  const fs::path messages = prefix / "share" / "locale" / "ru" / "LC_MESSAGES";
+  fs::create_directories(messages);
+  fs::copy_file(EXAM_BINARY_DIR "/src/admin/locale/ru/LC_MESSAGES/examctl.mo",
+                messages / "examctl.mo");
+  const TempDir elsewhere;
+  elsewhere.Write("student.rez", Cp("ИВАНОВ") + std::string(15, ' ') + "EL-12-99    4.5   " +
+                                     Cp("(К/р N 3)") + " 09-01-2026\r\n");
+  const std::string command = "cd '" + elsewhere.Path().string() + "' && PATH='" +
+                              (prefix / "bin").string() +
+                              "':\"$PATH\" LANGUAGE= LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 "
+                              "examctl results student.rez >out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << elsewhere.Read("out.txt");
+  const std::string out = elsewhere.Read("out.txt");
+  EXPECT_TRUE(out.starts_with("Фамилия")) << out;
+  ExpectRussian(out, "results student.rez");
 }
 
 }  // namespace

@@ -128,7 +128,6 @@ TEST(GiftParserTest, ArrowInAMultipleChoiceAnswerIsText) {
 
 TEST(GiftParserTest, MistakesAreErrorsWithTheirLines) {
   const MistakeCase cases[] = {
-      {"Q1 {=a ~b}\n\nТекст без ответов\n\nQ3 {=a ~b}\n", 3, "no answer block"},
       {"Q1 {=a\n~b\n", 1, "never closed"},
       {"Q1 {=a ~%x%b}\n", 1, "not a percentage"},
       {"Q1 {=a ~%50b}\n", 1, "no closing '%'"},
@@ -138,6 +137,23 @@ TEST(GiftParserTest, MistakesAreErrorsWithTheirLines) {
       {"// weight: два\nQ1 {=a ~b}\n", 1, "must be a number"},
   };
   ExpectFirstErrors(cases, [](const std::string& source, Diagnostics& d) { Parse(source, d); });
+}
+
+TEST(GiftParserTest, ATextWithoutAnAnswerBlockIsADescriptionSkipped) {
+  // As Moodle imports it: a description, shown between questions. Its
+  // weight goes with it.
+  Diagnostics d;
+  const auto bank =
+      Parse("Q1 {=a ~b}\n\n// weight: 3\nТекст без ответов\n\nQ3 {=a ~b}\n\nКонец\n", d);
+  EXPECT_FALSE(d.HasErrors()) << AllText(d);
+  ASSERT_EQ(bank.questions.size(), 2u) << AllText(d);
+  EXPECT_EQ(bank.questions[1].text, "Q3");
+  EXPECT_EQ(bank.questions[1].weight, 1);
+  ASSERT_EQ(d.All().size(), 2u) << AllText(d);
+  EXPECT_EQ(d.All()[0].line, 4);
+  EXPECT_NE(d.All()[0].message.find("description"), std::string::npos);
+  EXPECT_EQ(d.All()[1].line, 8);
+  EXPECT_TRUE(bank.otherTypes.empty()) << "a description is no question";
 }
 
 TEST(GiftParserTest, CategoriesCrLfAndAWeightAtTheEnd) {

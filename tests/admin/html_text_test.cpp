@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+#include "admin/sources/text_format.h"
+
 namespace exam::admin {
 namespace {
 
@@ -23,6 +28,56 @@ TEST(HtmlTextTest, WordsOfHtmlAsABrowserShowsThem) {
       {"  \n ", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
+}
+
+TEST(HtmlTextTest, PicturesAndStoredFilesAreNamedNeverDroppedUnsaid) {
+  struct Case {
+    std::string html;
+    std::string text;
+    std::vector<std::string> pictures;
+  };
+  const Case cases[] = {
+      {"<p>Схема:</p><img src=\"@@PLUGINFILE@@/circuit%201.png\" alt=\"схема\">",
+       "Схема:",
+       {"circuit 1.png"}},
+      {"<img src=\"data:image/png;base64,iVBORw0KGgo=\"> и <svg><circle r=\"1\"/></svg>",
+       "и",
+       {"data:image/png", "<svg>"}},
+      {"<video><source src=\"https://x.ru/clip.mp4?t=1\"></video>", "", {"clip.mp4"}},
+      {"<a href=\"@@PLUGINFILE@@/task.pdf\">задание</a>, <a href=\"https://x.ru\">сайт</a>",
+       "задание, сайт",
+       {"task.pdf"}},
+      {"<img src=\"a%1B[2Jb.png\">", "", {"a?[2Jb.png"}},
+      {"<img src=\"" + std::string(60, 'x') + ".png\">", "", {std::string(40, 'x') + "..."}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> pictures;
+    EXPECT_EQ(HtmlToText(c.html, &pictures), c.text) << c.html;
+    EXPECT_EQ(pictures, c.pictures) << c.html;
+  }
+}
+
+TEST(HtmlTextTest, TexFormulasAsMoodlesFilterFindsThem) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> formula;
+  };
+  const Case cases[] = {
+      {"Чему равно \\(x^2\\) при x = 3?", "\\(x^2\\)"},
+      {"$$\\frac{1}{2}$$ или \\[a\\]", "$$\\frac{1}{2}$$"},
+      {"а \\[a+b\\] потом $$c$$", "\\[a+b\\]"},
+      {"[tex]\\sqrt{2}[/tex]", "[tex]\\sqrt{2}[/tex]"},
+      {"цена $5, скидка $3", std::nullopt},
+      {"\\( не закрыта", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstTexFormula(c.text), c.formula) << c.text;
+}
+
+TEST(HtmlTextTest, MarkdownPicturesAreNamed) {
+  std::vector<std::string> pictures;
+  EXPECT_EQ(TextInFormat("Что на ![рисунке](img/fig1.png)?", TextFormat::Markdown, &pictures),
+            "Что на рисунке?");
+  EXPECT_EQ(pictures, std::vector<std::string>{"fig1.png"});
 }
 
 }  // namespace

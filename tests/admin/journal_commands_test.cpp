@@ -81,6 +81,66 @@ TEST(JournalCommandsTest, AStudentsAnswersWithTheTexts) {
   EXPECT_EQ(Examctl(dir, "results student").status, 64);
 }
 
+// Lines of records the station could not write, or not surely: Иванова's
+// (the first line) not written, Сидоров's and SMITH's (the second and
+// fourth) unconfirmed; the other lines, without the field, written.
+void MarkRecords(const TempDir& dir) {
+  std::string journal = dir.Read("answers.jsonl");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < journal.size();) {
+    const std::size_t end = journal.find('\n', at);
+    lines.push_back(journal.substr(at, end + 1 - at));
+    at = end + 1;
+  }
+  const auto mark = [&lines](std::size_t k, const std::string& state) {
+    lines[k].insert(lines[k].find("\"questions\""), "\"record\":\"" + state + "\",");
+  };
+  mark(0, "not written");
+  mark(1, "unconfirmed");
+  mark(3, "unconfirmed");
+  journal.clear();
+  for (const std::string& line : lines) journal += line;
+  dir.Write("answers.jsonl", journal);
+}
+
+TEST(JournalCommandsTest, MarksNotWrittenToTheResultsFileAreShown) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  MarkRecords(dir);
+  const auto items = Examctl(dir, "results items");
+  EXPECT_EQ(items.status, 0) << items.err;
+  EXPECT_EQ(items.err, "");
+  EXPECT_TRUE(Has(items.out,
+                  "4 tests taken (1 mark not written to student.rez, 2 marks not confirmed by "
+                  "the disk); answer scores from the bank"))
+      << items.out;
+  // Test 2's lines are all of records written: its heading is as before.
+  EXPECT_TRUE(Has(items.out, "4 tests taken; answer scores from the bank")) << items.out;
+
+  const auto notWritten = Examctl(dir, "results student Иванова");
+  EXPECT_EQ(notWritten.status, 0) << notWritten.err;
+  EXPECT_TRUE(Has(notWritten.out, "test 1 (work1.dan), 2026-09-01T10:03:00+03:00, mark ") &&
+              Has(notWritten.out,
+                  "\n  The station could not write this mark to student.rez.\n  1. Question 1:"))
+      << notWritten.out;
+  const auto unconfirmed = Examctl(dir, "results student Сидоров");
+  EXPECT_TRUE(Has(unconfirmed.out,
+                  "\n  The station wrote this mark to student.rez, but the disk did not confirm "
+                  "it.\n  1. Question 3:"))
+      << unconfirmed.out;
+  const auto written = Examctl(dir, "results student Попова");
+  EXPECT_FALSE(Has(written.out, "The station")) << written.out;
+
+  const auto report =
+      Examctl(dir, "report --journal answers.jsonl -o report.html", "", "LC_ALL=C.UTF-8");
+  EXPECT_EQ(report.status, 0) << report.err;
+  const std::string page = dir.Read("report.html");
+  EXPECT_TRUE(Has(page,
+                  "Marks the station could not write to student.rez (missing from the results "
+                  "above): 1. Marks written to student.rez without the disk confirming them: 2."))
+      << page;
+}
+
 TEST(JournalCommandsTest, TheReportPageNeedsAnOutput) {
   TempDir dir;
   fixtures::WriteLab(dir);

@@ -23,6 +23,11 @@ using exam::fixtures::TempDir;
 using exam::fixtures::TestUser;
 using exam::fixtures::WriteFileBytes;
 
+std::string DemoBank(int n) {
+  return ReadFileBytes(std::filesystem::path(EXAM_BINARY_DIR) / "banks" /
+                       ("work" + std::to_string(n) + ".dan"));
+}
+
 struct LabInit {
   int status = -1;
   std::string out, err;
@@ -31,8 +36,9 @@ struct LabInit {
 class LabInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    banks.Write("work1.dan", "bank one\r\n");
-    banks.Write("work3.dan", "bank three\r\n");
+    // Banks the station reads, as lab init copies no other without --force.
+    banks.Write("work1.dan", DemoBank(1));
+    banks.Write("work3.dan", DemoBank(3));
     banks.Write("work13.dan", "not a bank of the menu\r\n");
     banks.Write("notes.txt", "not a bank\n");
   }
@@ -75,7 +81,7 @@ TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
   EXPECT_EQ(ModeOf("work3.dan"), 0644u);
   EXPECT_EQ(ModeOf("student.rez"), 0660u);
   EXPECT_EQ(ModeOf("station.conf"), 0640u);
-  EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), "bank three\r\n");
+  EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), DemoBank(3));
   EXPECT_EQ(ReadFileBytes(lab / "student.rez"), "");
   EXPECT_EQ(ModeOf("answers.jsonl"), 0660u);
   EXPECT_EQ(ReadFileBytes(lab / "answers.jsonl"), "");
@@ -113,6 +119,45 @@ TEST_F(LabInitTest, ADirectoryWithAStationsFilesNeedsForceAndKeepsItsResults) {
   EXPECT_TRUE(std::filesystem::exists(lab / "work1.dan"));
   EXPECT_EQ(ReadFileBytes(lab / "work9.dan"), "own bank\r\n");
   EXPECT_EQ(ModeOf("work9.dan"), 0644u);
+}
+
+TEST_F(LabInitTest, ABankTheStationWouldStopOnIsRefusedOrWithForceCopiedWithAWarning) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string reason;
+  };
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) % 256));
+  const Case cases[] = {
+      {"random bytes", noise, "the station would stop on this bank: line "},
+      {"one very long line", std::string(1 << 20, 'x') + "\r\n",
+       "the station would stop on this bank: line 1: the file ends inside question 1"},
+      {"six questions", DemoBank(1).substr(0, DemoBank(1).size() / 2),
+       "the station would stop on this bank"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(lab);
+    banks.Write("work3.dan", c.bytes);
+    const auto refused = Init("", true);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(
+        refused.err.find("examctl: error: " + (banks / "work3.dan").string() + ": " + c.reason),
+        std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("give --force to copy it all the same"), std::string::npos);
+    EXPECT_EQ(refused.err.find("work1.dan"), std::string::npos) << "work1.dan is sound";
+    EXPECT_FALSE(std::filesystem::exists(lab)) << "nothing is changed";
+
+    const auto forced = Init("", true, true);
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(forced.err.find("examctl: warning: " + (banks / "work3.dan").string() +
+                              ": copied, but the station would stop on this bank"),
+              std::string::npos)
+        << forced.err;
+    EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), c.bytes);
+  }
 }
 
 TEST_F(LabInitTest, AnyOneOfAStationsFilesIsEnoughToRefuseAndAFileIsNoDirectory) {

@@ -53,6 +53,9 @@ struct LanguageCase {
 
 TEST(ReportRenderTest, BothLanguagesPassTheValidator) {
   if (!Installed("tidy")) GTEST_SKIP() << "tidy is not installed (scripts/test.sh installs it)";
+  if (!fixtures::RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
+  }
   const std::vector<LanguageCase> cases = {
       {"LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8",
        "ru",
@@ -99,6 +102,9 @@ TEST(ReportRenderTest, ChromiumRendersItOnScreenAndInPrint) {
   }
   if (!Installed("pdftotext") || !Installed("pdfinfo")) {
     GTEST_SKIP() << "poppler-utils is not installed (scripts/test.sh installs it)";
+  }
+  if (!fixtures::RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
   }
   TempDir dir;
   fixtures::WriteLab(dir);

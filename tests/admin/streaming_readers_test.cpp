@@ -25,12 +25,25 @@ namespace {
 
 using exam::fixtures::TempDir;
 
-// The results file read the way examctl read it whole: the station's own
-// reader splits the lines, an index of the LFs numbers them.
+// The results file read the way examctl read it whole: an LF alone made
+// CR LF, the station's own reader splits the lines, an index of the LFs
+// numbers them.
 ResultsLog WholeFileReading(std::string bytes) {
+  int alone = 0;
+  std::string crLf;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) {
+      ++alone;
+      crLf += "\r\n";
+    } else {
+      crLf.push_back(bytes[i]);
+    }
+  }
+  bytes = crLf;
   const LineIndex index(bytes);
   const std::vector<StationLine> lines = ReadLinesAsStation(std::move(bytes));
   ResultsLog log;
+  log.lfLines = alone;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view text = lines[i].text;
     const int line = index.LineOf(lines[i].offset);
@@ -56,10 +69,9 @@ ResultsLog FedInChunks(std::string_view bytes, std::size_t size) {
   const ResultsVisitor visitor{[&log](const ResultEntry& e) { log.entries.push_back(e); },
                                [&log](const DamagedLine& d) { log.damaged.push_back(d); }};
   ResultRecordReader reader(visitor);
-  for (std::size_t at = 0; at < bytes.size(); at += size) {
-    if (!reader.Feed(bytes.substr(at, size))) break;
-  }
+  for (std::size_t at = 0; at < bytes.size(); at += size) reader.Feed(bytes.substr(at, size));
   reader.Finish();
+  log.lfLines = reader.LfLines();
   return log;
 }
 
@@ -71,7 +83,7 @@ std::string Described(const ResultsLog& log) {
            "-" + std::to_string(e.month) + "-" + std::to_string(e.day) + "\n";
   }
   for (const auto& d : log.damaged) out += std::to_string(d.line) + ": " + d.reason + "\n";
-  return out;
+  return out + "LF alone: " + std::to_string(log.lfLines) + "\n";
 }
 
 TEST(StreamingReadersTest, ResultsInAnyChunksReadAsTheWholeFileDid) {
@@ -92,6 +104,8 @@ TEST(StreamingReadersTest, ResultsInAnyChunksReadAsTheWholeFileDid) {
       a + "\r",
       "\r\n\r\n" + std::string(300, 'x') + "\n\n" + a,  // a line with LFs inside
       "garbage\r\n" + a + "\x1a",
+      aLine + "\n" + aLine + "\n" + a + "\x1a\n\r\n\n",  // LF alone, also past the end
+      "\n" + a + "\r" + std::string("\0\n", 2) + a,
   };
   for (std::size_t f = 0; f < files.size(); ++f) {
     const std::string expected = Described(WholeFileReading(files[f]));
@@ -111,7 +125,7 @@ TEST(StreamingReadersTest, LinesLongerThanAChunkAreHandedOutWhole) {
   entry.test = 1;
   entry.bank = "work1.dan";
   entry.mark = 1;
-  for (int n = 1; n <= kJournalQuestions; ++n) entry.questions.push_back({n, 1, {}, 2.5, 0.2});
+  for (int n = 1; n <= kTestQuestions; ++n) entry.questions.push_back({n, 1, {}, 2.5, 0.2});
   std::string line = FormatJournalLine(entry);
   // An unknown key with a value longer than the reader's chunks.
   std::string wide = line;
@@ -153,7 +167,7 @@ TEST(StreamingReadersTest, TheFastJournalReaderGivesTheRecordsReadersVerdicts) {
   entry.bank = "work4.dan";
   entry.bankSha256 = std::string(64, 'a');
   entry.mark = 2.5;
-  for (int n = 1; n <= kJournalQuestions; ++n) {
+  for (int n = 1; n <= kTestQuestions; ++n) {
     entry.questions.push_back({n * 7, n == 3 ? 0 : n,
                                n == 3 ? AnswerEnd::Timeout : AnswerEnd::Answer,
                                n == 3 ? 40 : 0.1 * n, n == 3 ? 0 : 0.5});

@@ -1,5 +1,6 @@
-// Shared by the station's tests: the day their wall clock shows, and a file
-// that refuses writing. Their temporary current directories and files are
+// Shared by the station's tests: the day their wall clock shows, a file
+// that refuses writing, and a scripted console that keeps every screen it
+// showed. Their temporary current directories and files are
 // support/temp_dir.h's and support/file_fixture.h's.
 #pragma once
 
@@ -9,8 +10,12 @@
 #include <unistd.h>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/console_backend.h"
+#include "console/scripted_backend.h"
+#include "console/text_console.h"
 
 namespace exam::fixtures {
 
@@ -39,6 +44,41 @@ class Immutable {
   int fd_;
   int flags_ = 0;
   bool set_ = false;
+};
+
+// A scripted backend that keeps each screen presented with the moment of
+// the virtual clock it was shown at, so that a test can look at what stood
+// on the screen in the middle of a wait.
+class FilmedBackend : public ScriptedBackend {
+ public:
+  void Present(const ScreenModel& screen) override {
+    ScriptedBackend::Present(screen);
+    if (frames_.empty() || !(frames_.back().second.cells == screen.cells) ||
+        frames_.back().second.cursorRow != screen.cursorRow ||
+        frames_.back().second.cursorColumn != screen.cursorColumn ||
+        frames_.back().second.cursorVisible != screen.cursorVisible) {
+      frames_.emplace_back(SteadySeconds(), screen);
+    }
+  }
+
+  // The screen shown at moment t: the last one presented by then (a blank
+  // one before the first).
+  ScreenModel ShownAt(double t) const {
+    ScreenModel shown;
+    for (const auto& [at, screen] : frames_) {
+      if (at > t) break;
+      shown = screen;
+    }
+    return shown;
+  }
+
+ private:
+  std::vector<std::pair<double, ScreenModel>> frames_;
+};
+
+struct FilmedConsole {
+  FilmedBackend backend;
+  TextConsole console{backend};
 };
 
 }  // namespace exam::fixtures

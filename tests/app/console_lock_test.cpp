@@ -158,6 +158,19 @@ TEST(ConsoleLockTest, KeysDuringThePauseAreIgnored) {
   EXPECT_THROW(RunConsoleLock(s.console, DefaultLockCodes()), ScriptExhausted);
 }
 
+TEST(ConsoleLockTest, AKeyboardThatIsNeverStillKeepsThePauseGoing) {
+  // A wrong code, then a key every half second for ten seconds: each key
+  // keeps the pause going, so none of them starts a code. The code typed
+  // once the keyboard has been still for a while opens the lock.
+  ScriptedConsole s;
+  s.backend.Type("ABC");
+  for (int i = 1; i <= 20; ++i) s.backend.PressAt(0.5 * i, Key::Char('Q'));
+  const double still = 10 + CodeThrottle::kStillSeconds;
+  s.backend.PressAt(still + 0.1, Key::Char('W'));
+  s.backend.Type("XP");
+  EXPECT_DOUBLE_EQ(UnlockedAt(s), still + 0.1);
+}
+
 TEST(ConsoleLockTest, RepeatedWrongCodesWithinAMinuteLengthenThePause) {
   struct Step {
     double at;

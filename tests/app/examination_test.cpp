@@ -421,6 +421,37 @@ TEST_F(ExaminationTest, TheAnswerJournalHoldsWhatWasDone) {
   EXPECT_EQ(numbers.size(), 5u) << "five different questions";
 }
 
+TEST_F(ExaminationTest, TheJournalLineOfARecordNotWrittenSaysSo) {
+  // The line of a record written is as it always was; that of a record the
+  // results file refused says "not written", so that examctl can tell the
+  // marks noted by hand.
+  struct Case {
+    const char* name;
+    bool refuse;
+    RecordState record;
+  };
+  const Case cases[] = {{"written", false, RecordState::Written},
+                        {"a directory of that name", true, RecordState::NotWritten}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("student.rez");
+    if (c.refuse) std::filesystem::create_directory("student.rez");
+    WriteFileBytes("work1.dan", MakeBank(7));
+    WriteFileBytes("answers.jsonl", "");
+    StationRun run;
+    UpToInstructions(run).Type("x").Press(keys::Enter, 5).Type("qzm");
+    ASSERT_TRUE(run.Go()) << c.name;
+    const std::string journal = ReadFileBytes("answers.jsonl");
+    EXPECT_EQ(journal.find("\"record\""),
+              c.refuse ? journal.find("\"record\":\"not written\",") : std::string::npos)
+        << c.name << ": " << journal;
+    std::string error;
+    const auto entry = ParseJournalLine(journal, error);
+    ASSERT_TRUE(entry) << c.name << ": " << error;
+    EXPECT_EQ(entry->record, c.record) << c.name;
+    EXPECT_EQ(entry->mark, 5) << c.name;
+  }
+}
+
 TEST_F(ExaminationTest, WithoutAJournalFileNothingIsWrittenOrShown) {
   WriteFileBytes("work1.dan", MakeBank(7));
   StationRun run;

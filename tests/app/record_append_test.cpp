@@ -454,7 +454,7 @@ JournalEntry JournalOf(const std::string& surname, const std::string& group, int
   e.test = test;
   e.bank = "work" + std::to_string(test) + ".dan";
   e.mark = 4.5;
-  for (int k = 1; k <= kJournalQuestions; ++k) {
+  for (int k = 1; k <= kTestQuestions; ++k) {
     e.questions.push_back({k, k, AnswerEnd::Answer, 1.5, 0.9});
   }
   return e;

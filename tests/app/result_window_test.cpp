@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/app_test_support.h"
 #include "app/start_screen.h"
 #include "console/scripted_backend.h"
 #include "support/screen_golden.h"
@@ -14,6 +15,7 @@ namespace exam {
 namespace {
 
 using fixtures::ExpectGoldenScreen;
+using fixtures::FilmedConsole;
 using fixtures::ScriptedConsole;
 using fixtures::Text;
 
@@ -78,6 +80,38 @@ TEST(ResultWindowTest, AnAcceptedCodeRemovesTheWindow) {
   ShowMarkAndLock(s.console, settings, DefaultLockCodes(), 5, RecordState::Written);
   EXPECT_EQ(DumpText(s.console.Screen()), desk);
   EXPECT_EQ(s.console.PollKey(), "!");
+}
+
+TEST(ResultWindowTest, APauseAfterWrongCodesIsShownOnTheTopRowUntilItIsOver) {
+  FilmedConsole s;
+  DrawingSettings settings;
+  DrawDesk(s.console, settings);
+  // Four wrong codes, each after the pause of the one before: pauses of 1,
+  // 2, 4 and 8 s, the last from 9 s to 17 s.
+  s.backend.Type("aaa").Type("bbb", 1.5).Type("ccc", 2.5).Type("ddd", 5);
+  // A supervisor types the code as the last pause ends (at 16.6, 16.9 and
+  // 17.2 s): begun in the pause, it is dropped whole; the same code typed
+  // once the line has gone (at 19 s) opens the lock.
+  s.backend.Type("q", 7.6).Type("z", 0.3).Type("m", 0.3);
+  s.backend.Type("qzm", 1.8);
+  ShowMarkAndLock(s.console, settings, DefaultLockCodes(), 4.5f, RecordState::Written);
+  EXPECT_NEAR(s.backend.SteadySeconds(), 19, 0.01) << "opened by the code typed at 19 s";
+  EXPECT_EQ(s.backend.KeysLeft(), 0u);
+
+  const ScreenModel locked = s.backend.ShownAt(0);
+  ASSERT_EQ(Text(locked, 13, 17, 65), "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  EXPECT_EQ(Text(locked, 1), std::string(80, ' '));
+
+  ExpectGoldenScreen(s.backend.ShownAt(9.5), "app_lock_pause");
+  const std::string counting = "Пауза после неверного кода: 4 с, клавиши не принимаются. ";
+  EXPECT_NE(Text(s.backend.ShownAt(13.5), 1).find(counting + "Неверных кодов: 4"),
+            std::string::npos);
+  // Between the pause's end and the supervisor's last letter of the
+  // dropped code the line stays, with a second left.
+  EXPECT_NE(Text(s.backend.ShownAt(17.5), 1).find("кода: 1 с,"), std::string::npos)
+      << Text(s.backend.ShownAt(17.5), 1);
+  const ScreenModel after = s.backend.ShownAt(18.5);
+  EXPECT_EQ(DumpScreen(after), DumpScreen(locked)) << "the top row is put back";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,9 +71,11 @@ class ExamStationTest : public ::testing::Test {
   // Starts the station at the menu; with a speed above 1 its clocks run
   // that much faster when libfaketime is at hand. Returns the speed they
   // run at.
-  int Start(int speed = 1) {
+  // fileSizeLimit: the largest file it may write (RLIMIT_FSIZE).
+  int Start(int speed = 1, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     PtyOptions options(program_->string());
     options.workingDirectory = dir.Path();
+    options.fileSizeLimit = fileSizeLimit;
     if (speed > 1 && !RunClocksFaster(options, speed)) speed = 1;
     session = std::make_unique<PtySession>(options);
     session->WaitForText(16, 20, "        Тест к главе 12");
@@ -158,6 +161,34 @@ TEST_F(ExamStationTest, AWholeTestIsRecordedAndTheFarewellStaysOnTheTerminal) {
   if (record != ResultRecord("Иванов", "EL-12-99", " 2.5 ", 1, dayBefore)) {
     EXPECT_EQ(record, ResultRecord("Иванов", "EL-12-99", " 2.5 ", 1, dayAfter));
   }
+}
+
+TEST_F(ExamStationTest, ThePauseAfterAWrongCodeStandsOnTheTopRowWhileItRuns) {
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
+  Start();
+  TakeTestOne();
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  session->SendText("abc");
+  // Each key typed during the pause keeps it going, so the line stays until
+  // the keys stop, however slowly the test sees the screen (the count is
+  // 1 unless it missed the first pause altogether).
+  const std::string line = "Пауза после неверного кода: 1 с, клавиши не принимаются. ";
+  bool shown = false;
+  for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
+    shown = session->TryWaitFor([&](const PtySession& p) { return p.ScreenContains(line); }, 300ms);
+    if (!shown) session->SendText("x");
+  }
+  ASSERT_TRUE(shown) << session->Dump();
+  EXPECT_TRUE(session->ScreenContains(line + "Неверных кодов: ")) << session->Dump();
+  for (const int column : {1, 40, 80}) {
+    EXPECT_EQ(session->FgAt(1, column), 14) << column;
+    EXPECT_EQ(session->BgAt(1, column), 4) << column;
+  }
+  session->WaitFor([](const PtySession& p) { return p.RowText(1) == std::string(80, ' '); },
+                   "the top row blank again");
+  EXPECT_EQ(session->BgAt(1, 40), 0);
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
 }
 
 TEST_F(ExamStationTest, EscInTheMenuSaysFarewellAndRecordsNothing) {
@@ -379,6 +410,87 @@ TEST_F(ExamStationTest, SigtermOrSighupEndTheWaitForTheResultsFileAndLeaveItUnto
     EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
     EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier) << "signal " << signal;
   }
+}
+
+// Whether the terminal is in the shell's mode again: lines read whole, keys
+// echoed, Ctrl-C a signal.
+bool InShellMode(const termios& mode) {
+  const tcflag_t shell = ICANON | ECHO | ISIG;
+  return (mode.c_lflag & shell) == shell;
+}
+
+TEST_F(ExamStationTest, EverySignalThatWouldKillItEndsItAsSigtermDoes) {
+  // A supervisor's kill, a resource limit: the keyboard sends none of these.
+  struct Case {
+    int signal;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {SIGTERM, "SIGTERM"},
+      {SIGHUP, "SIGHUP"},
+      {SIGINT, "SIGINT"},
+      {SIGQUIT, "SIGQUIT"},
+      {SIGUSR1, "SIGUSR1"},
+      {SIGUSR2, "SIGUSR2"},
+      {SIGALRM, "SIGALRM"},
+      {SIGXCPU, "SIGXCPU"},
+      {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"},
+      {SIGIO, "SIGIO"},
+      {SIGPWR, "SIGPWR"},
+      {SIGSTKFLT, "SIGSTKFLT"},
+      {SIGRTMIN, "SIGRTMIN"},
+      {SIGRTMIN + 5, "SIGRTMIN+5"},
+      {SIGRTMAX, "SIGRTMAX"},
+      // The program's own faults, when another process sends them.
+      {SIGSEGV, "SIGSEGV"},
+      {SIGBUS, "SIGBUS"},
+      {SIGFPE, "SIGFPE"},
+      {SIGILL, "SIGILL"},
+      {SIGABRT, "SIGABRT"},
+      {SIGTRAP, "SIGTRAP"},
+      {SIGSYS, "SIGSYS"},
+  };
+  for (const Case& c : cases) {
+    Start();
+    ASSERT_FALSE(InShellMode(session->TerminalMode())) << "the menu runs in raw mode";
+    ASSERT_EQ(kill(session->Pid(), c.signal), 0);
+    EXPECT_EQ(session->WaitForExit(), 0) << c.name;
+    EXPECT_TRUE(InShellMode(session->TerminalMode())) << c.name;
+    EXPECT_TRUE(session->CursorVisible()) << c.name;
+    // The last screen stays, the menu on it.
+    EXPECT_TRUE(session->TextAt(16, 20, "        Тест к главе 12")) << c.name << "\n"
+                                                                    << session->Dump();
+    EXPECT_FALSE(ResultsFileExists()) << c.name;
+  }
+}
+
+TEST_F(ExamStationTest, SigpipeAndSigxfszFromOutsideAreIgnored) {
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
+    Start();
+    ASSERT_EQ(kill(session->Pid(), signal), 0);
+    // The signal is taken before the key that follows it is read.
+    session->SendKey(PtyKey::Esc);
+    EXPECT_EQ(session->WaitForExit(), 0) << "signal " << signal;
+    EXPECT_TRUE(session->TextAt(1, 1, kFarewell)) << "signal " << signal << "\n" << session->Dump();
+  }
+}
+
+TEST_F(ExamStationTest, AFileSizeLimitLeavesTheRecordUnwrittenAndTheStationRunning) {
+  // The record does not fit under the limit: its write fails half-way with
+  // EFBIG instead of SIGXFSZ killing the station, and the file is cut back.
+  WriteFileBytes(dir / "work1.dan", UniformBankBytes(8, {1, 0, 0, 0, 0}, 0.5f));
+  const std::string earlier = ResultRecord("Петров", "G1", " 3 ", 2, "09-01-2026");
+  WriteFileBytes(dir / "student.rez", earlier);
+  Start(1, earlier.size() + 10);
+  TakeTestOne();
+  session->WaitForText(13, 17, "  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            ");
+  EXPECT_TRUE(session->TextAt(12, 23, "Результат НЕ ЗАПИСАН в student.rez!")) << session->Dump();
+  EXPECT_TRUE(session->TextAt(11, 25, "Ваша оценка - 2.50 бала(ов)"));
+  EXPECT_EQ(ReadFileBytes(dir / "student.rez"), earlier);
+  session->SendText("qzm");
+  EXPECT_EQ(session->WaitForExit(), 0);
+  EXPECT_TRUE(session->TextAt(1, 1, kFarewell)) << session->Dump();
 }
 
 // How far the process has read the file through its descriptor of it, from

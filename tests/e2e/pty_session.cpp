@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 // What the child reports through the close-on-exec pipe when it cannot
 // become the program.
 struct StartFailure {
-  int stage = 0;  // 1: chdir, 2: exec
+  int stage = 0;  // 1: chdir, 2: exec, 3: setrlimit
   int error = 0;
 };
 
@@ -194,8 +194,12 @@ void PtySession::Start(const PtyOptions& options) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
     StartFailure failure;
+    const rlimit fileSize{options.fileSizeLimit.value_or(RLIM_INFINITY),
+                          options.fileSizeLimit.value_or(RLIM_INFINITY)};
     if (!directory.empty() && chdir(directory.c_str()) != 0) {
       failure = {1, errno};
+    } else if (options.fileSizeLimit && setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+      failure = {3, errno};
     } else {
       execve(path.c_str(), argv.data(), envp.data());
       failure = {2, errno};
@@ -220,8 +224,10 @@ void PtySession::Start(const PtyOptions& options) {
     close(master_);
     master_ = -1;
     throw PtyError("PtySession: cannot " +
-                   std::string(failure.stage == 1 ? "enter " + directory : "run " + path) + ": " +
-                   ErrorText(failure.error));
+                   std::string(failure.stage == 1   ? "enter " + directory
+                               : failure.stage == 3 ? "limit the file size for " + path
+                                                    : "run " + path) +
+                   ": " + ErrorText(failure.error));
   }
 
   // A pidfd lets poll() wake up when the program ends; without one (old
@@ -360,6 +366,14 @@ bool PtySession::TryWaitForExit(std::chrono::milliseconds timeout) {
 int PtySession::WaitForExit(std::chrono::milliseconds timeout, std::source_location where) {
   if (!TryWaitForExit(timeout)) FailWait("the program to end", timeout, where, false);
   return ExitStatus();
+}
+
+termios PtySession::TerminalMode() const {
+  // The master end shares the line discipline's settings with the
+  // program's end, and keeps them once the program has closed it.
+  termios mode{};
+  if (tcgetattr(master_, &mode) != 0) throw PtyError("PtySession: tcgetattr: " + ErrorText(errno));
+  return mode;
 }
 
 int PtySession::ExitStatus() const {

@@ -7,12 +7,15 @@
 // the screen satisfies a condition, never by sleeping.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -49,6 +52,8 @@ struct PtyOptions {
   std::vector<std::string> environment = DefaultEnvironment();  // NAME=value
   int rows = 25;
   int columns = 80;
+  // The largest file the program may write (RLIMIT_FSIZE); none when empty.
+  std::optional<rlim_t> fileSizeLimit;
 };
 
 // Keys that a terminal sends as escape sequences. Cursor keys follow the
@@ -143,6 +148,9 @@ class PtySession {
   int WaitForExit(std::chrono::milliseconds timeout = kDefaultTimeout,
                   std::source_location where = std::source_location::current());
   bool Exited() const { return reaped_; }
+  // The mode of the terminal's line discipline as the program left it
+  // (raw, or the shell's canonical mode with echo), also after it ended.
+  termios TerminalMode() const;
   int ExitStatus() const;  // valid once Exited()
 
   // Tells the program the terminal has a new size (TIOCSWINSZ, SIGWINCH).

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Opens what `examctl results` writes for spreadsheets in LibreOffice
-# (headless) and checks that marks arrive as numbers and Cyrillic intact:
-# the --xlsx workbook, and the CSV written under Russian settings (';' and a
-# decimal comma) read with Russian settings. Text cells come back quoted,
+# Opens what `examctl results` and `examctl results grid` write for
+# spreadsheets in LibreOffice (headless) and checks that marks arrive as
+# numbers and Cyrillic intact: the --xlsx workbooks, and the CSV written
+# under Russian settings (';' and a decimal comma) read with Russian settings. Text cells come back quoted,
 # numbers bare. Skipped, with the reason, without soffice, or without a
 # ru_RU.UTF-8 locale when localedef cannot make one.
 #   tests/interop/libreoffice_check.sh BUILD_DIR
@@ -16,14 +16,10 @@ command -v soffice >/dev/null || skip "LibreOffice (soffice) is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Russian settings for examctl: the machine's, or a locale made here.
-russian_locpath=
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
-  mkdir -p "$work/locale"
-  localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
-  [ -f "$work/locale/ru_RU.UTF-8/LC_CTYPE" ] || skip "no ru_RU.UTF-8 locale, and localedef cannot make one"
-  russian_locpath="$work/locale:${LOCPATH:-/usr/lib/locale}"
-fi
+# Russian settings for examctl and LibreOffice: the machine's, or a locale
+# made in the build tree.
+source tests/support/russian_locale.sh
+russian_locale "$build" || skip "no ru_RU.UTF-8 locale, and localedef cannot make one"
 cp1() { printf '%s' "$1" | iconv -f utf-8 -t cp866; }
 # Two records as the station writes them: a Cyrillic surname, a surname that
 # looks like a formula, marks with fractions.
@@ -32,7 +28,7 @@ cp1() { printf '%s' "$1" | iconv -f utf-8 -t cp866; }
   printf '=1+2                 %s      0.125 %s 12-31-2026\r\n' "$(cp1 ИВТ-21)" "$(cp1 '(К/р N 4)')"
 } >"$work/student.rez"
 "$examctl" results "$work/student.rez" --xlsx "$work/marks.xlsx"
-env ${russian_locpath:+LOCPATH="$russian_locpath"} LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results "$work/student.rez" --csv \
+LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results "$work/student.rez" --csv \
   >"$work/marks.csv"
 
 # Options of LibreOffice's CSV filter: separator, quote, UTF-8, from line 1,
@@ -62,3 +58,22 @@ convert "CSV:59,34,76,1,,1049" "59,34,76,1,,1049,true" "$work/marks.csv"
 expect "$work/out/marks.csv" '"ИВАНОВ";"EL-12-99";4,5;3;2026-09-01'
 expect "$work/out/marks.csv" "\"'=1+2\";\"ИВТ-21\";0,125;4;2026-12-31"
 echo "the CSV under Russian settings: ';' and decimal commas, marks are numbers"
+
+# The gradebook against a class list: a student without a result leaves an
+# empty cell, the identity column comes along, marks are numbers.
+printf '%s\r\n' 'Фамилия;Имя;Группа;Адрес электронной почты' 'Иванов;Пётр;EL-12-99;ivanov@school.example' \
+  'Петров;Олег;EL-12-99;petrov@school.example' >"$work/class.csv"
+"$examctl" results grid "$work/student.rez" --roster "$work/class.csv" --xlsx "$work/grid.xlsx"
+LANG=ru_RU.UTF-8 LC_ALL= "$examctl" results grid \
+  "$work/student.rez" --roster "$work/class.csv" --csv >"$work/grid.csv"
+rm -rf "$work/out"
+convert "" "59,34,76,1,,1049,true" "$work/grid.xlsx"
+expect "$work/out/grid.csv" '"Иванов";"Пётр";"EL-12-99";"ivanov@school.example";4,5;'
+expect "$work/out/grid.csv" '"Петров";"Олег";"EL-12-99";"petrov@school.example";;'
+echo "grid.xlsx: the gradebook's marks are numbers, the identity column carried"
+
+rm -rf "$work/out"
+convert "CSV:59,34,76,1,,1049" "59,34,76,1,,1049,true" "$work/grid.csv"
+expect "$work/out/grid.csv" '"Иванов";"Пётр";"EL-12-99";"ivanov@school.example";4,5;'
+expect "$work/out/grid.csv" "\"'=1+2\";;\"ИВТ-21\";;;0,125"
+echo "the gradebook's CSV under Russian settings: marks are numbers, the records not on the list below"

@@ -65,6 +65,36 @@ TEST(AnswerJournalTest, AFormattedLineReadsBack) {
   }
 }
 
+TEST(AnswerJournalTest, TheRecordIsOnTheLineOnlyWhenItIsNotSurelyWritten) {
+  // A line of a record written is the line the stations wrote before the
+  // field existed; the others say what became of the record, after the
+  // mark.
+  struct Case {
+    RecordState record;
+    std::string field;  // between the mark and the questions; empty for none
+    RecordState readBack;
+  };
+  const Case cases[] = {
+      {RecordState::Written, "", RecordState::Written},
+      {RecordState::WrittenCloseFailed, "", RecordState::Written},
+      {RecordState::Unconfirmed, R"("record":"unconfirmed",)", RecordState::Unconfirmed},
+      {RecordState::NotWritten, R"("record":"not written",)", RecordState::NotWritten},
+  };
+  const std::string written = FormatJournalLine(SampleEntry());
+  for (const Case& c : cases) {
+    JournalEntry e = SampleEntry();
+    e.record = c.record;
+    const std::string line = FormatJournalLine(e);
+    std::string expected = written;
+    expected.insert(expected.find("\"questions\""), c.field);
+    EXPECT_EQ(line, expected) << c.field;
+    std::string error;
+    const auto back = ParseJournalLine(line, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->record, c.readBack) << c.field;
+  }
+}
+
 TEST(AnswerJournalTest, NumbersAsTheResultsFileShowsThem) {
   EXPECT_EQ(RecordedNumber(0.1f), 0.1);
   EXPECT_EQ(RecordedNumber(3.4525f), 3.4525);
@@ -119,6 +149,10 @@ TEST(AnswerJournalTest, DamagedLinesAreRefusedWithAReason) {
        "question 3: \"end\" is not answer, esc or timeout"},
       {"an answer at a time-out", R"("answer":0,"end":"timeout")", R"("answer":3,"end":"timeout")",
        "question 2: the answer does not agree with how the question ended"},
+      {"an unknown record", R"("mark":2.5,)", R"("mark":2.5,"record":"lost",)",
+       "\"record\" is not \"not written\" or \"unconfirmed\""},
+      {"a record as a number", R"("mark":2.5,)", R"("mark":2.5,"record":0,)",
+       "\"record\" is not \"not written\" or \"unconfirmed\""},
       {"four questions", R"(,{"number":2,"answer":5,"end":"answer","seconds":0.5,"score":0.75})",
        "", "\"questions\" holds 4 questions, not 5"},
   };

@@ -43,7 +43,7 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
   const auto read = ReadStationSettings(dir);
   if (const auto* error = std::get_if<SettingsError>(&read)) {
     std::string where = error->file;
-    if (error->line > 0) where += ":" + std::to_string(error->line);
+    if (error->line > 0) where.append(":").append(std::to_string(error->line));
     diagnostics.Warning(
         file, 0, Fill(Tr("the station here will not start: {1}: {2}"), {where, error->message}));
     return;
@@ -64,6 +64,12 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
 }  // namespace
 
 namespace {
+
+std::string JoinedTypes(const std::vector<std::string>& types) {
+  std::string out;
+  for (const auto& type : types) out += (out.empty() ? "" : "; ") + type;
+  return out;
+}
 
 std::string_view FormatTitle(SourceFormat format) {
   switch (format) {
@@ -128,12 +134,29 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
                              {std::to_string(first), std::to_string(source.questions.size())}));
   }
   std::optional<std::string> bank;
+  BankWriting writing;
+  writing.skipUnfit = request.skipUnfit;
   if (!source.questions.empty()) {
     // Built even after errors in the source, so that all of them are shown.
-    bank = WriteBank(source, name, diagnostics);
+    bank = WriteBank(source, name, diagnostics, writing);
   } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
     const std::string title(FormatTitle(chosen->format));
-    if (diagnostics.HasErrors()) {
+    if (!source.otherTypes.empty()) {
+      // The format was read right: only the types are wrong.
+      std::vector<std::string> types;
+      for (const auto& [type, count] : source.otherTypes) {
+        types.push_back(type + ": " + std::to_string(count));
+      }
+      const int count = OtherTypeCount(source);
+      diagnostics.Error(
+          name, 0,
+          Fill(TrN("no multiple-choice question found: the {1} question read is of a type the "
+                   "station cannot ask ({2})",
+                   "no multiple-choice question found: the {1} questions read are of types the "
+                   "station cannot ask ({2})",
+                   static_cast<unsigned long>(count)),
+               {std::to_string(count), JoinedTypes(types)}));
+    } else if (diagnostics.HasErrors()) {
       diagnostics.Note(name, 0,
                        Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "
                                "another format, name it with --format gift, aiken or xml"),
@@ -146,8 +169,22 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
                              {title, chosen->how}));
     }
   }
+  const bool refused = !bank || diagnostics.HasErrors();
+  const int read = static_cast<int>(source.questions.size()) + OtherTypeCount(source);
   PrintDiagnostics(diagnostics, err);
-  if (!bank || diagnostics.HasErrors()) return kExitRefused;
+  // What was done, last, when messages were left out or questions skipped
+  // on request: the reason of a refusal may stand far above.
+  if (!diagnostics.NotKept().empty() || request.skipUnfit) {
+    const std::string outcome =
+        refused ? std::string(Tr("no bank written"))
+                : Fill(TrN("built {1} of {2} question", "built {1} of {2} questions",
+                           static_cast<unsigned long>(read)),
+                       {std::to_string(writing.written), std::to_string(read)});
+    const std::string line =
+        diagnostics.NotKept().empty() ? outcome : MessageCounts(diagnostics) + "; " + outcome;
+    err << FormatDiagnostic({name, 0, Severity::Note, line}) << '\n';
+  }
+  if (refused) return kExitRefused;
   if (!WriteOutput(request.output, *bank, error)) {
     PrintError(err, error);
     return kExitFileFailed;
@@ -243,6 +280,10 @@ void AddBankBuildCommand(CLI::App& bank, int& status) {
       "--shuffle-answers", options->shuffleSeed,
       Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));
   shuffle->type_name("[=SEED]");
+  command.add_flag("--skip-unfit", options->request.skipUnfit,
+                   Tr("Leave out the questions that break the station's limits (text too long, "
+                      "more than five answers, characters CP866 lacks, pictures, TeX formulas), "
+                      "each named, and build the rest"));
   command.callback([options, shuffle, &status] {
     BuildRequest request = options->request;
     if (!options->format.empty()) request.format = FormatNamed(options->format);

@@ -21,6 +21,7 @@ struct BuildRequest {
   std::string output;
   std::optional<SourceFormat> format;        // nothing: from the source's extension
   std::optional<std::uint32_t> shuffleSeed;  // reorder the answers (see answer_order.h)
+  bool skipUnfit = false;  // leave out the questions that break the station's limits
 };
 
 // Diagnostics go to err. The bank is written only when there is no error.

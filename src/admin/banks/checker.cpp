@@ -24,7 +24,9 @@ constexpr std::size_t kStoppingLine = 78;
 constexpr float kMarkCap = 5;
 constexpr int kQuestionsAsked = 5;
 
-std::string Quoted(std::string_view cp866) { return "\"" + Cp866ToUtf8(cp866) + "\""; }
+std::string Quoted(std::string_view cp866) {
+  return std::string("\"").append(Cp866ToUtf8(cp866)).append("\"");
+}
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -302,6 +304,18 @@ void BankChecker::Check() {
 void CheckBank(std::string_view bytes, const std::string& fileName, Diagnostics& diagnostics) {
   BankChecker checker(bytes, fileName, diagnostics);
   checker.Check();
+}
+
+bool StationWouldStopOn(std::string_view bytes, std::string& reason) {
+  Diagnostics diagnostics;
+  CheckBank(bytes, "", diagnostics);
+  for (const Diagnostic& d : diagnostics.All()) {
+    if (d.severity != Severity::Error) continue;
+    reason =
+        d.line > 0 ? Fill(Tr("line {1}: {2}"), {std::to_string(d.line), d.message}) : d.message;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace exam::admin

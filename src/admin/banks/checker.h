@@ -18,4 +18,9 @@ namespace exam::admin {
 // asked; the highest mark.
 void CheckBank(std::string_view bytes, const std::string& fileName, Diagnostics& diagnostics);
 
+// Whether bank check finds an error in the bank: the station would stop on
+// it, or score other than the file seems to say. reason is then the first
+// error, with its line ("line 12: ...").
+bool StationWouldStopOn(std::string_view bytes, std::string& reason);
+
 }  // namespace exam::admin

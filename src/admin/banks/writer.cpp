@@ -10,6 +10,7 @@
 #include "admin/core/translation.h"
 #include "admin/sources/plain_forms.h"
 #include "admin/sources/source_text.h"
+#include "admin/sources/text_format.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"
 #include "records/bank_reader.h"
@@ -36,10 +37,57 @@ Steps StepsOf(double units) {
   return Steps{exact, std::round(exact)};
 }
 
+// The character for a message, or '?' for a control character, which never
+// reaches a terminal.
+std::string Shown(char32_t ch) { return WithoutControls(EncodeUtf8(ch)); }
+
+// '✓' (U+2713), for a message.
+std::string Named(char32_t ch) { return "'" + Shown(ch) + "' (" + CodePoint(ch) + ")"; }
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : ", ") + part;
+  return out;
+}
+
+// The characters of a text that CP866 lacks, each once, and what to write
+// instead of them.
+std::string NotInCp866(std::string_view what, const std::vector<char32_t>& missing) {
+  std::vector<std::string> names, replacements, others;
+  for (const char32_t ch : missing) {
+    names.push_back(Named(ch));
+    if (const auto replacement = SuggestedReplacement(ch)) {
+      replacements.push_back(Fill(Tr("{1} with {2}"), {Shown(ch), std::string(*replacement)}));
+    } else {
+      others.push_back(Shown(ch));
+    }
+  }
+  if (!others.empty()) {
+    replacements.push_back(
+        Fill(Tr("{1} with letters, digits or signs CP866 has"), {Joined(others)}));
+  }
+  const std::string instead = Joined(replacements);
+  if (missing.size() == 1) {
+    return Fill(Tr("{1}: {2} is not in CP866, so the station cannot show it; replace {3}"),
+                {std::string(what), names[0], instead});
+  }
+  return Fill(Tr("{1}: {2} are not in CP866, so the station cannot show them; replace {3}"),
+              {std::string(what), Joined(names), instead});
+}
+
+// A message about one question, held until the question is done, so that
+// a question left out for the station's limits drops the rest of them.
+struct Pending {
+  int line = 0;
+  Severity severity = Severity::Error;
+  std::string message;
+  bool unfit = false;  // about the station's limits rather than a mistake in the source
+};
+
 class BankBuilder {
  public:
-  BankBuilder(const std::string& file, Diagnostics& diagnostics)
-      : file_(file), diagnostics_(diagnostics) {}
+  BankBuilder(const std::string& file, Diagnostics& diagnostics, BankWriting& writing)
+      : file_(file), diagnostics_(diagnostics), writing_(writing) {}
 
   std::optional<std::string> Build(const SourceBank& source);
 
@@ -48,9 +96,30 @@ class BankBuilder {
                                          std::vector<char32_t>& replaced);
   std::optional<float> EncodableValue(double units, int line, std::string_view what, bool percent);
   void Question(const SourceQuestion& q, int number);
+  void UnfitContent(const SourceQuestion& q, const std::string& name);
+  // Prints the question's messages, or with skipUnfit those that leave it
+  // out; whether it goes into the bank.
+  bool Settle(int line, int number);
+
+  void Error(int line, std::string message) {
+    pending_.push_back({line, Severity::Error, std::move(message), false});
+  }
+  void Warning(int line, std::string message) {
+    pending_.push_back({line, Severity::Warning, std::move(message), false});
+  }
+  void Unfit(int line, Severity severity, std::string message) {
+    pending_.push_back({line, severity, std::move(message), true});
+  }
 
   const std::string& file_;
   Diagnostics& diagnostics_;
+  BankWriting& writing_;
+  std::vector<Pending> pending_;
+  struct Kept {
+    int line;    // where it begins
+    int number;  // in the source, as messages name it
+  };
+  std::vector<Kept> kept_;  // the questions not left out
   std::string out_;
   bool failed_ = false;
 };
@@ -65,29 +134,35 @@ std::optional<std::string> BankBuilder::StationText(const std::string& utf8, int
     if (std::find(replaced.begin(), replaced.end(), ch) == replaced.end()) replaced.push_back(ch);
   }
   const std::string collapsed = CollapseBlanks(plain.text);
-  const Cp866Conversion converted = Utf8ToCp866Strict(collapsed);
-  if (converted.unmappable) {
-    const char32_t ch = *converted.unmappable;
-    const std::string message =
-        Fill(Tr("{1}: '{2}' ({3}) is not in CP866, so the station cannot show it"),
-             {std::string(what), EncodeUtf8(ch), CodePoint(ch)});
-    diagnostics_.Error(file_, line, message);
+  std::string text;
+  std::vector<char32_t> missing;
+  std::size_t pos = 0;
+  while (pos < collapsed.size()) {
+    const auto ch = DecodeUtf8(collapsed, pos);
+    if (!ch) {
+      Error(line, Fill(Tr("{1}: invalid UTF-8"), {std::string(what)}));
+      return std::nullopt;
+    }
+    if (const auto code = UnicodeToCp866(*ch)) {
+      text.push_back(static_cast<char>(*code));
+    } else if (std::find(missing.begin(), missing.end(), *ch) == missing.end()) {
+      missing.push_back(*ch);
+    }
+  }
+  if (!missing.empty()) {
+    Unfit(line, Severity::Error, NotInCp866(what, missing));
     return std::nullopt;
   }
-  if (converted.invalidUtf8) {
-    diagnostics_.Error(file_, line, Fill(Tr("{1}: invalid UTF-8"), {std::string(what)}));
-    return std::nullopt;
-  }
-  for (unsigned char c : converted.text) {
+  for (unsigned char c : text) {
     if ((c < 32 && c != '\n') || c == 127) {
-      diagnostics_.Error(file_, line,
-                         Fill(Tr("{1}: control character {2} in the text; the station would "
-                                 "show it as a symbol"),
-                              {std::string(what), CodePoint(c)}));
+      Unfit(line, Severity::Error,
+            Fill(Tr("{1}: control character {2} in the text; the station would show it as a "
+                    "symbol"),
+                 {std::string(what), CodePoint(c)}));
       return std::nullopt;
     }
   }
-  return converted.text;
+  return text;
 }
 
 // A value (percent = true: given in percent) or a weight, as the nearest
@@ -104,34 +179,56 @@ std::optional<float> BankBuilder::EncodableValue(double units, int line, std::st
   if (!field) {
     const double lowest = -exam::ValueOffset * scale / exam::ValueDivisor;
     const double highest = (255 - exam::ValueOffset) * scale / exam::ValueDivisor;
-    diagnostics_.Error(file_, line,
-                       Fill(Tr("{1} {2} is outside what a bank can hold ({3} to {4})"),
-                            {std::string(what), DecimalText(units) + unit,
-                             DecimalText(lowest) + unit, DecimalText(highest) + unit}));
+    Error(line, Fill(Tr("{1} {2} is outside what a bank can hold ({3} to {4})"),
+                     {std::string(what), DecimalText(units) + unit, DecimalText(lowest) + unit,
+                      DecimalText(highest) + unit}));
     return std::nullopt;
   }
   if (std::fabs(steps.exact - steps.rounded) > 1e-9) {
-    diagnostics_.Warning(file_, line,
-                         Fill(percent ? Tr("{1} {2} is not a multiple of 1/32 (3.125%); "
-                                           "rounded to {3}")
-                                      : Tr("{1} {2} is not a multiple of 1/32; rounded to {3}"),
-                              {std::string(what), DecimalText(units) + unit,
-                               DecimalText(steps.rounded * scale / 32) + unit}));
+    Warning(line, Fill(percent ? Tr("{1} {2} is not a multiple of 1/32 (3.125%); "
+                                    "rounded to {3}")
+                               : Tr("{1} {2} is not a multiple of 1/32; rounded to {3}"),
+                       {std::string(what), DecimalText(units) + unit,
+                        DecimalText(steps.rounded * scale / 32) + unit}));
   }
   return value;
+}
+
+void BankBuilder::UnfitContent(const SourceQuestion& q, const std::string& name) {
+  if (!q.pictures.empty()) {
+    Unfit(q.line, Severity::Warning,
+          Fill(TrN("{1} shows a picture ({2}) that a bank cannot hold: the station asks it "
+                   "without the picture",
+                   "{1} shows pictures ({2}) that a bank cannot hold: the station asks it "
+                   "without the pictures",
+                   static_cast<unsigned long>(q.pictures.size())),
+               {name, Joined(q.pictures)}));
+  }
+  std::optional<std::string> formula = FirstTexFormula(q.text);
+  for (std::size_t k = 0; !formula && k < q.answers.size(); ++k) {
+    formula = FirstTexFormula(q.answers[k].text);
+  }
+  if (formula) {
+    constexpr std::size_t kShown = 40;
+    Unfit(q.line, Severity::Warning,
+          Fill(Tr("{1} holds a TeX formula, \"{2}\", which the station shows as raw TeX"),
+               {name, Excerpt(*formula, kShown)}));
+  }
 }
 
 void BankBuilder::Question(const SourceQuestion& q, int number) {
   const std::string name = Fill(Tr("question {1}"), {std::to_string(number)});
   bool ok = true;
   std::vector<char32_t> replaced;
+  pending_.clear();
+  UnfitContent(q, name);
 
   QuestionLines lines;
   if (auto text = StationText(q.text, q.line, name, replaced)) {
     const auto laid = LayOutQuestion(*text);
     if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
-      diagnostics_.Error(file_, q.line,
-                         Fill(Tr("{1} does not fit its 3 lines: {2}"), {name, problem->message}));
+      Unfit(q.line, Severity::Error,
+            Fill(Tr("{1} does not fit its 3 lines: {2}"), {name, problem->message}));
       ok = false;
     } else {
       lines = std::get<QuestionLines>(laid);
@@ -139,33 +236,30 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   } else {
     ok = false;
   }
-  if (q.text.empty()) diagnostics_.Warning(file_, q.line, Fill(Tr("{1} has no text"), {name}));
+  if (q.text.empty()) Warning(q.line, Fill(Tr("{1} has no text"), {name}));
   for (const auto& line : lines) {
     if (line == exam::kEndOfQuestion) {
-      diagnostics_.Error(file_, q.line,
-                         Fill(Tr("{1}: a question line reading \"EndOfQuestion\" would end the "
-                                 "bank"),
-                              {name}));
+      Unfit(q.line, Severity::Error,
+            Fill(Tr("{1}: a question line reading \"EndOfQuestion\" would end the bank"), {name}));
       ok = false;
     }
   }
 
   if (q.answers.size() > exam::kAnswersPerQuestion) {
-    diagnostics_.Error(file_, q.line,
-                       Fill(Tr("{1} has {2} answers; the station shows exactly five"),
-                            {name, std::to_string(q.answers.size())}));
-    failed_ = true;
+    Unfit(q.line, Severity::Error,
+          Fill(Tr("{1} has {2} answers; the station shows exactly five"),
+               {name, std::to_string(q.answers.size())}));
+    Settle(q.line, number);
     return;
   }
   if (q.answers.size() < exam::kAnswersPerQuestion) {
     const std::size_t added = exam::kAnswersPerQuestion - q.answers.size();
-    diagnostics_.Warning(file_, q.line,
-                         Fill(TrN("{1} has {2} answers; the station always shows five, so {3} "
-                                  "empty answer worth 0 is added",
-                                  "{1} has {2} answers; the station always shows five, so {3} "
-                                  "empty answers worth 0 are added",
-                                  added),
-                              {name, std::to_string(q.answers.size()), std::to_string(added)}));
+    Warning(q.line, Fill(TrN("{1} has {2} answers; the station always shows five, so {3} "
+                             "empty answer worth 0 is added",
+                             "{1} has {2} answers; the station always shows five, so {3} "
+                             "empty answers worth 0 are added",
+                             added),
+                         {name, std::to_string(q.answers.size()), std::to_string(added)}));
   }
 
   std::array<AnswerLines, exam::kAnswersPerQuestion> answerLines;
@@ -176,8 +270,8 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     if (auto text = StationText(a.text, a.line, what, replaced)) {
       const auto laid = LayOutAnswer(*text);
       if (const auto* problem = std::get_if<LayoutProblem>(&laid)) {
-        diagnostics_.Error(file_, a.line,
-                           Fill(Tr("{1} does not fit its 2 lines: {2}"), {what, problem->message}));
+        Unfit(a.line, Severity::Error,
+              Fill(Tr("{1} does not fit its 2 lines: {2}"), {what, problem->message}));
         ok = false;
       } else {
         answerLines[k] = std::get<AnswerLines>(laid);
@@ -192,27 +286,23 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     }
   }
   if (!replaced.empty()) {
-    diagnostics_.Warning(file_, q.line,
-                         Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
-                              {name, DescribeReplacements(replaced)}));
+    Warning(q.line, Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
+                         {name, DescribeReplacements(replaced)}));
   }
   const int weightLine = q.weightLine != 0 ? q.weightLine : q.line;
   const auto weight =
       EncodableValue(q.weight, weightLine, Fill(Tr("{1}: the weight"), {name}), false);
   if (!weight) ok = false;
-  if (!ok) {
-    failed_ = true;
-    return;
+  if (ok) {
+    float best = values[0] * *weight;
+    for (float v : values) best = std::max(best, v * *weight);
+    if (best <= 0) {
+      Warning(q.line, Fill(Tr("{1}: no answer earns anything (the best value times the weight "
+                              "is {2})"),
+                           {name, DecimalText(best)}));
+    }
   }
-
-  float best = values[0] * *weight;
-  for (float v : values) best = std::max(best, v * *weight);
-  if (best <= 0) {
-    diagnostics_.Warning(file_, q.line,
-                         Fill(Tr("{1}: no answer earns anything (the best value times the "
-                                 "weight is {2})"),
-                              {name, DecimalText(best)}));
-  }
+  if (!Settle(q.line, number) || !ok) return;
 
   for (const auto& line : lines) out_.append(line).append(kCrLf);
   for (const auto& answer : answerLines) {
@@ -222,11 +312,48 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   out_.append(*exam::EncodeValue(*weight)).append(kCrLf);
 }
 
+bool BankBuilder::Settle(int line, int number) {
+  bool mistakes = false, unfitErrors = false, unfit = false;
+  for (const Pending& p : pending_) {
+    unfit = unfit || p.unfit;
+    if (p.severity != Severity::Error) continue;
+    (p.unfit ? unfitErrors : mistakes) = true;
+  }
+  if (writing_.skipUnfit && unfit && !mistakes) {
+    for (const Pending& p : pending_) {
+      if (p.unfit) diagnostics_.Warning(file_, p.line, Fill(Tr("left out: {1}"), {p.message}));
+    }
+    ++writing_.leftOut;
+    return false;
+  }
+  for (const Pending& p : pending_) {
+    std::string message = p.message;
+    if (p.unfit && p.severity == Severity::Warning) {
+      message = Fill(Tr("{1}; --skip-unfit leaves such questions out"), {message});
+    }
+    diagnostics_.Add(file_, p.line, p.severity, std::move(message));
+  }
+  ++writing_.written;
+  kept_.push_back({line, number});
+  if (mistakes) {
+    writing_.otherErrors = true;
+  } else if (unfitErrors) {
+    ++writing_.unfitRefused;
+  } else {
+    return true;
+  }
+  failed_ = true;
+  return false;
+}
+
 std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
   const auto& questions = source.questions;
+  const bool sourceErrors = diagnostics_.HasErrors();
   for (std::size_t i = 0; i < questions.size(); ++i)
     Question(questions[i], static_cast<int>(i + 1));
-  const int count = static_cast<int>(questions.size());
+  // Only the questions the bank would hold count: with skipUnfit, those left.
+  const int count = writing_.written;
+  bool countErrors = true;
   if (count < exam::kMinQuestions) {
     diagnostics_.Error(file_, source.lastLine,
                        Fill(TrN("{1} question; a bank needs at least {2} (the station refuses "
@@ -237,16 +364,37 @@ std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
                             {std::to_string(count), std::to_string(exam::kMinQuestions)}));
     failed_ = true;
   } else if (count > exam::kMaxQuestions) {
-    diagnostics_.Error(file_, questions[exam::kMaxQuestions].line,
+    diagnostics_.Error(file_, kept_[exam::kMaxQuestions].line,
                        Fill(Tr("{1} questions; a bank holds at most {2} (the station never reads "
                                "this one or any after it)"),
                             {std::to_string(count), std::to_string(exam::kMaxQuestions)}));
     failed_ = true;
   } else {
-    diagnostics_.Note(file_, questions.back().line,
-                      Fill(Tr("question {1} is the last one, and the station never asks the "
-                              "last question"),
-                           {std::to_string(count)}));
+    countErrors = false;
+    const Kept& last = kept_.back();
+    // With questions left out, the bank's numbers are not the source's.
+    diagnostics_.Note(
+        file_, last.line,
+        last.number == count
+            ? Fill(Tr("question {1} is the last one, and the station never asks the last "
+                      "question"),
+                   {std::to_string(count)})
+            : Fill(Tr("question {1} is the last one of the bank, its question {2}, and the "
+                      "station never asks the last question"),
+                   {std::to_string(last.number), std::to_string(count)}));
+  }
+  writing_.otherErrors = writing_.otherErrors || sourceErrors || countErrors;
+  const int rest = count - writing_.unfitRefused;
+  if (!writing_.skipUnfit && writing_.unfitRefused > 0 && !writing_.otherErrors &&
+      rest >= exam::kMinQuestions) {
+    diagnostics_.Note(
+        file_, 0,
+        Fill(TrN("only {1} question breaks the station's limits; --skip-unfit would leave it out "
+                 "and build the other {2}",
+                 "only {1} questions break the station's limits; --skip-unfit would leave them "
+                 "out and build the other {2}",
+                 static_cast<unsigned long>(writing_.unfitRefused)),
+             {std::to_string(writing_.unfitRefused), std::to_string(rest)}));
   }
   if (failed_) return std::nullopt;
   return std::move(out_);
@@ -255,9 +403,15 @@ std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
 }  // namespace
 
 std::optional<std::string> WriteBank(const SourceBank& source, const std::string& sourceName,
-                                     Diagnostics& diagnostics) {
-  BankBuilder builder(sourceName, diagnostics);
+                                     Diagnostics& diagnostics, BankWriting& writing) {
+  BankBuilder builder(sourceName, diagnostics, writing);
   return builder.Build(source);
+}
+
+std::optional<std::string> WriteBank(const SourceBank& source, const std::string& sourceName,
+                                     Diagnostics& diagnostics) {
+  BankWriting writing;
+  return WriteBank(source, sourceName, diagnostics, writing);
 }
 
 }  // namespace exam::admin

@@ -74,7 +74,8 @@ bool AtomicFile::Open(const std::filesystem::path& path, const FileAccess& acces
   failure_ = 0;
   buffer_.clear();
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string pattern =
+      (dir / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkostemp(name.data(), O_CLOEXEC);

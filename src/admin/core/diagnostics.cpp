@@ -24,7 +24,7 @@ std::string_view SeverityName(Severity severity) {
 
 void Diagnostics::Add(std::string file, int line, Severity severity, std::string message) {
   ++counts_[static_cast<std::size_t>(severity)];
-  if (line > 0 && ++keptPerFile_[file] > kKeptPerFile) {
+  if (line > 0 && severity != Severity::Error && ++keptPerFile_[file] > kKeptPerFile) {
     ++notKept_[file];
     return;
   }
@@ -33,7 +33,7 @@ void Diagnostics::Add(std::string file, int line, Severity severity, std::string
 
 std::string FormatDiagnostic(const Diagnostic& d) {
   std::string out = d.file;
-  if (d.line > 0) out += ":" + std::to_string(d.line);
+  if (d.line > 0) out.append(":").append(std::to_string(d.line));
   out += ": ";
   out += SeverityName(d.severity);
   out += ": ";
@@ -54,12 +54,25 @@ void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out) {
   for (const auto& [file, count] : diagnostics.NotKept()) {
     out << FormatDiagnostic(
                {file, 0, Severity::Note,
-                Fill(TrN("and {1} more message (only the first {2} are shown)",
-                         "and {1} more messages (only the first {2} are shown)",
+                Fill(TrN("and {1} more warning or note (only the first {2} are shown)",
+                         "and {1} more warnings and notes (only the first {2} are shown)",
                          static_cast<unsigned long>(count)),
                      {std::to_string(count), std::to_string(Diagnostics::kKeptPerFile)})})
         << '\n';
   }
+}
+
+std::string MessageCounts(const Diagnostics& diagnostics) {
+  const auto n = [&](Severity severity) {
+    return static_cast<unsigned long>(diagnostics.Count(severity));
+  };
+  const unsigned long errors = n(Severity::Error);
+  const unsigned long warnings = n(Severity::Warning);
+  const unsigned long notes = n(Severity::Note);
+  return Fill(Tr("{1}, {2} and {3}"),
+              {Fill(TrN("{1} error", "{1} errors", errors), {std::to_string(errors)}),
+               Fill(TrN("{1} warning", "{1} warnings", warnings), {std::to_string(warnings)}),
+               Fill(TrN("{1} note", "{1} notes", notes), {std::to_string(notes)})});
 }
 
 void PrintError(std::ostream& err, std::string_view message) {

@@ -20,9 +20,10 @@ struct Diagnostic {
   std::string message;  // UTF-8
 };
 
-// At most kKeptPerFile messages about places in one file are kept; later
-// ones are only counted, so a source that repeats one mistake thousands of
-// times costs no more than a hundred messages. Messages about a file as a
+// At most kKeptPerFile warnings and notes about places in one file are
+// kept; later ones are only counted, so that a source that repeats one
+// routine warning thousands of times costs no more than a hundred lines.
+// Errors, which say why a file is refused, and messages about a file as a
 // whole are always kept.
 class Diagnostics {
  public:
@@ -60,6 +61,9 @@ std::string FormatDiagnostic(const Diagnostic& d);
 // Every diagnostic kept, one a line, by line number; those without one
 // last; then, for a file with more than were kept, how many more there are.
 void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out);
+
+// "1 error, 130 warnings and 2 notes": every message, kept or not.
+std::string MessageCounts(const Diagnostics& diagnostics);
 
 // examctl's own messages, not about a line of a file: "examctl: error: ..."
 // and "examctl: warning: ...", one line each, in the user's language.

@@ -5,6 +5,9 @@
 #ifndef EXAMCTL_BANKS_DIR
 #define EXAMCTL_BANKS_DIR "share/exam-station/banks"
 #endif
+#ifndef EXAMCTL_LOCALE_DIR
+#define EXAMCTL_LOCALE_DIR "share/locale"
+#endif
 
 namespace exam::admin {
 namespace {
@@ -19,6 +22,14 @@ std::filesystem::path OwnDirectory() {
 
 std::filesystem::path InstalledBanksDir() {
   return OwnDirectory().parent_path() / EXAMCTL_BANKS_DIR;
+}
+
+std::filesystem::path MessageCatalogueDir() {
+  const auto own = OwnDirectory();
+  const auto beside = own / "locale";
+  std::error_code ignored;
+  if (std::filesystem::exists(beside / "ru" / "LC_MESSAGES" / "examctl.mo", ignored)) return beside;
+  return own.parent_path() / EXAMCTL_LOCALE_DIR;
 }
 
 std::filesystem::path StationProgramPath() {

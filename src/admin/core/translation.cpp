@@ -3,9 +3,9 @@
 #include <libintl.h>
 #include <locale.h>
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
+
+#include "admin/core/installed_files.h"
 
 namespace exam::admin {
 namespace {
@@ -14,23 +14,10 @@ constexpr const char* kDomain = "examctl";
 
 }  // namespace
 
-void StartTranslation(const char* programPath) {
+void StartTranslation() {
   setlocale(LC_MESSAGES, "");
   setlocale(LC_CTYPE, "");
-  std::error_code ignored;
-  const std::filesystem::path program =
-      std::filesystem::canonical(programPath != nullptr ? programPath : "", ignored);
-  std::string directory = EXAMCTL_LOCALEDIR;
-  if (!program.empty()) {
-    const auto here = program.parent_path();
-    for (const auto& candidate : {here / "locale", here.parent_path() / "share" / "locale"}) {
-      if (std::filesystem::exists(candidate / "ru" / "LC_MESSAGES" / "examctl.mo", ignored)) {
-        directory = candidate.string();
-        break;
-      }
-    }
-  }
-  bindtextdomain(kDomain, directory.c_str());
+  bindtextdomain(kDomain, MessageCatalogueDir().c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
 }
 

@@ -13,10 +13,9 @@ namespace exam::admin {
 
 // Takes the locale's messages and character type from the environment
 // (never its number format, which would change how numbers are written)
-// and finds the catalogue: beside the program (a build tree), in
-// ../share/locale from it (an installed tree moved elsewhere), or where it
-// was installed.
-void StartTranslation(const char* programPath);
+// and binds the catalogue where examctl's own place says it is
+// (MessageCatalogueDir), however examctl was started.
+void StartTranslation();
 
 // The translation of an English text; the text itself without one.
 const char* Tr(const char* english);

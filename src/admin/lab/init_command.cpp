@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "admin/banks/checker.h"
 #include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
@@ -109,6 +110,31 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
   return true;
 }
 
+// Reads each bank as bank check does: one the station would stop on is
+// refused, or with force copied with a warning. False when refused.
+bool CheckBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
+                bool force, std::ostream& err) {
+  bool refused = false;
+  for (const auto& name : banks) {
+    std::string reason;
+    const auto bytes = ReadWholeFile(from / name, reason);
+    if (!bytes || !StationWouldStopOn(*bytes, reason)) continue;  // unreadable: see CopyBanks
+    const std::string path = (from / name).string();
+    if (force) {
+      PrintWarning(err, Fill(Tr("{1}: copied, but the station would stop on this bank: {2} "
+                                "(examctl bank check names every fault)"),
+                             {path, reason}));
+    } else {
+      PrintError(err, Fill(Tr("{1}: the station would stop on this bank: {2}; fix it (examctl "
+                              "bank check names every fault), or give --force to copy it all "
+                              "the same"),
+                           {path, reason}));
+      refused = true;
+    }
+  }
+  return !refused;
+}
+
 // The lab's files that a member of the group owns: their owner can change
 // their modes and, for the directory, replace what it holds, whatever lab
 // init set. Typically a directory made as the kiosk account's home.
@@ -203,6 +229,7 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
     return fail(kExitFileFailed,
                 Fill(Tr("no question banks (work1.dan ... work12.dan) in {1}"), {source.string()}));
   }
+  if (!CheckBanks(source, banks, request.force, err)) return kExitRefused;
   std::error_code error;
   if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
     return fail(kExitRefused, Fill(Tr("{1} is not a directory"), {dir.string()}));
@@ -297,7 +324,7 @@ void AddLabInitCommand(CLI::App& lab, int& status) {
                    Tr("Write no station.conf: the default codes apply"));
   command.add_flag("--force", options->request.force,
                    Tr("Set up a directory that has a station's files (student.rez keeps "
-                      "its lines)"));
+                      "its lines), and copy banks the station would stop on"));
   command.callback([options, group, banks, &status] {
     LabInitRequest request = options->request;
     if (group->count() > 0) request.group = options->group;

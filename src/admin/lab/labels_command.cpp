@@ -53,7 +53,7 @@ std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
   auto read = ReadStationSettings(dir);
   if (const auto* error = std::get_if<SettingsError>(&read)) {
     std::string where = error->file;
-    if (error->line > 0) where += ":" + std::to_string(error->line);
+    if (error->line > 0) where.append(":").append(std::to_string(error->line));
     PrintError(err,
                Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error->message}));
     return std::nullopt;

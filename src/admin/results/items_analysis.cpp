@@ -152,6 +152,8 @@ double QuestionTally::MedianSeconds() const {
 void ItemTally::Add(const JournalEntry& e) {
   TestTally& test = tests_[Key{e.test, e.bank, e.bankSha256}];
   ++test.taken;
+  if (e.record == RecordState::NotWritten) ++test.notWritten;
+  if (e.record == RecordState::Unconfirmed) ++test.unconfirmed;
   double total = 0;
   for (const JournalQuestion& q : e.questions) total += q.score;
   for (const JournalQuestion& q : e.questions) test.questions[q.number].Add(q, total - q.score);
@@ -163,6 +165,8 @@ std::vector<TestItems> ItemTally::Figures(const BankLookup& banks) const {
     TestItems t;
     std::tie(t.test, t.bank, t.bankSha256) = key;
     t.taken = tally.taken;
+    t.notWritten = tally.notWritten;
+    t.unconfirmed = tally.unconfirmed;
     const BankKey* bank = banks ? banks(t.bank, t.bankSha256) : nullptr;
     t.keyFromBank = bank != nullptr;
     for (const auto& [number, question] : tally.questions) {

@@ -57,8 +57,13 @@ struct TestItems {
   int test = 0;
   std::string bank;
   std::string bankSha256;
-  bool keyFromBank = false;        // answer scores from the bank file rather than the journal
-  int taken = 0;                   // journal lines
+  bool keyFromBank = false;  // answer scores from the bank file rather than the journal
+  int taken = 0;             // journal lines
+  // Of those, the ones whose mark the station could not write to
+  // "student.rez", or wrote without the disk confirming it. Their answers
+  // count like any others.
+  int notWritten = 0;
+  int unconfirmed = 0;
   std::vector<ItemFigures> items;  // by question number
 };
 
@@ -107,6 +112,8 @@ class ItemTally {
   using Key = std::tuple<int, std::string, std::string>;  // test, bank, digest
   struct TestTally {
     int taken = 0;
+    int notWritten = 0;
+    int unconfirmed = 0;
     std::map<int, QuestionTally> questions;  // by number
   };
   std::map<Key, TestTally> tests_;

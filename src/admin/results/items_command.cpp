@@ -42,6 +42,29 @@ bool ReadJournalFile(const std::string& path, const std::function<void(const Jou
   return true;
 }
 
+std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
+  JournalLog log;
+  // The lines with their numbers; the damaged ones are reported.
+  Diagnostics damaged;
+  std::string error;
+  const bool read = ForEachJournalLine(
+      path,
+      {[&log](const JournalLine& line) { log.entries.push_back(line); },
+       [&damaged, &log, &path](const DamagedLine& d) {
+         log.damaged.push_back(d);
+         damaged.Warning(
+             path, d.line,
+             Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+       }},
+      error);
+  if (!read) {
+    PrintError(err, error);
+    return std::nullopt;
+  }
+  PrintDiagnostics(damaged, err);
+  return log;
+}
+
 int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
   JournalFilter filter = request.filter;
   if (request.bank) filter.bank = *request.bank;
@@ -71,6 +94,27 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
   return kExitSuccess;
 }
 
+namespace {
+
+// What the figures are, and where Moodle's quiz statistics, which teachers
+// compare them with, define them otherwise.
+constexpr const char* kFigures = TrLater(
+    "Facility: the mean score over the best score of the question.\n"
+    "SD: the standard deviation of the score, in the question's points (n - 1).\n"
+    "Discrimination: the correlation of the question's score with the rest of the\n"
+    "test, the other four questions of the same attempt; none when either is the\n"
+    "same in every attempt. Below 0, the strong students did worse than the weak.\n"
+    "Flags: nobody or everybody earned the best score, negative discrimination,\n"
+    "a wrong answer nobody chose or one chosen more often than a right one, and\n"
+    "fewer than 10 attempts.\n"
+    "Moodle's quiz statistics give the facility alike and the SD as a percentage\n"
+    "of the mark; for questions drawn at random, as the station draws them, they\n"
+    "correlate with the whole attempt, the question included, which reads higher\n"
+    "(by about 0.3 on the same data): a question with a negative discrimination\n"
+    "here may have a positive one in Moodle.");
+
+}  // namespace
+
 void AddItemsCommand(CLI::App& results, int& status) {
   struct Options {
     ItemsRequest request;
@@ -85,6 +129,7 @@ void AddItemsCommand(CLI::App& results, int& status) {
               "times asked, mean score, facility, standard deviation, discrimination, how often "
               "each answer was chosen, time-outs, Esc and the median time, with the questions to "
               "look at flagged"));
+  command.footer(Tr(kFigures));
   command.add_option("JOURNAL", options->request.journal, Tr("Answer journal"))
       ->capture_default_str();
   AddTableOutputOptions(command, options->output);

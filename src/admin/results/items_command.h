@@ -38,6 +38,10 @@ std::filesystem::path DirectoryOf(const std::string& journal);
 bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
                      std::ostream& err);
 
+// The whole journal in memory, for the commands that need every line;
+// nothing when the file cannot be read (reported too).
+std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err);
+
 // The command and its options, under results; the exit status goes to status.
 void AddItemsCommand(CLI::App& results, int& status);
 

@@ -42,9 +42,24 @@ std::string AnswerList(const std::vector<int>& answers) {
 std::string Heading(const TestItems& t) {
   const std::string bank =
       t.bankSha256.empty() ? t.bank : t.bank + " (SHA-256 " + t.bankSha256.substr(0, 12) + ")";
-  const std::string taken =
+  std::string taken =
       Fill(TrN("{1} test taken", "{1} tests taken", static_cast<unsigned long>(t.taken)),
            {std::to_string(t.taken)});
+  // Marks a teacher may have to look for elsewhere than in student.rez.
+  std::string records;
+  if (t.notWritten > 0) {
+    records =
+        Fill(TrN("{1} mark not written to student.rez", "{1} marks not written to student.rez",
+                 static_cast<unsigned long>(t.notWritten)),
+             {std::to_string(t.notWritten)});
+  }
+  if (t.unconfirmed > 0) {
+    records += (records.empty() ? "" : ", ") +
+               Fill(TrN("{1} mark not confirmed by the disk", "{1} marks not confirmed by the disk",
+                        static_cast<unsigned long>(t.unconfirmed)),
+                    {std::to_string(t.unconfirmed)});
+  }
+  if (!records.empty()) taken += " (" + records + ")";
   return Fill(t.keyFromBank ? Tr("Test {1}, {2}: {3}; answer scores from the bank")
                             : Tr("Test {1}, {2}: {3}; answer scores from the journal (no bank "
                                  "with this digest at hand)"),

@@ -57,11 +57,12 @@ bool Text(element value, std::string& text) {
 }
 
 // The members of an object a line needs, each found once: a key given
-// twice is left to ParseJournalLine (its JSON takes the last one).
+// twice is left to ParseJournalLine (its JSON takes the last one). The
+// keys from required on may be missing (seen tells).
 template <std::size_t N>
 bool Members(simdjson::dom::object object, const std::array<std::string_view, N>& keys,
-             std::array<element, N>& values) {
-  std::array<bool, N> seen{};
+             std::array<element, N>& values, std::array<bool, N>& seen, std::size_t required = N) {
+  seen = {};
   for (const auto field : object) {
     for (std::size_t k = 0; k < N; ++k) {
       if (field.key != keys[k]) continue;
@@ -71,21 +72,24 @@ bool Members(simdjson::dom::object object, const std::array<std::string_view, N>
       break;
     }
   }
-  for (bool s : seen) {
-    if (!s) return false;
+  for (std::size_t k = 0; k < required; ++k) {
+    if (!seen[k]) return false;
   }
   return true;
 }
 
-constexpr std::array<std::string_view, 8> kLineKeys = {"time", "surname",     "group", "test",
-                                                       "bank", "bank_sha256", "mark",  "questions"};
+constexpr std::array<std::string_view, 9> kLineKeys = {
+    "time", "surname", "group", "test", "bank", "bank_sha256", "mark", "questions", "record"};
+constexpr std::size_t kRequiredLineKeys = 8;  // "record" only for a mark not surely written
 constexpr std::array<std::string_view, 5> kQuestionKeys = {"number", "answer", "end", "seconds",
                                                            "score"};
 
 bool Question(element item, JournalQuestion& q) {
   simdjson::dom::object object;
   std::array<element, kQuestionKeys.size()> v;
-  if (item.get_object().get(object) != simdjson::SUCCESS || !Members(object, kQuestionKeys, v)) {
+  std::array<bool, kQuestionKeys.size()> seen{};
+  if (item.get_object().get(object) != simdjson::SUCCESS ||
+      !Members(object, kQuestionKeys, v, seen)) {
     return false;
   }
   std::string_view end;
@@ -127,12 +131,25 @@ struct JournalLineReader::Parser {
       return false;
     }
     std::array<element, kLineKeys.size()> v;
-    if (!Members(object, kLineKeys, v)) return false;
+    std::array<bool, kLineKeys.size()> seen{};
+    if (!Members(object, kLineKeys, v, seen, kRequiredLineKeys)) return false;
+    entry.record = RecordState::Written;
+    if (seen[8]) {
+      std::string_view record;
+      if (v[8].get_string().get(record) != simdjson::SUCCESS) return false;
+      if (record == RecordStateName(RecordState::NotWritten)) {
+        entry.record = RecordState::NotWritten;
+      } else if (record == RecordStateName(RecordState::Unconfirmed)) {
+        entry.record = RecordState::Unconfirmed;
+      } else {
+        return false;
+      }
+    }
     simdjson::dom::array questions;
     if (!Text(v[0], entry.time) || !Text(v[1], entry.surname) || !Text(v[2], entry.group) ||
         !Whole(v[3], 1, kTests, entry.test) || !Text(v[4], entry.bank) ||
         !Number(v[6], entry.mark) || v[7].get_array().get(questions) != simdjson::SUCCESS ||
-        questions.size() != static_cast<std::size_t>(kJournalQuestions)) {
+        questions.size() != static_cast<std::size_t>(kTestQuestions)) {
       return false;
     }
     if (v[5].is_null()) {
@@ -140,7 +157,7 @@ struct JournalLineReader::Parser {
     } else if (!Text(v[5], entry.bankSha256) || !IsSha256(entry.bankSha256)) {
       return false;
     }
-    entry.questions.resize(static_cast<std::size_t>(kJournalQuestions));
+    entry.questions.resize(static_cast<std::size_t>(kTestQuestions));
     std::size_t i = 0;
     for (const element item : questions) {
       entry.questions[i] = JournalQuestion{};

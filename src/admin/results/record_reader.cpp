@@ -6,7 +6,9 @@
 #include <span>
 #include <variant>
 
+#include "admin/core/diagnostics.h"
 #include "admin/core/file_chunks.h"
+#include "admin/core/translation.h"
 #include "base/cp866.h"
 #include "records/result_record.h"
 
@@ -33,29 +35,20 @@ bool Blank(std::string_view text) {
 
 ResultRecordReader::ResultRecordReader(const ResultsVisitor& visitor) : visitor_(visitor) {}
 
-bool ResultRecordReader::Feed(std::string_view chunk) {
+void ResultRecordReader::Feed(std::string_view chunk) {
   const char* p = chunk.data();
   const char* const end = p + chunk.size();
-  while (p < end && !ended_) {
-    const char c = *p;
-    if (afterLineEnd_) {
-      afterLineEnd_ = false;
-      if (c == kLF) {
-        ++lineFeeds_;
-        ++p;
-        continue;
+  while (p < end) {
+    if (ended_) {
+      // Past the Ctrl-Z only the LFs alone are counted.
+      for (; p < end; ++p) {
+        if (*p == kLF && !afterCr_) ++lfLines_;
+        afterCr_ = *p == kCR;
       }
-    }
-    if (c == kCtrlZ) {
-      ended_ = true;
       break;
     }
-    if (!inLine_) {
-      inLine_ = true;
-      afterLineFeed_ = false;
-      lineStart_ = lineFeeds_ + 1;
-    }
-    if (!kSpecial[static_cast<unsigned char>(c)]) {
+    const char c = *p;
+    if (!afterLineEnd_ && inLine_ && !kSpecial[static_cast<unsigned char>(c)]) {
       // A run of plain text at once, eight bytes at a time while none of
       // them is below 32 (the bytes that matter are).
       const char* q = p + 1;
@@ -68,21 +61,49 @@ bool ResultRecordReader::Feed(std::string_view chunk) {
       while (q < end && !kSpecial[static_cast<unsigned char>(*q)]) ++q;
       line_.append(p, q);
       afterLineFeed_ = false;
+      afterCr_ = false;
       p = q;
       continue;
     }
     ++p;
-    if (c == 0) continue;
-    if (c == kCR && !afterLineFeed_) {
-      EndLine();
-      afterLineEnd_ = true;
-      continue;
+    if (c == kLF && !afterCr_) {
+      // An LF alone reads as CR LF.
+      ++lfLines_;
+      Byte(kCR);
     }
-    afterLineFeed_ = c == kLF;
-    if (afterLineFeed_) ++lineFeeds_;
-    line_.push_back(c);
+    afterCr_ = c == kCR;
+    Byte(c);
   }
-  return !ended_;
+}
+
+// One byte as the station's reader takes it.
+void ResultRecordReader::Byte(char c) {
+  if (ended_) return;
+  if (afterLineEnd_) {
+    afterLineEnd_ = false;
+    if (c == kLF) {
+      ++lineFeeds_;
+      return;
+    }
+  }
+  if (c == kCtrlZ) {
+    ended_ = true;
+    return;
+  }
+  if (!inLine_) {
+    inLine_ = true;
+    afterLineFeed_ = false;
+    lineStart_ = lineFeeds_ + 1;
+  }
+  if (c == 0) return;
+  if (c == kCR && !afterLineFeed_) {
+    EndLine();
+    afterLineEnd_ = true;
+    return;
+  }
+  afterLineFeed_ = c == kLF;
+  if (afterLineFeed_) ++lineFeeds_;
+  line_.push_back(c);
 }
 
 void ResultRecordReader::Finish() {
@@ -139,7 +160,10 @@ void ResultRecordReader::Take(bool atEnd) {
 bool ForEachResultRecord(const std::string& path, bool standardInput, const ResultsVisitor& visitor,
                          std::string& error) {
   ResultRecordReader reader(visitor);
-  const auto feed = [&reader](std::string_view chunk) { return reader.Feed(chunk); };
+  const auto feed = [&reader](std::string_view chunk) {
+    reader.Feed(chunk);
+    return true;
+  };
   if (!(standardInput ? ForEachInputChunk(path, feed, error) : ForEachChunk(path, feed, error))) {
     return false;
   }
@@ -147,17 +171,38 @@ bool ForEachResultRecord(const std::string& path, bool standardInput, const Resu
   return true;
 }
 
-void ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor) {
+int ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor) {
   ResultRecordReader reader(visitor);
   reader.Feed(bytes);
   reader.Finish();
+  return reader.LfLines();
 }
 
 ResultsLog ReadResults(std::string bytes) {
   ResultsLog log;
-  ForEachResultRecordOf(bytes, {[&log](const ResultEntry& e) { log.entries.push_back(e); },
-                                [&log](const DamagedLine& d) { log.damaged.push_back(d); }});
+  log.lfLines =
+      ForEachResultRecordOf(bytes, {[&log](const ResultEntry& e) { log.entries.push_back(e); },
+                                    [&log](const DamagedLine& d) { log.damaged.push_back(d); }});
   return log;
+}
+
+void NoteLfLines(int lfLines, const std::string& name, std::ostream& err) {
+  if (lfLines == 0) return;
+  Diagnostics note;
+  note.Note(name, 0,
+            Fill(TrN("{1} line ends with LF alone, not CR LF as the station writes them (the "
+                     "file was copied through a tool that converts line ends); it is read all "
+                     "the same",
+                     "{1} lines end with LF alone, not CR LF as the station writes them (the "
+                     "file was copied through a tool that converts line ends); they are read "
+                     "all the same",
+                     static_cast<unsigned long>(lfLines)),
+                 {std::to_string(lfLines)}));
+  PrintDiagnostics(note, err);
+}
+
+void NoteLfLines(const ResultsLog& log, const std::string& name, std::ostream& err) {
+  NoteLfLines(log.lfLines, name, err);
 }
 
 }  // namespace exam::admin

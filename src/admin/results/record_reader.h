@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,22 +35,27 @@ struct ResultsVisitor {
 
 // Reads a results file fed to it in chunks of any size, with the station's
 // own rules (lines end at CR or CR LF; NUL bytes are dropped; the file ends
-// at its first Ctrl-Z), handing out each record as soon as the line after
-// it is read (a record with a long mark goes on over that line). Its memory
-// is that of the longest line, for a file of any size.
+// at its first Ctrl-Z), except that a line may end with LF alone too: a
+// copy through a tool that converts line ends leaves the records intact.
+// Each record is handed out as soon as the line after it is read (a record
+// with a long mark goes on over that line). Its memory is that of the
+// longest line, for a file of any size.
 class ResultRecordReader {
  public:
   explicit ResultRecordReader(const ResultsVisitor& visitor);
-  // False once the file has ended at a Ctrl-Z: the rest is not read.
-  bool Feed(std::string_view chunk);
+  void Feed(std::string_view chunk);
   // The end of the file: the last line and record are handed out.
   void Finish();
+  // Lines that ended with LF alone, read as if they ended with CR LF
+  // (counted past a Ctrl-Z too).
+  int LfLines() const { return lfLines_; }
 
  private:
+  void Byte(char c);
   void EndLine();
   void Take(bool atEnd);
 
-  const ResultsVisitor& visitor_;
+  ResultsVisitor visitor_;
   std::string line_;            // the line being read
   bool inLine_ = false;         // a line has begun
   bool afterLineFeed_ = false;  // its last byte was an LF
@@ -57,6 +63,8 @@ class ResultRecordReader {
   bool ended_ = false;          // a Ctrl-Z was read
   int lineFeeds_ = 0;           // LFs read: line numbers are counted in LFs, as an editor shows
   int lineStart_ = 0;           // the number of the line being read
+  bool afterCr_ = false;        // the file's last byte so far was a CR
+  int lfLines_ = 0;             // LFs alone, read as CR LF
   std::string waiting_[2];      // lines read but not yet taken as records
   int waitingLine_[2] = {0, 0};
   int waitingCount_ = 0;
@@ -69,15 +77,20 @@ class ResultRecordReader {
 bool ForEachResultRecord(const std::string& path, bool standardInput, const ResultsVisitor& visitor,
                          std::string& error);
 
-// The same over bytes in memory.
-void ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor);
+// The same over bytes in memory; returns the lines that ended with LF alone.
+int ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor);
 
 struct ResultsLog {
   std::vector<ResultEntry> entries;  // in the order of the file
   std::vector<DamagedLine> damaged;  // lines that are not (part of) a record, skipped
+  int lfLines = 0;  // lines that end with LF alone, read as if they ended with CR LF
 };
 
 // The whole file in memory, for tests and small files.
 ResultsLog ReadResults(std::string bytes);
+
+// Prints the note about lines that ended with LF alone, if any.
+void NoteLfLines(int lfLines, const std::string& name, std::ostream& err);
+void NoteLfLines(const ResultsLog& log, const std::string& name, std::ostream& err);
 
 }  // namespace exam::admin

@@ -96,7 +96,7 @@ std::string SummaryTally::Text() const {
     }
     out += Block(Fill(Tr("Test {1}, all groups"), {number}), tally.all);
     for (const auto& [group, marks] : groups) {
-      out += "\n" + Block(Fill(ofGroup, {number, group}), marks);
+      out.append("\n").append(Block(Fill(ofGroup, {number, group}), marks));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";

@@ -52,15 +52,11 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
   return out;
 }
 
-namespace {
-
-std::string MarkCell(float mark, char decimalPoint) {
+std::string CsvMark(float mark, char decimalPoint) {
   std::string text = DecimalText(mark);
   if (decimalPoint != '.') std::replace(text.begin(), text.end(), '.', decimalPoint);
   return text;
 }
-
-}  // namespace
 
 ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as
@@ -188,7 +184,7 @@ std::string ResultsCsvHeader(const CsvOptions& options) {
 std::string ResultsCsvRow(const ResultEntry& e, const CsvOptions& options) {
   const char d = options.delimiter;
   const char point = d == ';' ? ',' : '.';
-  return CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d + MarkCell(e.mark, point) +
+  return CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d + CsvMark(e.mark, point) +
          d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
 }
 

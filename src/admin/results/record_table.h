@@ -82,6 +82,10 @@ struct CsvOptions {
 // (=, +, -, @, tab, CR in front) gets a single quote in front.
 std::string CsvCell(std::string cell, char delimiter, bool typedByStudent);
 
+// A mark as a CSV cell: the shortest decimal, with the decimal point given
+// (',' where the delimiter is ';').
+std::string CsvMark(float mark, char decimalPoint);
+
 // The header row (after the byte-order mark) and one record's row.
 std::string ResultsCsvHeader(const CsvOptions& options);
 std::string ResultsCsvRow(const ResultEntry& entry, const CsvOptions& options);

@@ -12,11 +12,12 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
-#include "admin/results/damage_reasons.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_command.h"
 #include "admin/results/report_page.h"
 #include "admin/results/report_texts.h"
+#include "admin/results/result_files.h"
+#include "admin/results/roster.h"
 
 namespace exam::admin {
 namespace {
@@ -34,24 +35,28 @@ std::string Now() {
 
 int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   ReportInput input;
-  Diagnostics damaged;
-  std::string error;
-  const bool read = ForEachResultRecord(
-      request.results, false,
-      {[&input](const ResultEntry& e) { input.results.Add(e); },
-       [&damaged, &request](const DamagedLine& d) {
-         damaged.Warning(
-             request.results, d.line,
-             Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
-       }},
-      error);
-  if (!read) {
-    PrintError(err, error);
-    return kExitFileFailed;
+  // The gradebook needs every record; the page alone, its figures and rows.
+  std::vector<ResultEntry> entries;
+  std::vector<std::string> names;
+  const auto take = [&](const ResultEntry& e, std::size_t) {
+    input.results.Add(e);
+    if (request.roster) entries.push_back(e);
+  };
+  if (const int status = ForEachResultFile(request.results, take, names, err);
+      status != kExitSuccess) {
+    return status;
   }
-  PrintDiagnostics(damaged, err);
-
-  input.sources = std::filesystem::path(request.results).filename().string();
+  for (const auto& name : names) {
+    input.sources +=
+        (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
+  }
+  if (request.roster) {
+    int status = kExitSuccess;
+    const auto roster = LoadRoster(*request.roster, err, status);
+    if (!roster) return status;
+    input.gradebook = MakeGradebook(entries, &*roster, {});
+    input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
+  }
   input.made = Now();
   if (request.journal) {
     ItemTally items;
@@ -67,6 +72,7 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     });
     input.sources += ", " + std::filesystem::path(*request.journal).filename().string();
   }
+  std::string error;
   AtomicFile page;
   if (!page.Open(request.output, FileAccess{DefaultFileMode()}, error)) {
     PrintError(err, error);
@@ -87,6 +93,7 @@ void AddReportCommand(CLI::App& app, int& status) {
     ReportRequest request;
     std::string journal;
     std::string banks;
+    std::string roster;
   };
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(
@@ -94,17 +101,25 @@ void AddReportCommand(CLI::App& app, int& status) {
       TrLater("The results as one HTML page to open in a browser and print: per test and group the "
               "count, mean, median, lowest and highest mark, a histogram and the students; with "
               "the journal, the item analysis of each test. In the language of the locale."));
-  command.add_option("FILE", options->request.results, Tr("Results file"))->capture_default_str();
+  command
+      .add_option("FILE", options->request.results,
+                  Tr("Results files, read in order (several: a server per lab)"))
+      ->capture_default_str();
   CLI::Option* journal =
       command.add_option("--journal", options->journal, Tr("Answer journal (answers.jsonl)"));
   CLI::Option* banks = command.add_option(
       "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
+  CLI::Option* roster = command.add_option(
+      "--roster", options->roster,
+      Tr("The class list (CSV): adds the gradebook, group by group, with who has no result"));
+  roster->type_name("FILE");
   command.add_option("-o,--output", options->request.output, Tr("The page to write (report.html)"))
       ->required();
-  command.callback([options, journal, banks, &status] {
+  command.callback([options, journal, banks, roster, &status] {
     ReportRequest request = options->request;
     if (journal->count() > 0) request.journal = options->journal;
     if (banks->count() > 0) request.banks = options->banks;
+    if (roster->count() > 0) request.roster = options->roster;
     status = RunReport(request, std::cout, std::cerr);
   });
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -13,7 +14,8 @@ class App;
 namespace exam::admin {
 
 struct ReportRequest {
-  std::string results = "student.rez";
+  std::vector<std::string> results = {"student.rez"};
+  std::optional<std::string> roster;  // the class list: adds the gradebook
   std::optional<std::string> journal;
   std::optional<std::string> banks;  // directory; by default the journal's
   std::string output;

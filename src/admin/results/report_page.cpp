@@ -51,6 +51,7 @@ sup.few { color: #8a4b00; }
 .qtext { font-size: 9pt; }
 th { font-size: 9pt; }
 .right { color: #1d7a31; font-weight: bold; }
+table.gradebook td.none { background: #fde8e8; color: #a33; text-align: center; }
 @media print {
   body { padding: 0; max-width: none; }
   section.test { break-before: page; page-break-before: always; margin-top: 0; }
@@ -198,6 +199,12 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   std::string out = "<h3>" + Escaped(t.items) + " — " + Escaped(items.bank) + "</h3>\n";
   out += "<p class=\"note\">" + Escaped(t.itemsNote);
   if (!items.keyFromBank) out += " " + Escaped(t.scoresFromJournal);
+  if (items.notWritten > 0) {
+    out += " " + Escaped(t.marksNotWritten) + ": " + std::to_string(items.notWritten) + ".";
+  }
+  if (items.unconfirmed > 0) {
+    out += " " + Escaped(t.marksUnconfirmed) + ": " + std::to_string(items.unconfirmed) + ".";
+  }
   out += "<br><span class=\"right\">✓</span> " + Escaped(t.rightAnswer) +
          "; <sup class=\"few\">*</sup> " + Escaped(t.fewAttempts);
   out +=
@@ -284,6 +291,66 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   write(out + "</section>\n");
 }
 
+// One table per group of the class list, then the records of students not
+// on it; a cell without a result is marked, not left blank.
+std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
+  std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
+  if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
+  for (int test : book.tests) {
+    head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
+  }
+  head += "</tr></thead>\n";
+  auto row = [&](const GradebookRow& r) {
+    std::string out = "<tr>" + Cell(r.surname);
+    if (book.hasFirstName) out += Cell(r.firstName);
+    for (int test : book.tests) {
+      const auto mark = r.marks.find(test);
+      out += mark == r.marks.end() ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
+                                   : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+    }
+    return out + "</tr>\n";
+  };
+  auto table = [&](const std::vector<const GradebookRow*>& rows) {
+    std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
+    for (const GradebookRow* r : rows) out += row(*r);
+    return out + "</tbody>\n</table>\n";
+  };
+  std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
+                    "</h2>\n<p class=\"note\">" + Escaped(t.gradebookNote) + "</p>\n";
+  std::vector<std::string> groups;
+  std::map<std::string, std::vector<const GradebookRow*>> byGroup;
+  for (const auto& r : book.rows) {
+    if (!byGroup.contains(r.group)) groups.push_back(r.group);
+    byGroup[r.group].push_back(&r);
+  }
+  for (const auto& g : groups) {
+    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" + table(byGroup[g]);
+  }
+  if (!book.notListed.empty()) {
+    std::vector<const GradebookRow*> rows;
+    for (const auto& r : book.notListed) rows.push_back(&r);
+    out += "<h3>" + Escaped(t.notListed) + "</h3>\n";
+    // Their groups as typed, since they belong to no group of the list.
+    std::string withGroup = "<table class=\"gradebook\">\n<thead><tr><th>" + Escaped(t.surname) +
+                            "</th><th>" + Escaped(t.group) + "</th>";
+    for (int test : book.tests) {
+      withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
+    }
+    withGroup += "</tr></thead>\n<tbody>\n";
+    for (const GradebookRow* r : rows) {
+      withGroup += "<tr>" + Cell(r->surname) + Cell(r->group);
+      for (int test : book.tests) {
+        const auto mark = r->marks.find(test);
+        withGroup += mark == r->marks.end() ? "<td></td>"
+                                            : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+      }
+      withGroup += "</tr>\n";
+    }
+    out += withGroup + "</tbody>\n</table>\n";
+  }
+  return out + "</section>\n";
+}
+
 }  // namespace
 
 void MarkCounts::Add(float mark) {
@@ -345,6 +412,7 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
                     "</style>\n</head>\n<body>\n<h1>" + Escaped(t.title) + "</h1>\n";
   out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) + "; " +
          Escaped(t.made) + " " + Escaped(input.made) + "</p>\n";
+  if (input.gradebook) out += GradebookSection(*input.gradebook, t);
   write(out);
   const auto& results = input.results.Tests();
   std::map<int, std::vector<const TestItems*>> itemsOf;

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "admin/results/gradebook.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/record_reader.h"
 #include "admin/results/record_summary.h"
@@ -66,16 +68,18 @@ class ReportResults {
 
 struct ReportInput {
   ReportResults results;
-  std::vector<TestItems> items;  // empty without a journal
-  std::string sources;           // the files it was made from, for the page's header
-  std::string made;              // when, as the page shows it
+  std::vector<TestItems> items;        // empty without a journal
+  std::string sources;                 // the files it was made from, for the page's header
+  std::string made;                    // when, as the page shows it
+  std::optional<Gradebook> gradebook;  // with a class list
 };
 
 // Per test (each on a page of its own in print): per group and for all
 // groups the count, mean, median, lowest and highest mark, a histogram of
 // the marks, and the students with their marks; then, with the journal,
 // the item analysis of the test, flagged questions first, each with a bar
-// per answer and the right answer marked.
+// per answer and the right answer marked. With a class list, first the
+// gradebook group by group, students without a result plainly marked.
 // The page goes to write piece by piece.
 void WriteReportPage(const ReportInput& input, const ReportTexts& texts,
                      const std::function<void(std::string_view)>& write);

@@ -41,6 +41,9 @@ constexpr ReportTexts kRussian{
     .flags = "Замечания",
     .rightAnswer = "верный ответ",
     .scoresFromJournal = "Баллы ответов взяты из журнала: файл вопросника этой версии не найден.",
+    .marksNotWritten =
+        "Оценки, которые станция не смогла записать в student.rez (их нет в результатах выше)",
+    .marksUnconfirmed = "Оценки, запись которых в student.rez диск не подтвердил",
     .nobodyRight = "никто не ответил верно",
     .everybodyRight = "все ответили верно",
     .negativeDiscrimination = "отрицательное различение: сильные студенты выбирают неверный ответ",
@@ -48,6 +51,11 @@ constexpr ReportTexts kRussian{
     .rightLessThanDistractor = "верный ответ выбирают реже, чем неверный",
     .fewAttempts = "меньше 10 попыток: цифры пока ненадёжны",
     .noResults = "Результатов нет.",
+    .gradebook = "Ведомость",
+    .gradebookNote = "По списку группы; у каждого теста лучшая из попыток. «—» — результата нет.",
+    .firstName = "Имя",
+    .notListed = "Нет в списке группы",
+    .noResult = "—",
 };
 
 constexpr ReportTexts kEnglish{
@@ -87,6 +95,9 @@ constexpr ReportTexts kEnglish{
     .rightAnswer = "right answer",
     .scoresFromJournal =
         "Answer scores are taken from the journal: the bank file of this version is not at hand.",
+    .marksNotWritten =
+        "Marks the station could not write to student.rez (missing from the results above)",
+    .marksUnconfirmed = "Marks written to student.rez without the disk confirming them",
     .nobodyRight = "nobody got it right",
     .everybodyRight = "everybody got it right",
     .negativeDiscrimination = "negative discrimination: strong students choose a wrong answer",
@@ -94,6 +105,11 @@ constexpr ReportTexts kEnglish{
     .rightLessThanDistractor = "the right answer chosen less often than a wrong one",
     .fewAttempts = "fewer than 10 attempts: figures not yet reliable",
     .noResults = "No results.",
+    .gradebook = "Gradebook",
+    .gradebookNote = "From the class list; for each test the best attempt. “—”: no result yet.",
+    .firstName = "First name",
+    .notListed = "Not on the class list",
+    .noResult = "—",
 };
 
 }  // namespace

@@ -40,6 +40,10 @@ struct ReportTexts {
   std::string_view flags;
   std::string_view rightAnswer;
   std::string_view scoresFromJournal;
+  // Before the count of a test's marks the station could not write to
+  // student.rez, and of those the disk did not confirm.
+  std::string_view marksNotWritten;
+  std::string_view marksUnconfirmed;
   std::string_view nobodyRight;
   std::string_view everybodyRight;
   std::string_view negativeDiscrimination;
@@ -47,6 +51,11 @@ struct ReportTexts {
   std::string_view rightLessThanDistractor;
   std::string_view fewAttempts;
   std::string_view noResults;
+  std::string_view gradebook;  // students down, tests across, from the class list
+  std::string_view gradebookNote;
+  std::string_view firstName;
+  std::string_view notListed;  // records of students not on the class list
+  std::string_view noResult;   // a cell of a student without a result
 };
 
 // The texts in the language examctl speaks (its catalogue, chosen by the

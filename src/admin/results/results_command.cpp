@@ -13,74 +13,36 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
-#include "admin/core/file_chunks.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/results/damage_reasons.h"
 #include "admin/results/record_summary.h"
+#include "admin/results/result_files.h"
 #include "admin/results/workbook.h"
 #include "base/write_all.h"
 
 namespace exam::admin {
 namespace {
 
-// A file that is not a results file at all would give a warning a line.
-constexpr std::size_t kDamagedLinesShown = 10;
-
-// The damaged lines of a reading: the first few, and how many in all.
-struct Damage {
-  std::vector<DamagedLine> shown;
-  std::size_t count = 0;
-
-  void Add(const DamagedLine& d) {
-    if (shown.size() < kDamagedLinesShown) shown.push_back(d);
-    ++count;
-  }
-};
-
-// Reports the damaged lines on err; false when the file is no results file
-// at all (reported as an error).
-bool Report(const Damage& damage, bool anyRecord, const std::string& name, std::ostream& err) {
-  Diagnostics damaged;
-  for (const auto& d : damage.shown) {
-    damaged.Warning(
-        name, d.line,
-        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
-  }
-  PrintDiagnostics(damaged, err);
-  if (damage.count > damage.shown.size()) {
-    const std::size_t rest = damage.count - damage.shown.size();
-    if (!anyRecord) {
-      PrintError(
-          err, Fill(Tr("{1} is not a results file: no line of it is a result record ({2} more not "
-                       "shown)"),
-                    {name, std::to_string(rest)}));
-      return false;
-    }
-    Diagnostics more;
-    more.Note(name, 0,
-              Fill(TrN("{1} more damaged line skipped, not shown",
-                       "{1} more damaged lines skipped, not shown", rest),
-                   {std::to_string(rest)}));
-    PrintDiagnostics(more, err);
-  }
-  return true;
-}
-
-// The table's rows, kept in a private temporary file while the results
-// file is read: the columns' widths are known only at its end. A row is
-// its five texts, each ended by a NUL (text from CP866 has none).
-class RowSpool {
+// The output, kept in a private temporary file while the results files are
+// read: the table's columns' widths are known only at the end, and a file
+// refused after others gives no output at all. A table row is its five
+// texts, each ended by a NUL (text from CP866 has none).
+class OutputSpool {
  public:
-  RowSpool() {
+  OutputSpool() {
     std::string path = (std::filesystem::temp_directory_path() / "examctl-rows-XXXXXX").string();
     fd_ = mkostemp(path.data(), O_CLOEXEC);
     if (fd_ >= 0) unlink(path.c_str());
   }
-  RowSpool(const RowSpool&) = delete;
-  RowSpool& operator=(const RowSpool&) = delete;
-  ~RowSpool() {
+  OutputSpool(const OutputSpool&) = delete;
+  OutputSpool& operator=(const OutputSpool&) = delete;
+  ~OutputSpool() {
     if (fd_ >= 0) close(fd_);
+  }
+
+  void Add(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kBuffer) Flush();
   }
 
   void Add(const ResultsTableRow& row) {
@@ -91,7 +53,21 @@ class RowSpool {
     if (buffer_.size() >= kBuffer) Flush();
   }
 
-  // Every row in the order added; false when the file failed.
+  // What was added, chunk by chunk; false when the file failed.
+  bool ForEachChunk(const std::function<void(std::string_view)>& chunk) {
+    Flush();
+    if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
+    std::vector<char> buffer(kBuffer);
+    for (;;) {
+      const ssize_t n = read(fd_, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+  }
+
+  // Every table row in the order added; false when the file failed.
   bool ForEachRow(const std::function<void(const ResultsTableRow&)>& row) {
     Flush();
     if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
@@ -138,35 +114,30 @@ class RowSpool {
 }  // namespace
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
-  const std::string name = InputName(request.file);
   const ResultsSelection selection(request.filter);
   const CsvOptions csv{request.delimiter};
-  Damage damage;
-  bool anyRecord = false;
-  // What each view keeps while the file is read.
+  // What each view keeps while the files are read.
   ResultsTableLayout layout;
   SummaryTally summary;
   std::unique_ptr<SheetWriter> sheet;
-  if (request.view == ResultsView::Xlsx)
+  if (request.view == ResultsView::Xlsx) {
     sheet = std::make_unique<SheetWriter>(ResultsSheetHeader());
-  std::unique_ptr<RowSpool> rows;
-  if (request.view == ResultsView::Table) rows = std::make_unique<RowSpool>();
-
-  const auto take = [&](const ResultEntry& e) {
-    // The CSV header goes out with the first record, once the file is
-    // known to be a results file.
-    if (!anyRecord && request.view == ResultsView::Csv) out << ResultsCsvHeader(csv);
-    anyRecord = true;
+  }
+  std::unique_ptr<OutputSpool> spool;
+  if (request.view == ResultsView::Table || request.view == ResultsView::Csv) {
+    spool = std::make_unique<OutputSpool>();
+  }
+  const auto take = [&](const ResultEntry& e, std::size_t) {
     if (!selection.Matches(e)) return;
     switch (request.view) {
       case ResultsView::Table: {
         const ResultsRowTexts texts(e);
         layout.Fit(texts.Row());
-        rows->Add(texts.Row());
+        spool->Add(texts.Row());
         break;
       }
       case ResultsView::Csv:
-        out << ResultsCsvRow(e, csv);
+        spool->Add(ResultsCsvRow(e, csv));
         break;
       case ResultsView::Summary:
         summary.Add(e);
@@ -176,38 +147,36 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
         break;
     }
   };
-  const ResultsVisitor visitor{take, [&damage](const DamagedLine& d) { damage.Add(d); }};
-  ResultRecordReader reader(visitor);
-  std::string error;
-  const bool read = ForEachInputChunk(
-      request.file, [&reader](std::string_view chunk) { return reader.Feed(chunk); }, error);
-  if (!read) {
-    PrintError(err, error);
-    return kExitFileFailed;
+  std::vector<std::string> names;
+  if (const int status = ForEachResultFile(request.files, take, names, err);
+      status != kExitSuccess) {
+    return status;
   }
-  reader.Finish();
-  if (!Report(damage, anyRecord, name, err)) return kExitRefused;
 
+  std::string error;
   switch (request.view) {
-    case ResultsView::Table: {
-      std::string text = layout.Header();
-      const bool kept = rows->ForEachRow([&](const ResultsTableRow& row) {
+    case ResultsView::Table:
+    case ResultsView::Csv: {
+      const bool table = request.view == ResultsView::Table;
+      std::string text = table ? layout.Header() : ResultsCsvHeader(csv);
+      const bool kept = table ? spool->ForEachRow([&](const ResultsTableRow& row) {
         layout.AppendRow(row, text);
         if (text.size() >= 1 << 16) {
           out << text;
           text.clear();
         }
-      });
+      })
+                              : spool->ForEachChunk([&](std::string_view chunk) {
+                                  out << text << chunk;
+                                  text.clear();
+                                });
       out << text;
       if (!kept) {
-        PrintError(err, Tr("the table cannot be kept in a temporary file"));
+        PrintError(err, Tr("the output cannot be kept in a temporary file"));
         return kExitFileFailed;
       }
       break;
     }
-    case ResultsView::Csv:
-      if (!anyRecord) out << ResultsCsvHeader(csv);
-      break;
     case ResultsView::Summary:
       out << summary.Text();
       break;
@@ -231,7 +200,10 @@ CLI::App& AddResultsCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App& command =
       AddCommand(app, "results", TrLater("Show the results file (student.rez) in UTF-8"));
-  command.add_option("FILE", options->request.file, Tr("Results file"))->capture_default_str();
+  command
+      .add_option("FILE", options->request.files,
+                  Tr("Results files, read in order (several: a server per lab)"))
+      ->capture_default_str();
   AddTableOutputOptions(command, options->output);
   command.add_flag("--summary", options->summary, Tr("Count, mean, lowest, highest and a chart"))
       ->excludes(options->output.csvFlag)

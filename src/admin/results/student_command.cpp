@@ -43,6 +43,14 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
     out += Fill(Tr("{1}, group {2}: test {3} ({4}), {5}, mark {6}"),
                 {e.surname, e.group, std::to_string(e.test), e.bank, e.time, DecimalText(e.mark)}) +
            "\n";
+    if (e.record == RecordState::NotWritten) {
+      out += "  " + std::string(Tr("The station could not write this mark to student.rez.")) + "\n";
+    } else if (e.record == RecordState::Unconfirmed) {
+      out += "  " +
+             std::string(Tr("The station wrote this mark to student.rez, but the disk did not "
+                            "confirm it.")) +
+             "\n";
+    }
     const BankKey* bank = banks.Find(e.bank, e.bankSha256);
     int position = 0;
     for (const JournalQuestion& q : e.questions) {

@@ -33,6 +33,14 @@ bool StartsWithAnswer(std::string_view line) {
   return head == "ANSWER:";
 }
 
+// "NUMBERING: 123", "SHUFFLE: yes": a word of capital letters and a colon,
+// as writers that extend Aiken add after the options.
+bool IsKeywordLine(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && ((line[i] >= 'A' && line[i] <= 'Z') || line[i] == '_')) ++i;
+  return i >= 2 && i < line.size() && line[i] == ':';
+}
+
 class AikenParser {
  public:
   AikenParser(const std::string& fileName, Diagnostics& diagnostics)
@@ -83,10 +91,28 @@ class AikenParser {
       options_.push_back(*option);
       return;
     }
-    // Anything else continues the question text or the last option.
-    std::string& target = options_.empty() ? text_ : options_.back().text;
-    target += ' ';
-    target += line;
+    if (options_.empty()) {
+      // The question text goes on over as many lines as it needs.
+      text_ += ' ';
+      text_ += line;
+      return;
+    }
+    // After the options only more options and the ANSWER line belong to the
+    // question: a line of an extended writer's ("NUMBERING: 123") is passed
+    // over, anything else is a mistake, and neither joins an answer's text.
+    const std::string shown = Excerpt(line, 40);
+    if (IsKeywordLine(line)) {
+      diagnostics_.Warning(file_, number,
+                           Fill(Tr("\"{1}\" is neither an option nor the ANSWER line; Aiken "
+                                   "has no such line, so it is ignored"),
+                                {shown}));
+      return;
+    }
+    diagnostics_.Error(file_, number,
+                       Fill(Tr("\"{1}\" after the options is neither an option (\"B) text\") nor "
+                               "the ANSWER line; an option must stand on one line"),
+                            {shown}));
+    broken_ = true;
   }
 
   void Answer(std::string_view letter, int number) {

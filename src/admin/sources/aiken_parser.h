@@ -6,9 +6,11 @@
 //   ANSWER: B
 //
 // Options are capital Latin letters followed by ")" or "." (a space after
-// it is usual but not needed); a line after an option that is none of these continues it. The
-// question ends at its ANSWER line. The right option is worth 100 %, the others 0; every question
-// weighs 1.
+// it is usual but not needed), each on one line; the question text may take
+// several. After the options a line that is neither an option nor the ANSWER
+// line is an error, unless it is a keyword line such as "NUMBERING: 123",
+// which is ignored with a warning. The question ends at its ANSWER line. The
+// right option is worth 100 %, the others 0; every question weighs 1.
 #pragma once
 
 #include <string>

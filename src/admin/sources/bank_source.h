@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exam::admin {
@@ -21,11 +22,24 @@ struct SourceQuestion {
   double weight = 1;
   int weightLine = 0;  // where the weight was set; 0 when it is the default
   int line = 0;        // where the question begins
+  // The pictures its texts show (see HtmlToText), by name: a bank holds
+  // text only, so the station asks it without them.
+  std::vector<std::string> pictures;
 };
 
 struct SourceBank {
   std::vector<SourceQuestion> questions;
   int lastLine = 0;  // the source's last line, for messages about the whole bank
+  // The questions of types a bank cannot hold (true/false, matching, ...)
+  // that the parser skipped, counted by type (the words for a message,
+  // UTF-8, in the user's language), in the order first met.
+  std::vector<std::pair<std::string, int>> otherTypes;
 };
+
+// Counts one more question of that type in bank.otherTypes.
+void CountOtherType(SourceBank& bank, const std::string& type);
+
+// All the questions of bank.otherTypes.
+int OtherTypeCount(const SourceBank& bank);
 
 }  // namespace exam::admin

@@ -21,9 +21,17 @@ struct Token {
 bool IsSpecial(const Token& t, char c) { return !t.escaped && t.c == c; }
 bool IsBlankToken(const Token& t) { return !t.escaped && (t.c == ' ' || t.c == '\t'); }
 
-std::string NotMultipleChoice(const char* kind) {
-  return Fill(Tr("{1}; only multiple-choice questions go into a bank, so it is skipped"),
-              {std::string(kind)});
+// A question of another type: why it is skipped, and its type's words for
+// the count of such questions.
+struct OtherType {
+  std::string message;
+  std::string type;
+};
+
+OtherType NotMultipleChoice(const char* kind, const char* type) {
+  return {Fill(Tr("{1}; only multiple-choice questions go into a bank, so it is skipped"),
+               {std::string(kind)}),
+          Tr(type)};
 }
 
 std::string Lower(std::string_view text) {
@@ -63,7 +71,7 @@ class GiftParser {
   void FinishQuestion();
   void Reset();
   void ParseBlock();
-  bool ParseAnswers(std::vector<SourceAnswer>& answers, std::string& kind);
+  bool ParseAnswers(std::vector<SourceAnswer>& answers, std::optional<OtherType>& other);
   std::string TextOf(const std::vector<Token>& tokens) const;
 
   const std::string& file_;
@@ -163,14 +171,19 @@ void GiftParser::BlankLine(int number) {
     case State::Block:  // blank lines inside the braces are only blanks
       return;
     case State::Text:
+      // Moodle imports a text without an answer block as a description,
+      // shown between questions; a weight before it goes with it.
       if (textBegun_ || titleOpen_) {
-        diagnostics_.Error(file_, questionLine_,
-                           number == 0
-                               ? Tr("this question has no answer block {...} before the end of "
-                                    "the file")
-                               : Fill(Tr("this question has no answer block {...} before the "
-                                         "blank line on line {1}"),
-                                      {std::to_string(number)}));
+        diagnostics_.Warning(
+            file_, questionLine_,
+            number == 0 ? Tr("a text without an answer block {...} before the end of the file, "
+                             "which Moodle takes for a description; a bank holds questions "
+                             "only, so it is skipped")
+                        : Fill(Tr("a text without an answer block {...} before the blank line on "
+                                  "line {1}, which Moodle takes for a description; a bank holds "
+                                  "questions only, so it is skipped"),
+                               {std::to_string(number)}));
+        pendingWeight_.reset();
       }
       Reset();
       return;
@@ -259,10 +272,11 @@ void GiftParser::ParseBlock() {
 
   SourceQuestion q;
   q.line = questionLine_;
-  std::string kind;
-  if (!ParseAnswers(q.answers, kind)) return;
-  if (!kind.empty()) {
-    diagnostics_.Warning(file_, questionLine_, kind);
+  std::optional<OtherType> other;
+  if (!ParseAnswers(q.answers, other)) return;
+  if (other) {
+    diagnostics_.Warning(file_, questionLine_, other->message);
+    CountOtherType(bank_, other->type);
     return;
   }
   // Answers take the question's format unless they carry their own marker;
@@ -270,12 +284,12 @@ void GiftParser::ParseBlock() {
   const std::string questionText = TextOf(before_);
   const MarkedText marked = SplitFormatMarker(questionText);
   const TextFormat format = marked.format.value_or(TextFormat::Plain);
-  q.text = TextInFormat(marked.text, format);
+  q.text = TextInFormat(marked.text, format, &q.pictures);
   for (auto& answer : q.answers) {
     const MarkedText own = SplitFormatMarker(answer.text);
-    answer.text = TextInFormat(own.text, own.format.value_or(format));
+    answer.text = TextInFormat(own.text, own.format.value_or(format), &q.pictures);
   }
-  const std::string after = TextInFormat(TextOf(after_), format);
+  const std::string after = TextInFormat(TextOf(after_), format, &q.pictures);
   if (!after.empty()) q.text = q.text.empty() ? "_____ " + after : q.text + " _____ " + after;
   if (weight) {
     q.weight = *weight;
@@ -284,9 +298,9 @@ void GiftParser::ParseBlock() {
   bank_.questions.push_back(std::move(q));
 }
 
-// Splits the block into answers. Returns false after an error; kind tells
+// Splits the block into answers. Returns false after an error; other tells
 // why a question of another type is skipped.
-bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& kind) {
+bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::optional<OtherType>& other) {
   std::size_t i = 0;
   const std::size_t n = block_.size();
   auto skipBlanks = [&] {
@@ -294,11 +308,11 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   };
   skipBlanks();
   if (i == n) {
-    kind = NotMultipleChoice(Tr("an essay question (empty braces)"));
+    other = NotMultipleChoice(Tr("an essay question (empty braces)"), TrLater("essay"));
     return true;
   }
   if (IsSpecial(block_[i], '#')) {
-    kind = NotMultipleChoice(Tr("a numerical question"));
+    other = NotMultipleChoice(Tr("a numerical question"), TrLater("numerical"));
     return true;
   }
   if (!IsSpecial(block_[i], '=') && !IsSpecial(block_[i], '~')) {
@@ -306,7 +320,7 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
     for (std::size_t j = i; j < n && !IsSpecial(block_[j], '#'); ++j) word.push_back(block_[j].c);
     const std::string lower = Lower(TrimBlanks(word));
     if (lower == "t" || lower == "f" || lower == "true" || lower == "false") {
-      kind = NotMultipleChoice(Tr("a true/false question"));
+      other = NotMultipleChoice(Tr("a true/false question"), TrLater("true/false"));
       return true;
     }
     diagnostics_.Error(file_, block_[i].line,
@@ -372,14 +386,16 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::string& k
   // Matching and short-answer questions have only '=' answers; in a
   // multiple-choice answer "->" is ordinary text.
   if (!anyTilde) {
-    kind = NotMultipleChoice(matching ? Tr("a matching question")
-                                      : Tr("a short-answer question (no '~' answers)"));
+    other = matching ? NotMultipleChoice(Tr("a matching question"), TrLater("matching"))
+                     : NotMultipleChoice(Tr("a short-answer question (no '~' answers)"),
+                                         TrLater("short answer"));
   } else if (!anyEquals) {
     // Moodle reads a block without '=' as "choose all that apply".
-    kind =
+    other = OtherType{
         Tr("a multiple-answer question (no '=' answer, so Moodle lets students tick several); the "
            "station takes one answer, so it is skipped: mark the right answer with '=' (or a "
-           "partly right one with '=%50%') to make it single-choice");
+           "partly right one with '=%50%') to make it single-choice"),
+        Tr("multiple answer")};
   }
   return true;
 }

@@ -19,7 +19,8 @@
 // own, and a text without one is plain. Questions of other kinds
 // (true/false, short answer, numerical, matching, essay, and a block
 // without '=', which Moodle takes as multiple-answer) are reported and
-// skipped.
+// skipped, and so is a text without an answer block, which Moodle takes
+// for a description.
 #pragma once
 
 #include <string>

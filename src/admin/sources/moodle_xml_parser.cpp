@@ -6,6 +6,7 @@
 
 #include "admin/core/line_index.h"
 #include "admin/core/translation.h"
+#include "admin/sources/html_text.h"
 #include "admin/sources/source_text.h"
 #include "admin/sources/text_format.h"
 
@@ -13,11 +14,55 @@ namespace exam::admin {
 namespace {
 
 // The text of a Moodle text element, in its format (HTML when it names
-// none).
-std::string ElementText(const pugi::xml_node& holder) {
+// none), with the pictures it shows added to pictures.
+std::string ElementText(const pugi::xml_node& holder, std::vector<std::string>& pictures) {
   const std::string text = holder.child("text").child_value();
   return CollapseBlanks(
-      TextInFormat(text, XmlTextFormat(holder.attribute("format").as_string("html"))));
+      TextInFormat(text, XmlTextFormat(holder.attribute("format").as_string("html")), &pictures));
+}
+
+struct TypeWords {
+  std::string_view type;
+  const char* words;
+};
+
+// Moodle's question types a bank cannot hold, in words for the count of
+// them; any other type is named as the file names it.
+constexpr TypeWords kOtherTypes[] = {
+    {"truefalse", TrLater("true/false")},
+    {"shortanswer", TrLater("short answer")},
+    {"matching", TrLater("matching")},
+    {"numerical", TrLater("numerical")},
+    {"essay", TrLater("essay")},
+    {"calculated", TrLater("calculated")},
+    {"calculatedsimple", TrLater("calculated")},
+    {"calculatedmulti", TrLater("calculated")},
+    {"multianswer", TrLater("embedded answers (Cloze)")},
+    {"ddwtos", TrLater("drag and drop")},
+    {"ddimageortext", TrLater("drag and drop")},
+    {"ddmarker", TrLater("drag and drop")},
+    {"gapselect", TrLater("select missing words")},
+    {"ordering", TrLater("ordering")},
+    {"random", TrLater("random")},
+    {"randomsamatch", TrLater("random short-answer matching")},
+};
+
+std::string TypeInWords(const std::string& type) {
+  for (const auto& t : kOtherTypes) {
+    if (t.type == type) return Tr(t.words);
+  }
+  return WithoutControls(type);
+}
+
+// The old export's picture of a question, <image>file</image> (with its
+// bytes in <image_base64>).
+void AddOldPicture(const pugi::xml_node& question, std::vector<std::string>& pictures) {
+  const std::string_view file = TrimBlanks(question.child("image").child_value());
+  if (!file.empty()) {
+    pictures.push_back(PictureName(file));
+  } else if (question.child("image_base64")) {
+    pictures.push_back("<image_base64>");
+  }
 }
 
 }  // namespace
@@ -52,7 +97,9 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
           fileName, line,
           Fill(Tr("a question of type \"{1}\"; only multiple-choice questions go into a bank, "
                   "so it is skipped"),
-               {type}));
+               {WithoutControls(type)}));
+      // A description is text between questions, not a question.
+      if (type != "description") CountOtherType(bank, TypeInWords(type));
       continue;
     }
     const std::string single(TrimBlanks(question.child("single").child_value()));
@@ -60,11 +107,13 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
       diagnostics.Warning(fileName, line,
                           Tr("a multiple-answer question (<single>false</single>, so students "
                              "tick several); the station takes one answer, so it is skipped"));
+      CountOtherType(bank, Tr("multiple answer"));
       continue;
     }
     SourceQuestion q;
     q.line = line;
-    q.text = ElementText(question.child("questiontext"));
+    q.text = ElementText(question.child("questiontext"), q.pictures);
+    AddOldPicture(question, q.pictures);
     if (const pugi::xml_node grade = question.child("defaultgrade")) {
       const auto weight = ParseDecimal(TrimBlanks(grade.child_value()));
       if (!weight) {
@@ -89,7 +138,7 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
         continue;
       }
       a.percent = *percent;
-      a.text = ElementText(answer);
+      a.text = ElementText(answer, q.pictures);
       q.answers.push_back(std::move(a));
     }
     if (q.answers.empty() && !broken) {

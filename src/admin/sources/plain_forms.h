@@ -4,6 +4,7 @@
 // no-break space included) become spaces, and invisible ones (soft hyphen, zero-width space) go.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,10 @@ PlainFormsResult WithPlainForms(std::string_view utf8);
 
 // "’ as ', – as -" for a message.
 std::string DescribeReplacements(const std::vector<char32_t>& replaced);
+
+// What a teacher can write in place of a character CP866 lacks and that
+// has no plain form above: "<>" for ≠, "pi" for π, "e" for é, "^2" for ²;
+// nothing when there is no obvious one.
+std::optional<std::string_view> SuggestedReplacement(char32_t ch);
 
 }  // namespace exam::admin

@@ -67,6 +67,30 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   return text.starts_with(kBom) ? text.substr(kBom.size()) : text;
 }
 
+std::string WithoutControls(std::string_view utf8) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t at = pos;
+    const auto ch = DecodeUtf8(utf8, pos);
+    if (!ch || *ch < 32 || (*ch >= 127 && *ch < 160)) {
+      out.push_back('?');
+    } else {
+      out.append(utf8.substr(at, pos - at));
+    }
+  }
+  return out;
+}
+
+std::string Excerpt(std::string_view utf8, std::size_t characters) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; pos < utf8.size(); ++n) {
+    if (n == characters) return WithoutControls(utf8.substr(0, pos)) + "...";
+    DecodeUtf8(utf8, pos);
+  }
+  return WithoutControls(utf8);
+}
+
 std::optional<std::size_t> FindInvalidUtf8(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {

@@ -25,6 +25,14 @@ std::optional<double> ParseDecimal(std::string_view text);
 // The source without a UTF-8 byte-order mark in front.
 std::string_view WithoutByteOrderMark(std::string_view text);
 
+// The text with every control character (C0, C1, DEL) and every byte that
+// is not UTF-8 made '?', for a message that quotes the source.
+std::string WithoutControls(std::string_view utf8);
+
+// At most the first characters of the text, with "..." when there is more,
+// and without controls, as WithoutControls.
+std::string Excerpt(std::string_view utf8, std::size_t characters);
+
 // The offset of the first byte that is not valid UTF-8, if any.
 std::optional<std::size_t> FindInvalidUtf8(std::string_view text);
 

@@ -27,7 +27,7 @@ bool IsWordCharacter(char c) {
 // [text](link) and ![alt](image) keep their words, "# " headings, "> "
 // quotes and "- " or "* " list items their text. A * or _ inside a word
 // (2*3*4, snake_case) is text.
-std::string MarkdownWords(std::string_view md) {
+std::string MarkdownWords(std::string_view md, std::vector<std::string>* pictures) {
   std::string out;
   std::size_t i = 0;
   auto lineStart = [&] { return out.empty() || out.back() == '\n'; };
@@ -69,6 +69,14 @@ std::string MarkdownWords(std::string_view md) {
       continue;
     }
     if (c == '!' && i + 1 < md.size() && md[i + 1] == '[') {
+      const std::size_t close = md.find(']', i);
+      if (pictures != nullptr && close != std::string_view::npos && close + 1 < md.size() &&
+          md[close + 1] == '(') {
+        const std::size_t end = md.find(')', close);
+        if (end != std::string_view::npos) {
+          pictures->push_back(PictureName(md.substr(close + 2, end - close - 2)));
+        }
+      }
       ++i;
       continue;
     }
@@ -77,7 +85,7 @@ std::string MarkdownWords(std::string_view md) {
       if (close != std::string_view::npos && close + 1 < md.size() && md[close + 1] == '(') {
         const std::size_t end = md.find(')', close);
         if (end != std::string_view::npos) {
-          out += MarkdownWords(md.substr(i + 1, close - i - 1));
+          out += MarkdownWords(md.substr(i + 1, close - i - 1), pictures);
           i = end + 1;
           continue;
         }
@@ -106,18 +114,39 @@ TextFormat XmlTextFormat(std::string_view attribute) {
   return TextFormat::Html;
 }
 
-std::string TextInFormat(std::string_view text, TextFormat format) {
+std::string TextInFormat(std::string_view text, TextFormat format,
+                         std::vector<std::string>* pictures) {
   switch (format) {
     case TextFormat::Plain:
       return std::string(text);
     case TextFormat::Html:
     case TextFormat::Moodle:
-      return HtmlToText(text);
+      return HtmlToText(text, pictures);
     case TextFormat::Markdown:
       break;
   }
   // Markdown may hold HTML and entities too.
-  return HtmlToText(MarkdownWords(text));
+  return HtmlToText(MarkdownWords(text, pictures), pictures);
+}
+
+std::optional<std::string> FirstTexFormula(std::string_view text) {
+  struct Delimiters {
+    std::string_view open, close;
+  };
+  constexpr Delimiters kDelimiters[] = {
+      {"\\(", "\\)"}, {"\\[", "\\]"}, {"$$", "$$"}, {"[tex]", "[/tex]"}};
+  std::optional<std::size_t> first;
+  std::size_t end = 0;
+  for (const auto& d : kDelimiters) {
+    const std::size_t open = text.find(d.open);
+    if (open == std::string_view::npos || (first && open >= *first)) continue;
+    const std::size_t close = text.find(d.close, open + d.open.size());
+    if (close == std::string_view::npos) continue;
+    first = open;
+    end = close + d.close.size();
+  }
+  if (!first) return std::nullopt;
+  return std::string(text.substr(*first, end - *first));
 }
 
 }  // namespace exam::admin

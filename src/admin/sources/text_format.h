@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exam::admin {
 
@@ -26,6 +27,15 @@ TextFormat XmlTextFormat(std::string_view attribute);
 // The words of a text: HTML (and Moodle's own format, which allows HTML)
 // through HtmlToText, Markdown without its emphasis, code and link marks,
 // plain text as it is (the bank writer makes its blanks single spaces).
-std::string TextInFormat(std::string_view text, TextFormat format);
+// Pictures the text shows (HTML's <img> and other media, Markdown's
+// ![alt](file), links to files stored with the question) are added to
+// pictures, by their file names.
+std::string TextInFormat(std::string_view text, TextFormat format,
+                         std::vector<std::string>* pictures = nullptr);
+
+// The first TeX formula in a text, as Moodle's TeX filter finds them
+// between \( and \), \[ and \], $$ and $$ or [tex] and [/tex]; nothing when
+// there is none.
+std::optional<std::string> FirstTexFormula(std::string_view text);
 
 }  // namespace exam::admin
