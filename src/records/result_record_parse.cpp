@@ -1,6 +1,7 @@
 // Reading records back, apart from writing them: the station only writes
 // them and so links none of the number parsing.
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "base/cp866.h"
@@ -27,14 +28,15 @@ bool AllSpaces(std::string_view text) {
 }
 
 std::optional<int> Digits(std::string_view text) {
-  int value = 0;
+  // Decimal digits only, no sign, and no more than an int holds.
   if (text.empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text[0] == '-' ||
-      text[0] == '+') {
-    return std::nullopt;
+  long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
   }
-  return value;
+  return static_cast<int>(value);
 }
 
 // The beginning of a record: surname, group and mark.

@@ -155,6 +155,34 @@ std::string ResultsTableLayout::Header() const {
 }
 
 void ResultsTableLayout::AppendRow(const ResultsTableRow& row, std::string& out) const {
+  // A row of the usual size is put together in place and added at once.
+  constexpr std::size_t kRow = 512;
+  const std::size_t longest = row.surname.size() + surname_ + row.group.size() + group_ +
+                              row.mark.size() + mark_ + row.test.size() + test_ + row.date.size() +
+                              9;
+  if (longest <= kRow) {
+    char line[kRow];
+    char* p = line;
+    const auto put = [&p](std::string_view text, std::size_t width, bool right) {
+      const std::size_t w = Width(text);
+      const std::size_t pad = w < width ? width - w : 0;
+      if (right) p = std::fill_n(p, pad, ' ');
+      p = std::copy(text.begin(), text.end(), p);
+      if (!right) p = std::fill_n(p, pad, ' ');
+    };
+    put(row.surname, surname_, false);
+    p = std::fill_n(p, 2, ' ');
+    put(row.group, group_, false);
+    p = std::fill_n(p, 2, ' ');
+    put(row.mark, mark_, true);
+    p = std::fill_n(p, 2, ' ');
+    put(row.test, test_, true);
+    p = std::fill_n(p, 2, ' ');
+    p = std::copy(row.date.begin(), row.date.end(), p);
+    *p++ = '\n';
+    out.append(line, static_cast<std::size_t>(p - line));
+    return;
+  }
   AppendPadded(out, row.surname, surname_, false);
   out.append("  ");
   AppendPadded(out, row.group, group_, false);

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -46,9 +47,16 @@ class OutputSpool {
   }
 
   void Add(const ResultsTableRow& row) {
-    for (const std::string_view text : {row.surname, row.group, row.mark, row.test, row.date}) {
-      buffer_.append(text);
-      buffer_.push_back('\0');
+    const std::array<std::string_view, 5> texts = {row.surname, row.group, row.mark, row.test,
+                                                   row.date};
+    std::size_t size = texts.size();
+    for (const std::string_view text : texts) size += text.size();
+    const std::size_t at = buffer_.size();
+    buffer_.resize(at + size);
+    char* p = buffer_.data() + at;
+    for (const std::string_view text : texts) {
+      p = std::copy(text.begin(), text.end(), p);
+      *p++ = '\0';
     }
     if (buffer_.size() >= kBuffer) Flush();
   }
