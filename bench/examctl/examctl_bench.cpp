@@ -307,7 +307,8 @@ int main(int argc, char** argv) {
     if (wc != nullptr && wc != &f && wc->seconds > 0) {
       std::snprintf(overWc, sizeof overWc, "%.1f", f.seconds / wc->seconds);
     }
-    if (duck != nullptr && duck != &f && duck->seconds > 0) {
+    // DuckDB reads the journal: beside the commands that do.
+    if (journal && duck != nullptr && duck != &f && duck->seconds > 0) {
       std::snprintf(overDuck, sizeof overDuck, "%.2f", f.seconds / duck->seconds);
     }
     std::printf("%9ld  %-22s %10.4f %9.1f %9s %9s\n", f.lines, f.command.c_str(), f.seconds,
