@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "admin/core/diagnostics.h"
-#include "admin/core/file_chunks.h"
 #include "admin/core/translation.h"
 #include "base/cp866.h"
 #include "records/result_record.h"
@@ -155,20 +154,6 @@ void ResultRecordReader::Take(bool atEnd) {
   std::swap(waiting_[0], waiting_[1]);
   waitingLine_[0] = waitingLine_[1];
   --waitingCount_;
-}
-
-bool ForEachResultRecord(const std::string& path, bool standardInput, const ResultsVisitor& visitor,
-                         std::string& error) {
-  ResultRecordReader reader(visitor);
-  const auto feed = [&reader](std::string_view chunk) {
-    reader.Feed(chunk);
-    return true;
-  };
-  if (!(standardInput ? ForEachInputChunk(path, feed, error) : ForEachChunk(path, feed, error))) {
-    return false;
-  }
-  reader.Finish();
-  return true;
 }
 
 int ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor) {

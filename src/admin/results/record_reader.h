@@ -39,7 +39,8 @@ struct ResultsVisitor {
 // copy through a tool that converts line ends leaves the records intact.
 // Each record is handed out as soon as the line after it is read (a record
 // with a long mark goes on over that line). Its memory is that of the
-// longest line, for a file of any size.
+// longest line, for a file of any size. ForEachResultFile (result_files.h)
+// reads files with it.
 class ResultRecordReader {
  public:
   explicit ResultRecordReader(const ResultsVisitor& visitor);
@@ -71,13 +72,7 @@ class ResultRecordReader {
   ResultEntry entry_;
 };
 
-// Reads the results file once; "-" is standard input when standardInput.
-// Returns false with the reason in error when the file cannot be opened or
-// read (the records before a failed read have been handed out).
-bool ForEachResultRecord(const std::string& path, bool standardInput, const ResultsVisitor& visitor,
-                         std::string& error);
-
-// The same over bytes in memory; returns the lines that ended with LF alone.
+// Reads bytes in memory; returns the lines that ended with LF alone.
 int ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor);
 
 struct ResultsLog {
