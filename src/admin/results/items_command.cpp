@@ -21,14 +21,20 @@ std::filesystem::path DirectoryOf(const std::string& journal) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
-                     std::ostream& err) {
+namespace {
+
+// The journal's lines to line, the damaged ones to damagedLine as well as
+// reported on err once the file is read.
+bool ReadJournalLines(const std::string& path, const std::function<void(const JournalLine&)>& line,
+                      const std::function<void(const DamagedLine&)>& damagedLine,
+                      std::ostream& err) {
   Diagnostics damaged;
   std::string error;
   const bool read = ForEachJournalLine(
       path,
-      {[&entry](const JournalLine& line) { entry(line.entry); },
-       [&damaged, &path](const DamagedLine& d) {
+      {line,
+       [&](const DamagedLine& d) {
+         if (damagedLine) damagedLine(d);
          damaged.Warning(
              path, d.line,
              Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
@@ -42,26 +48,21 @@ bool ReadJournalFile(const std::string& path, const std::function<void(const Jou
   return true;
 }
 
+}  // namespace
+
+bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
+                     std::ostream& err) {
+  return ReadJournalLines(
+      path, [&entry](const JournalLine& line) { entry(line.entry); }, nullptr, err);
+}
+
 std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
   JournalLog log;
-  // The lines with their numbers; the damaged ones are reported.
-  Diagnostics damaged;
-  std::string error;
-  const bool read = ForEachJournalLine(
-      path,
-      {[&log](const JournalLine& line) { log.entries.push_back(line); },
-       [&damaged, &log, &path](const DamagedLine& d) {
-         log.damaged.push_back(d);
-         damaged.Warning(
-             path, d.line,
-             Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
-       }},
-      error);
-  if (!read) {
-    PrintError(err, error);
+  if (!ReadJournalLines(
+          path, [&log](const JournalLine& line) { log.entries.push_back(line); },
+          [&log](const DamagedLine& d) { log.damaged.push_back(d); }, err)) {
     return std::nullopt;
   }
-  PrintDiagnostics(damaged, err);
   return log;
 }
 
