@@ -34,6 +34,7 @@ _examctl() {
       if [[ $command == lab || $command == codes ]]; then COMPREPLY=($(compgen -g -- "$cur")); fi
       return ;;
     --banks) _filedir -d; return ;;
+    --account) COMPREPLY=($(compgen -u -- "$cur")); return ;;
   esac
 
   case $command in
@@ -108,10 +109,13 @@ _examctl() {
       esac ;;
     lab)
       case $sub in
-        "") COMPREPLY=($(compgen -W "init --help" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "init check --help" -- "$cur")) ;;
         init)
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--group --banks --default-codes --force --help" -- "$cur"))
+          else _filedir -d; fi ;;
+        check)
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--account --help" -- "$cur"))
           else _filedir -d; fi ;;
       esac ;;
   esac

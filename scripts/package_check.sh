@@ -2,8 +2,9 @@
 # Builds the Debian package from a configured and built tree, checks it
 # with lintian and its manual pages with mandoc, then, as root, installs it
 # into this machine's /usr and takes the installed station through a whole
-# test in a directory made by the installed `examctl lab init` (the e2e lab
-# tests with the installed programs). The package is removed again
+# test in a directory made by the installed `examctl lab init`, which the
+# installed `examctl lab check --account` passes (the e2e lab tests with the
+# installed programs). The package is removed again
 # afterwards unless it was installed before, so a rerun starts from the same
 # state.
 #   scripts/package_check.sh [BUILD_DIR [PACKAGE_BUILD_DIR]]
@@ -93,6 +94,9 @@ version=$(dpkg-query -W -f='${Version}' exam-station)
 [ "$(examctl --version)" = "examctl $version" ] ||
   { echo "examctl --version says '$(examctl --version)', the package $version" >&2; exit 1; }
 check_russian /usr/bin
+# A kiosk account may have the station as its login shell.
+grep -qx /usr/bin/exam-station /etc/shells ||
+  { echo "the package did not list /usr/bin/exam-station in /etc/shells" >&2; exit 1; }
 # The completion offers lab init's options.
 completion=$(bash -c 'source /usr/share/bash-completion/bash_completion
   source /usr/share/bash-completion/completions/examctl
@@ -108,4 +112,5 @@ E2E_EXAM_STATION_PATH=/usr/bin/exam-station E2E_EXAMCTL_PATH=/usr/bin/examctl \
   { cat "$e2e_log" >&2; exit 1; }
 if grep -q SKIPPED "$e2e_log"; then cat "$e2e_log" >&2; echo "a lab test was skipped" >&2; exit 1; fi
 grep -F "[  PASSED  ]" "$e2e_log"
-echo "the installed station took a whole test in a directory made by the installed examctl"
+echo "the installed station took a whole test in a directory made by the installed examctl,"
+echo "which the installed examctl lab check passed for its kiosk account, tried as that account"

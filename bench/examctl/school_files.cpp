@@ -176,7 +176,8 @@ bool WriteSchoolFiles(const SchoolShape& shape, const std::filesystem::path& ban
     entry.test = test;
     entry.bank = bank.name;
     entry.bankSha256 = bank.key.sha256;
-    const int count = static_cast<int>(bank.key.questions.size());
+    // The station draws from all questions but the last.
+    const int count = static_cast<int>(bank.key.questions.size()) - 1;
     std::vector<int> asked;
     float mark = 0;
     while (static_cast<int>(asked.size()) < std::min(kTestQuestions, count)) {

@@ -12,6 +12,7 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/translation.h"
+#include "admin/lab/check_command.h"
 #include "admin/lab/codes_command.h"
 #include "admin/lab/init_command.h"
 #include "admin/lab/labels_command.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
   CLI::App& lab = AddCommandGroup(app, "lab", TrLater("A lab's shared station directory"));
   AddLabInitCommand(lab, status);
+  AddLabCheckCommand(lab, status);
 
   CLI::App& labels =
       AddCommandGroup(app, "labels", TrLater("The labels of the station's menu entries 9 to 12"));

@@ -14,6 +14,13 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::si
   // O_NONBLOCK: opening a FIFO with no writer returns at once.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
+  const int error = ReadOpenFileBytes(fd, bytes, maxBytes);
+  close(fd);
+  return error;
+}
+
+int ReadOpenFileBytes(int fd, std::string& bytes, std::size_t maxBytes) {
+  bytes.clear();
   int error = 0;
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -34,7 +41,6 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::si
     bytes.append(chunk, static_cast<std::size_t>(n));
     if (bytes.size() > maxBytes) error = EFBIG;
   }
-  close(fd);
   if (error != 0) bytes.clear();
   return error;
 }

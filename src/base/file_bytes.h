@@ -17,4 +17,9 @@ namespace exam {
 int ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The same from a file already open (opened with O_NONBLOCK, as a FIFO
+// must be); the descriptor stays open.
+int ReadOpenFileBytes(int fd, std::string& bytes,
+                      std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
 }  // namespace exam

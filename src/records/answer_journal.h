@@ -59,9 +59,16 @@ std::string FormatJournalLine(const JournalEntry& entry);
 
 // The entry of one line (without or with its "\n"), or nothing with the
 // reason in error: not JSON, a key missing or of the wrong type, a value
-// out of range, an answer that does not agree with how the question ended.
-// Keys it does not know are passed over; without "record" the record
-// counts as written.
+// out of range, an answer that does not agree with how the question ended,
+// a number no bank lets the station write (a score beyond any value x
+// weight, a score without an answer, a mark other than the scores' sum
+// capped at 5). Keys it does not know are passed over; without "record"
+// the record counts as written.
 std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error);
+
+// Whether every number of the entry is one the station can have written:
+// the checks of ParseJournalLine on the mark and the scores, for a reader
+// that takes the rest of the line apart itself.
+bool NumbersStationCouldWrite(const JournalEntry& entry);
 
 }  // namespace exam

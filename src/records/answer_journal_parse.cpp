@@ -1,9 +1,12 @@
 // Reading the journal's lines back, for examctl and the tests.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "records/answer_journal.h"
+#include "records/bank_format.h"
 
 namespace exam {
 namespace {
@@ -16,6 +19,30 @@ constexpr int kAnswers = 5;
 // Far above the 40 seconds of a question, and small enough to round to a
 // tenth without overflowing.
 constexpr int kMaxSeconds = 86400;
+
+// What the station can write whatever the bank: an answer's value and a
+// question's weight are each a byte decoded to -2 ... 5.96875, so a score
+// (value x weight) lies within these bounds, and the mark is the five
+// scores' sum, capped at 5.
+constexpr double kLowestFactor = (0.0 - ValueOffset) / ValueDivisor;
+constexpr double kHighestFactor = (255.0 - ValueOffset) / ValueDivisor;
+constexpr double kLowestScore = kLowestFactor * kHighestFactor;
+constexpr double kHighestScore = kHighestFactor * kHighestFactor;
+constexpr double kMarkCap = 5;
+constexpr double kLowestMark = kTestQuestions * kLowestScore;
+// The journal writes each number to 7 significant digits: 35.6279296875
+// as 35.62793. Sums of such numbers agree within this.
+constexpr double kRounding = 1e-4;
+
+std::string Shown(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", x);
+  return text;
+}
+
+bool Within(double x, double low, double high) {
+  return x >= low - kRounding && x <= high + kRounding;
+}
 
 std::optional<AnswerEnd> AnswerEndNamed(std::string_view name) {
   for (const AnswerEnd end : {AnswerEnd::Answer, AnswerEnd::Esc, AnswerEnd::Timeout}) {
@@ -118,6 +145,9 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
     }
   }
   entry.mark = m.Number("mark");
+  if (error.empty() && !Within(entry.mark, kLowestMark, kMarkCap)) {
+    m.Fail("\"mark\" is not from " + Shown(kLowestMark) + " to " + Shown(kMarkCap));
+  }
   if (error.empty()) {
     if (const auto record = root.find("record"); record != root.end()) {
       bool known = false;
@@ -166,9 +196,35 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
       error = where + "\"seconds\" is not from 0 to " + std::to_string(kMaxSeconds);
       return std::nullopt;
     }
+    if (asked.end != AnswerEnd::Answer && asked.score != 0) {
+      error = where + "\"score\" is not 0 for a question without an answer";
+      return std::nullopt;
+    }
+    if (!Within(asked.score, kLowestScore, kHighestScore)) {
+      error =
+          where + "\"score\" is not from " + Shown(kLowestScore) + " to " + Shown(kHighestScore);
+      return std::nullopt;
+    }
     entry.questions.push_back(asked);
   }
+  double sum = 0;
+  for (const JournalQuestion& q : entry.questions) sum += q.score;
+  if (std::fabs(entry.mark - std::min(sum, kMarkCap)) > kRounding) {
+    error = "\"mark\" is not the sum of the scores, capped at " + Shown(kMarkCap);
+    return std::nullopt;
+  }
   return entry;
+}
+
+bool NumbersStationCouldWrite(const JournalEntry& entry) {
+  if (!Within(entry.mark, kLowestMark, kMarkCap)) return false;
+  double sum = 0;
+  for (const JournalQuestion& q : entry.questions) {
+    if (q.end != AnswerEnd::Answer && q.score != 0) return false;
+    if (!Within(q.score, kLowestScore, kHighestScore)) return false;
+    sum += q.score;
+  }
+  return std::fabs(entry.mark - std::min(sum, kMarkCap)) <= kRounding;
 }
 
 }  // namespace exam

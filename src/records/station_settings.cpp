@@ -23,10 +23,6 @@ namespace {
 constexpr char kYescryptPrefix[] = "$y$";
 // Spaces and tabs around names and values are ignored.
 constexpr std::string_view kBlanks = " \t";
-// Three lines of hashes take a few hundred bytes. A larger file is refused
-// unread: a huge (or sparse) one would hold the station before its first
-// screen, with nothing shown.
-constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
 // yescrypt hashes of the station's default codes.
 constexpr std::string_view kDefaultSupervisor1Hash =

@@ -11,6 +11,7 @@
 // columns; an empty one is no label. Without the file the defaults apply.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@
 namespace exam {
 
 inline constexpr std::string_view kStationSettingsFile = "station.conf";
+// Three lines of hashes take a few hundred bytes. A larger file is refused
+// unread: a huge (or sparse) one would hold the station before its first
+// screen, with nothing shown.
+inline constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 
 struct LockCodes {
   std::string supervisor1Hash;

@@ -22,6 +22,10 @@
 
 namespace exam::admin::fixtures {
 
+inline bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // A GIFT question: "Вопрос n" with five answers, the first right.
 inline std::string GiftQuestion(int n) {
   const std::string k = std::to_string(n);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "admin/admin_test_support.h"
 #include "admin/examctl_run.h"
@@ -37,6 +38,36 @@ TEST(ExamctlCliTest, HelpVersionAndUsage) {
   EXPECT_EQ(Examctl(dir, "results --delimiter ';'").status, 64) << "--delimiter needs --csv";
   EXPECT_EQ(Examctl(dir, "lab init").status, 64) << "lab init needs a directory";
   EXPECT_EQ(Examctl(dir, "lab init lab --default-codes --banks nowhere").status, 2);
+}
+
+// What lab init made passes lab check; a lab with faults does not, one line
+// each, in English and in Russian alike.
+TEST(ExamctlCliTest, LabCheckFindsEachFaultOfALabInEitherLanguage) {
+  TempDir dir;
+  const std::string banks = "--banks '" EXAM_BINARY_DIR "/banks'";
+  // lab init's /etc/passwd and getty lines read alike in either language.
+  dir.Write("stdin.txt", "");
+  ASSERT_EQ(
+      fixtures::RunExamctl(dir, "lab init lab --default-codes " + banks, fixtures::kEnglish).status,
+      0);
+  const auto passed = Examctl(dir, "lab check lab");
+  EXPECT_EQ(passed.status, 0) << passed.out << passed.err;
+  EXPECT_NE(passed.out.find("Nothing in lab would stop a station or lose a record."),
+            std::string::npos)
+      << passed.out;
+
+  std::filesystem::remove(dir / "lab/work3.dan");
+  ASSERT_EQ(chmod((dir / "lab/student.rez").c_str(), 0600), 0);
+  std::filesystem::create_symlink("work1.dan", dir / "lab/work9.dan");
+  const auto failed = Examctl(dir, "lab check lab");
+  EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+  for (const char* line :
+       {"lab/work3.dan: error: missing: menu entry 3 opens it",
+        "lab/work9.dan: warning: a symbolic link to work1.dan: a station reads what it leads to",
+        "lab/student.rez: error: its group ", "2 errors: a station in lab would stop"}) {
+    EXPECT_NE(failed.out.find(line), std::string::npos) << line << "\n" << failed.out;
+  }
+  EXPECT_EQ(Examctl(dir, "lab check ./absent").status, 2);
 }
 
 TEST(ExamctlCliTest, BuildCheckShowAndResults) {
@@ -204,6 +235,13 @@ TEST(ExamctlCliTest, SpreadsheetsForTheUsersLocale) {
   EXPECT_NE(russian.out.find("ИВАНОВ;EL-12-99;4,5;3"), std::string::npos) << russian.out;
   const auto forced = Examctl(dir, "results --csv --delimiter ,", "", "LANG=ru_RU.UTF-8 LC_ALL=");
   EXPECT_NE(forced.out.find("ИВАНОВ,EL-12-99,4.5,3"), std::string::npos) << forced.out;
+  // The terminal writes numbers as the CSV does.
+  const auto table = Examctl(dir, "results", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(table.out.find("ИВАНОВ   EL-12-99     4,5 "), std::string::npos) << table.out;
+  const auto summary = Examctl(dir, "results --summary", "", "LANG=ru_RU.UTF-8 LC_ALL=");
+  EXPECT_NE(summary.out.find("4,50"), std::string::npos) << summary.out;
+  EXPECT_EQ(summary.out.find("4.5"), std::string::npos) << summary.out;
+  EXPECT_NE(Examctl(dir, "results").out.find(" 4.5 "), std::string::npos);
 }
 
 TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
@@ -363,8 +401,15 @@ TEST(ExamctlCliTest, LabelsAreSetShownAndKeptBesideTheCodes) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "station.conf"));
 
   ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  // The banks of the entries, as in a lab's directory.
+  for (int entry = 1; entry <= 9; ++entry) {
+    std::filesystem::copy_file(std::filesystem::path(EXAM_BINARY_DIR) / "banks" /
+                                   ("work" + std::to_string(std::min(entry, 8)) + ".dan"),
+                               dir.Path() / ("work" + std::to_string(entry) + ".dan"));
+  }
   const auto set = Examctl(dir, "labels set 9 '  Моя тема '");
   EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err, "");
   EXPECT_EQ(set.out, "Menu entry 9 reads \"Моя тема\"; the station shows it when it starts.\n");
   EXPECT_EQ(Examctl(dir, "labels set 12 Итоговый .").status, 0);
   EXPECT_EQ(Examctl(dir, "labels set 12 ''").out, "Menu entry 12 is blank.\n");
@@ -382,6 +427,52 @@ TEST(ExamctlCliTest, LabelsAreSetShownAndKeptBesideTheCodes) {
   using std::filesystem::perms;
   EXPECT_EQ(std::filesystem::status(dir.Path() / "station.conf").permissions() & perms::all,
             perms::owner_read | perms::owner_write | perms::group_read);
+}
+
+// A label over a bank the station cannot load is kept, with a warning: the
+// student would meet the station's bank error only after typing surname
+// and group.
+TEST(ExamctlCliTest, ALabelOverAMissingBankIsWarnedOfAndMarked) {
+  TempDir dir;
+  ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  dir.Write("work11.dan", "Вопрос\r\n");
+  dir.Write("work12.dan", "");
+  // A FIFO is refused without waiting for a writer.
+  ASSERT_EQ(mkfifo((dir.Path() / "work9.dan").c_str(), 0600), 0);
+  struct Case {
+    int entry;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {9,
+       "examctl: warning: ./work9.dan: not a regular file; a student who picks menu entry 9 gets "
+       "the station's bank error\n"},
+      {10,
+       "examctl: warning: ./work10.dan does not exist; a student who picks menu entry 10 gets "
+       "the station's bank error\n"},
+      {11,
+       "examctl: warning: ./work11.dan: the station stops with a read error on it (examctl "
+       "bank check ./work11.dan); a student who picks menu entry 11 gets the station's bank "
+       "error\n"},
+      {12,
+       "examctl: warning: ./work12.dan holds 0 questions; the station needs at least 7 "
+       "(examctl bank check ./work12.dan); a student who picks menu entry 12 gets the "
+       "station's bank error\n"},
+  };
+  for (const auto& c : cases) {
+    const auto set = Examctl(dir, "labels set " + std::to_string(c.entry) + " 'Контрольная 2'");
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, c.warning);
+  }
+  const auto shown = Examctl(dir, "labels show");
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("10  work10.dan  Контрольная 2  (no usable bank)\n"), std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.err.find("examctl: warning: ./work10.dan does not exist\n"), std::string::npos)
+      << shown.err;
+  // A blank entry is no one's choice: it is not marked.
+  ASSERT_EQ(Examctl(dir, "labels set 10 ''").status, 0);
+  EXPECT_NE(Examctl(dir, "labels show").out.find("10  work10.dan  (blank)\n"), std::string::npos);
 }
 
 struct RefusedLabelCase {

@@ -69,6 +69,8 @@ inline void CopyTree(const std::filesystem::path& from, const std::filesystem::p
 inline Outcome Examctl(const exam::fixtures::TempDir& dir, const std::string& arguments,
                        const std::string& input = "", const std::string& environment = kEnglish) {
   dir.Write("stdin.txt", input);
+  // A run under Russian settings finds the locale made in the build tree.
+  if (environment.find("ru_RU") != std::string::npos) RussianLocaleReady();
   if (environment == kEnglish && RussianLocaleReady()) {
     const exam::fixtures::TempDir twin;
     CopyTree(dir.Path(), twin.Path());

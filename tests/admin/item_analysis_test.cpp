@@ -11,6 +11,7 @@
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
 #include "admin/results/journal_reader.h"
+#include "admin/results/report_page.h"
 #include "support/temp_dir.h"
 
 namespace exam::admin {
@@ -228,6 +229,40 @@ TEST(ItemAnalysisTest, TheBankTellsTheRightAnswerAndTheDistractors) {
   EXPECT_EQ(FlagText(f->flags[0]), "distractor never chosen: 3");
   EXPECT_EQ(FlagText(f->flags[1]), "right answer chosen less often than 1");
   EXPECT_FALSE(Find(tests, 1, 3)->flags.empty());
+}
+
+// An answer that scores less than the best but more than nothing is partly
+// right: never chosen, it is flagged as such, not as a wrong answer.
+TEST(ItemAnalysisTest, APartlyRightAnswerNeverChosenIsNoWrongOne) {
+  BankKey bank;
+  QuestionKey q;
+  q.text = "Сколько битов в байте?";
+  q.answers = {"", "8", "4", "16", "", ""};
+  q.scores = {0, 1, 0.5, 0, 0, 0};
+  q.best = 1;
+  bank.questions = {q};
+  std::vector<JournalEntry> journal;
+  for (int s = 0; s < 10; ++s) {
+    journal.push_back(Taken(
+        s, 1, {Asked(1, 1, 3), Asked(2, 1, 1), Asked(3, 1, 1), Asked(4, 1, 1), Asked(5, 1, 1)}));
+  }
+  const auto tests =
+      AnalyseItems(journal, [&](const std::string&, const std::string&) { return &bank; });
+  const ItemFigures* f = Find(tests, 1, 1);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->partlyRight[2]);
+  EXPECT_FALSE(f->partlyRight[3]);
+  std::vector<std::string> flags;
+  for (const auto& n : f->flags) flags.push_back(FlagText(n));
+  EXPECT_EQ(flags, (std::vector<std::string>{"everybody got it right", "distractor never chosen: 3",
+                                             "partly right answer never chosen: 2"}));
+  ReportInput input;
+  input.items = tests;
+  const std::string page = ReportPage(input, RussianReportTexts());
+  EXPECT_NE(page.find("<li>неверный ответ ни разу не выбран (3)</li>"
+                      "<li>частично верный ответ ни разу не выбран (2)</li>"),
+            std::string::npos)
+      << page;
 }
 
 // A teacher types the group and the surname in either case, Cyrillic too.

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "admin/admin_test_support.h"
+#include "admin/core/number_format.h"
 #include "admin/examctl_run.h"
 #include "admin/lab_fixture.h"
+#include "admin/results/bank_key.h"
 
 namespace exam::admin {
 namespace {
@@ -15,9 +17,7 @@ namespace {
 using exam::fixtures::TempDir;
 using fixtures::Examctl;
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using fixtures::Has;
 
 TEST(JournalCommandsTest, ItemsUseTheBanksBesideTheJournal) {
   TempDir dir;
@@ -76,9 +76,83 @@ TEST(JournalCommandsTest, AStudentsAnswersWithTheTexts) {
 
   const auto wrongGroup = Examctl(dir, "results student smith --group el-12-98");
   EXPECT_EQ(wrongGroup.status, 1);
-  EXPECT_TRUE(Has(wrongGroup.err, "no journal line of smith in group el-12-98")) << wrongGroup.err;
+  EXPECT_EQ(wrongGroup.err,
+            "examctl: error: no journal line of smith in group el-12-98 in answers.jsonl\n");
+  EXPECT_EQ(Examctl(dir, "results student NOBODY").err,
+            "examctl: error: no journal line of NOBODY in answers.jsonl\n");
   EXPECT_EQ(Examctl(dir, "results student smith --group el-12-99").status, 0);
   EXPECT_EQ(Examctl(dir, "results student").status, 64);
+}
+
+// A line the kiosk group could append: what it holds in words reaches the
+// teacher's terminal and spreadsheet with its control characters shown.
+TEST(JournalCommandsTest, ControlCharactersOfAJournalLineAreShownNotObeyed) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  JournalEntry forged;
+  forged.time = "\x1b]0;pwned\a";
+  forged.surname =
+      "MALLORY\x1b[2J\xC2\x9B"
+      "31m\xE2\x80\xAE";
+  forged.group = "EL-12-99\x1b[31m";
+  forged.test = 1;
+  forged.bank = "work1.dan\x1b[2J";
+  for (int number = 1; number <= 5; ++number) {
+    forged.questions.push_back({number, 0, AnswerEnd::Esc, 1, 0});
+  }
+  dir.Write("answers.jsonl", dir.Read("answers.jsonl") + FormatJournalLine(forged));
+  const auto obeyed = [](const std::string& text) {
+    return Has(text, "\x1b") || Has(text, "\a") || Has(text, "\xC2\x9B") ||
+           Has(text, "\xE2\x80\xAE");
+  };
+  // The teacher copies the surname as it is, escapes and all.
+  const auto student =
+      Examctl(dir, R"x(results student "$(printf 'mallory\033[2J\302\23331m\342\200\256')")x");
+  EXPECT_EQ(student.status, 0) << student.err;
+  EXPECT_FALSE(obeyed(student.out + student.err)) << student.out;
+  EXPECT_TRUE(Has(student.out,
+                  "MALLORY←[2J<U+009B>31m<U+202E>, group EL-12-99←[31m: test 1 "
+                  "(work1.dan←[2J), ←]0;pwned•, mark 0\n"))
+      << student.out;
+  EXPECT_TRUE(Has(student.out, "(work1.dan←[2J in the version of this test is not at hand"))
+      << student.out;
+  for (const std::string command : {"results items", "results items --csv"}) {
+    const auto items = Examctl(dir, command);
+    EXPECT_EQ(items.status, 0) << items.err;
+    EXPECT_FALSE(obeyed(items.out + items.err)) << command << ": " << items.out;
+    EXPECT_TRUE(Has(items.out, "work1.dan←[2J")) << command << ": " << items.out;
+  }
+}
+
+// A number no bank lets the station write makes the line damaged, as any
+// other damage: reported with its reason and skipped.
+TEST(JournalCommandsTest, ANumberTheStationCannotHaveWrittenDamagesTheLine) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  const std::string journal = dir.Read("answers.jsonl");
+  const std::string line = journal.substr(0, journal.find('\n') + 1);  // Иванова's
+  struct Case {
+    std::string from, to;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {R"("mark":)", R"("mark":1e64,"was":)", "\"mark\" is not from -59.6875 to 5"},
+      {R"("mark":)", R"("mark":1e-62,"was":)",
+       "\"mark\" is not the sum of the scores, capped at 5"},
+      {R"("score":)", R"("score":1e64,"was":)",
+       "question 1: \"score\" is not from -11.9375 to 35.62598"},
+  };
+  for (const auto& c : cases) {
+    std::string forged = line;
+    forged.replace(forged.find(c.from), c.from.size(), c.to);
+    forged.replace(forged.find("Иванова"), std::string("Иванова").size(), "Петрова");
+    dir.Write("answers.jsonl", journal + forged);
+    const auto student = Examctl(dir, "results student Петрова");
+    EXPECT_EQ(student.status, 1) << c.reason;
+    EXPECT_EQ(student.out, "");
+    EXPECT_EQ(student.err, "answers.jsonl:9: warning: not a journal line, skipped: " + c.reason +
+                               "\nexamctl: error: no journal line of Петрова in answers.jsonl\n");
+  }
 }
 
 // Lines of records the station could not write, or not surely: Иванова's
@@ -141,6 +215,62 @@ TEST(JournalCommandsTest, MarksNotWrittenToTheResultsFileAreShown) {
       << page;
 }
 
+// With the bank at hand in the version the line names, a line that bank
+// cannot have given is damaged too.
+TEST(JournalCommandsTest, ALineItsBankDeniesIsDamaged) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  std::string error;
+  const auto bank = ReadBankKey(dir / "work1.dan", error);
+  ASSERT_TRUE(bank) << error;
+  const int last = static_cast<int>(bank->questions.size());
+  const double right = bank->Question(1)->scores[1];
+  struct Case {
+    JournalQuestion first;
+    std::string reason;  // empty: the line is read
+  };
+  const Case cases[] = {
+      {{1, 1, AnswerEnd::Answer, 2, right}, ""},
+      {{1, 1, AnswerEnd::Answer, 2, right + 0.5},
+       "question 1: the score " + DecimalText(right + 0.5) +
+           " is not what answer 1 of question 1 gives in work1.dan (" + DecimalText(right) + ")"},
+      {{last, 0, AnswerEnd::Esc, 2, 0},
+       "question 1: work1.dan does not ask question " + std::to_string(last) +
+           ": it asks questions 1 to " + std::to_string(last - 1)},
+  };
+  const std::string journal = dir.Read("answers.jsonl");
+  for (const auto& c : cases) {
+    JournalEntry e;
+    e.time = "2026-09-01T11:00:00+03:00";
+    e.surname = "Петрова";
+    e.group = "EL-12-99";
+    e.test = 1;
+    e.bank = "work1.dan";
+    e.bankSha256 = bank->sha256;
+    e.questions = {c.first};
+    for (int number = 2; number <= 5; ++number)
+      e.questions.push_back({number, 0, AnswerEnd::Esc, 1, 0});
+    e.mark = std::min(c.first.score, 5.0);
+    dir.Write("answers.jsonl", journal + FormatJournalLine(e));
+    const auto student = Examctl(dir, "results student Петрова");
+    if (c.reason.empty()) {
+      EXPECT_EQ(student.status, 0) << student.err;
+      EXPECT_EQ(student.err, "");
+      continue;
+    }
+    const std::string warning =
+        "answers.jsonl:9: warning: not a journal line, skipped: " + c.reason + "\n";
+    EXPECT_EQ(student.status, 1);
+    EXPECT_EQ(student.err,
+              warning + "examctl: error: no journal line of Петрова in answers.jsonl\n");
+    EXPECT_EQ(Examctl(dir, "results items").err, warning);
+    // A line that names no version may have been made with another one.
+    e.bankSha256.clear();
+    dir.Write("answers.jsonl", journal + FormatJournalLine(e));
+    EXPECT_EQ(Examctl(dir, "results student Петрова").status, 0) << c.reason;
+  }
+}
+
 TEST(JournalCommandsTest, TheReportPageNeedsAnOutput) {
   TempDir dir;
   fixtures::WriteLab(dir);
@@ -150,6 +280,45 @@ TEST(JournalCommandsTest, TheReportPageNeedsAnOutput) {
   const auto made = Examctl(dir, "report -o report.html", "", "LC_ALL=C.UTF-8");
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_TRUE(Has(dir.Read("report.html"), "<h2>Test 1</h2>"));
+}
+
+}  // namespace
+}  // namespace exam::admin
+
+namespace exam::admin {
+namespace {
+
+// The report reads the journal beside the results file, as results items
+// and results student do, and its header names the files it read.
+TEST(JournalCommandsTest, TheReportFindsTheJournalBesideTheResults) {
+  TempDir lab, elsewhere;
+  fixtures::WriteLab(lab);
+  const std::string results = "'" + (lab / "student.rez").string() + "'";
+  const auto made = Examctl(elsewhere, "report " + results + " -o report.html");
+  EXPECT_EQ(made.status, 0) << made.err;
+  const std::string page = elsewhere.Read("report.html");
+  EXPECT_TRUE(Has(page, "<p class=\"source\">From: student.rez, answers.jsonl; made ")) << page;
+  EXPECT_TRUE(Has(page, "<h3>Item analysis — work1.dan</h3>")) << page;
+  // A server per lab: each results file with its journal.
+  TempDir lab2;
+  fixtures::WriteLab(lab2);
+  const std::string both = results + " '" + (lab2 / "student.rez").string() + "'";
+  ASSERT_EQ(Examctl(elsewhere, "report " + both + " -o report.html").status, 0);
+  EXPECT_TRUE(Has(elsewhere.Read("report.html"),
+                  "<p class=\"source\">From: student.rez, student.rez, answers.jsonl, "
+                  "answers.jsonl; made "));
+
+  std::filesystem::remove(lab / "answers.jsonl");
+  ASSERT_EQ(Examctl(elsewhere, "report " + results + " -o report.html").status, 0);
+  const std::string without = elsewhere.Read("report.html");
+  EXPECT_TRUE(Has(without,
+                  "<p class=\"source\">From: student.rez (no answer journal beside it, "
+                  "so no item analysis); made "))
+      << without;
+  EXPECT_FALSE(Has(without, "Item analysis"));
+  // One named that is not there is an error, as before.
+  EXPECT_EQ(Examctl(elsewhere, "report " + results + " --journal answers.jsonl -o r.html").status,
+            2);
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ namespace {
 using exam::fixtures::TempDir;
 using fixtures::Examctl;
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using fixtures::Has;
 
 bool Installed(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -59,7 +57,7 @@ TEST(ReportRenderTest, BothLanguagesPassTheValidator) {
   const std::vector<LanguageCase> cases = {
       {"LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8",
        "ru",
-       {"Результаты тестирования", "Тест 1", "Анализ вопросов", "Лёгкость"}},
+       {"Результаты тестирования", "Тест 1", "Анализ вопросов", "Лёгкость", "Не успели / Esc"}},
       {"LC_ALL= LC_MESSAGES=ru_RU.UTF-8 LANG=en_GB.UTF-8", "ru", {"Результаты тестирования"}},
       {"LC_ALL=C.UTF-8 LANG=ru_RU.UTF-8",
        "en",

@@ -2,6 +2,7 @@
 
 #include "admin/results/record_summary.h"
 #include "admin/results/record_table.h"
+#include "admin/results/report_page.h"
 
 namespace exam::admin {
 namespace {
@@ -99,6 +100,34 @@ TEST(ResultsReportTest, SummaryPerTestAndGroup) {
   EXPECT_NE(summary.find("Test 3, group G2: 2 results"), std::string::npos);
   EXPECT_NE(summary.find("Test 4, group G1: 1 result, mean 3.00"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("Test 4, all groups"), std::string::npos);
+}
+
+// The station capitalises Latin letters only: ис-21, Ис-21 and ИС-21 are
+// one group, shown as most of its records spell it.
+TEST(ResultsReportTest, AGroupIsOneGroupWhateverTheCaseOfItsCyrillicLetters) {
+  const std::vector<ResultEntry> entries = {
+      Entry("Б", "ис-21", 4, 3), Entry("А", "ИС-21", 3, 3), Entry("В", "Ис-21", 5, 3),
+      Entry("Г", "ИС-21", 2, 3), Entry("Д", "EL-1", 1, 3),
+  };
+  const std::string summary = ResultsSummary(entries);
+  EXPECT_NE(summary.find("Test 3, group ИС-21: 4 results, mean 3.50"), std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("ис-21"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("Ис-21"), std::string::npos) << summary;
+
+  ReportInput input;
+  input.results = entries;
+  const std::string page = ReportPage(input, EnglishReportTexts());
+  EXPECT_NE(page.find("<tr><td>ИС-21</td><td class=\"n\">4</td>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("ис-21"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Ис-21"), std::string::npos) << page;
+  // The students of the group stand together, by surname.
+  const std::size_t a = page.find("<tr><td>А</td><td>ИС-21</td>");
+  const std::size_t b = page.find("<tr><td>Б</td><td>ИС-21</td>");
+  const std::size_t d = page.find("<tr><td>Д</td><td>EL-1</td>");
+  EXPECT_LT(d, a);
+  EXPECT_LT(a, b);
+  EXPECT_NE(b, std::string::npos);
 }
 
 }  // namespace

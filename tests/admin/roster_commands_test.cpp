@@ -17,9 +17,7 @@ namespace {
 using exam::fixtures::TempDir;
 using fixtures::Examctl;
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using fixtures::Has;
 
 struct Taken {
   std::string surname, group;  // UTF-8, as typed
@@ -113,7 +111,10 @@ TEST(ResultsCheckTest, RecordsAndJournalLinesWithoutEachOther) {
     e.bank = "work3.dan";
     e.mark = mark;
     e.record = record;
-    for (int q = 1; q <= kTestQuestions; ++q) e.questions.push_back({q, 1, {}, 2.5, 1});
+    // Scores that add up to the mark, as a station's do.
+    for (int q = 1; q <= kTestQuestions; ++q) {
+      e.questions.push_back({q, 1, {}, 2.5, mark / kTestQuestions});
+    }
     return FormatJournalLine(e);
   };
   // Петров's record is there, but the journal says the station could not

@@ -188,5 +188,37 @@ TEST_F(LabStationTest, AKioskAccountReadsTheCodesAndAppendsItsRecordButChangesNo
   ExpectOneRecordOfTestOne(lab / "student.rez");
 }
 
+// The station lab init names as the kiosk account's shell: the one beside
+// examctl, or the installed one.
+std::filesystem::path StationBeside(const std::filesystem::path& examctl) {
+  const std::filesystem::path beside = examctl.parent_path() / "exam-station";
+  return access(beside.c_str(), X_OK) == 0 ? beside
+                                           : std::filesystem::path("/usr/bin/exam-station");
+}
+
+TEST_F(LabStationTest, ALabMadeByLabInitPassesLabCheckForItsKioskAccountTriedAsIt) {
+  if (const auto reason = fixtures::RootOnlyReason()) GTEST_SKIP() << *reason;
+  const std::filesystem::path shell = StationBeside(*examctl_);
+  if (access(shell.c_str(), X_OK) != 0) GTEST_SKIP() << "no station installed as " << shell;
+  TestUser kiosk("excheck");
+  ASSERT_EQ(chmod(parent.Path().c_str(), 0755), 0);
+  ASSERT_EQ(LabInit({"--group", kiosk.GroupName()}, "abc\nabc\ndef\ndef\nghi\nghi\n"), 0)
+      << scratch.Read("examctl-output");
+  // The account as the /etc/passwd line lab init prints has it.
+  const std::string usermod = "/usr/sbin/usermod -d " + Quoted(lab.string()) + " -s " +
+                              Quoted(shell.string()) + " " + kiosk.Name() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(usermod.c_str()), 0);
+
+  const int status =
+      RunExamctl(*examctl_, {"lab", "check", lab.string(), "--account", kiosk.Name()}, "", scratch);
+  const std::string output = scratch.Read("examctl-output");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("error:"), std::string::npos) << output;
+  EXPECT_EQ(output.find("warning:"), std::string::npos) << output;
+  EXPECT_NE(output.find("Nothing in " + lab.string() + " would stop a station or lose a record."),
+            std::string::npos)
+      << output;
+}
+
 }  // namespace
 }  // namespace exam::e2e

@@ -155,6 +155,22 @@ TEST(AnswerJournalTest, DamagedLinesAreRefusedWithAReason) {
        "\"record\" is not \"not written\" or \"unconfirmed\""},
       {"four questions", R"(,{"number":2,"answer":5,"end":"answer","seconds":0.5,"score":0.75})",
        "", "\"questions\" holds 4 questions, not 5"},
+      // Numbers no bank lets the station write.
+      {"a mark of 1e64", R"("mark":2.5)", R"("mark":1e64)", "\"mark\" is not from -59.6875 to 5"},
+      {"a mark above the cap", R"("mark":2.5)", R"("mark":5.5)",
+       "\"mark\" is not from -59.6875 to 5"},
+      {"a mark below five worst scores", R"("mark":2.5)", R"("mark":-60)",
+       "\"mark\" is not from -59.6875 to 5"},
+      {"a mark of 1e-62", R"("mark":2.5)", R"("mark":1e-62)",
+       "\"mark\" is not the sum of the scores, capped at 5"},
+      {"a mark the scores do not add up to", R"("mark":2.5)", R"("mark":3)",
+       "\"mark\" is not the sum of the scores, capped at 5"},
+      {"a score of 1e64", R"("score":0.75)", R"("score":1e64)",
+       "question 1: \"score\" is not from -11.9375 to 35.62598"},
+      {"a score below any value x weight", R"("score":0.75)", R"("score":-12)",
+       "question 1: \"score\" is not from -11.9375 to 35.62598"},
+      {"a score at a time-out", R"("seconds":40.0,"score":0.0)", R"("seconds":40.0,"score":0.5)",
+       "question 2: \"score\" is not 0 for a question without an answer"},
   };
   for (const auto& c : cases) {
     std::string line = good;
@@ -165,6 +181,22 @@ TEST(AnswerJournalTest, DamagedLinesAreRefusedWithAReason) {
     EXPECT_FALSE(ParseJournalLine(line, error)) << c.what;
     EXPECT_EQ(error, c.reason) << c.what;
   }
+}
+
+// The extremes of value x weight (5.96875 x 5.96875 and -2 x 5.96875), as
+// the journal writes them, and a sum above the cap.
+TEST(AnswerJournalTest, EveryNumberAStationCanWriteIsRead) {
+  JournalEntry e = SampleEntry();
+  for (auto& q : e.questions) q = {q.number, 1, AnswerEnd::Answer, 1.5, -11.9375};
+  e.mark = -59.6875;
+  std::string error;
+  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << error;
+  for (auto& q : e.questions) q.score = RecordedNumber(5.96875f * 5.96875f);
+  e.mark = 5;
+  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << error;
+  e.questions[0].score = 4.9;
+  for (std::size_t i = 1; i < e.questions.size(); ++i) e.questions[i].score = 0.025;
+  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << "4.9 + 4 x 0.025: " << error;
 }
 
 TEST(AnswerJournalTest, UnknownKeysArePassedOver) {

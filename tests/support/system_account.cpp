@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,6 +52,22 @@ TestUser::TestUser(std::string_view prefix) : group_(prefix) {
 TestUser::~TestUser() {
   [[maybe_unused]] const int ignored =
       std::system(("/usr/sbin/userdel " + group_.Name() + " >/dev/null 2>&1").c_str());
+}
+
+int RunAsUser(const TestUser& user, const std::function<int()>& what) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(user.GroupId()) != 0 || setuid(user.Id()) != 0) {
+      _exit(255);
+    }
+    _exit(what());
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace exam::fixtures

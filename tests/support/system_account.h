@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +48,10 @@ class TestUser {
   TestGroup group_;
   uid_t id_ = 0;
 };
+
+// Runs what in a child process with the user's uid and group (and no other
+// groups), as that account would: its return value, 0 to 255, is the
+// result; -1 when the child could not take the ids. Needs root.
+int RunAsUser(const TestUser& user, const std::function<int()>& what);
 
 }  // namespace exam::fixtures

@@ -1,13 +1,12 @@
 #include "admin/core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "admin/core/translation.h"
 #include "base/file_bytes.h"
@@ -15,6 +14,8 @@
 
 namespace exam::admin {
 namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
@@ -51,6 +52,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   return file.Commit(error);
 }
 
+bool WriteFileAtomicallyAt(int dirFd, std::string_view name, std::string_view bytes,
+                           const FileAccess& access, const std::filesystem::path& shownAs,
+                           std::string& error) {
+  AtomicFile file;
+  if (!file.OpenAt(dirFd, name, access, shownAs, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
+}
+
 namespace {
 
 // Enough to write a page or a workbook in a few calls.
@@ -58,42 +68,68 @@ constexpr std::size_t kWriteBuffer = 1 << 20;
 
 }  // namespace
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+  Discard();
+  if (ownDirFd_ >= 0) close(ownDirFd_);
+}
 
 void AtomicFile::Discard() {
   if (fd_ < 0) return;
   close(fd_);
   fd_ = -1;
-  unlink(temporary_.c_str());
+  unlinkat(dirFd_, temporary_.c_str(), 0);
 }
 
 bool AtomicFile::Open(const std::filesystem::path& path, const FileAccess& access,
                       std::string& error) {
-  Discard();
-  path_ = path;
-  failure_ = 0;
-  buffer_.clear();
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern =
-      (dir / std::string(".").append(path.filename().string()).append(".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
+  if (ownDirFd_ >= 0) close(ownDirFd_);
+  ownDirFd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (ownDirFd_ < 0) {
     error = Reason(dir, errno);
     return false;
   }
-  fd_ = fd;
-  temporary_ = name.data();
+  return OpenAt(ownDirFd_, path.filename().string(), access, path, error);
+}
+
+bool AtomicFile::OpenAt(int dirFd, std::string_view name, const FileAccess& access,
+                        const std::filesystem::path& shownAs, std::string& error) {
+  Discard();
+  dirFd_ = dirFd;
+  target_ = name;
+  shownAs_ = shownAs;
+  failure_ = 0;
+  buffer_.clear();
+  // O_EXCL and O_NOFOLLOW: the name is a new file of our own, whatever
+  // someone who may write the directory has put there.
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    unsigned char random[6] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      error = Reason(shownAs, errno);
+      return false;
+    }
+    temporary_ = std::string(".").append(target_).append(".");
+    for (const unsigned char byte : random) temporary_ += kHexDigits[byte % 16];
+    fd_ = openat(dirFd, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 0600);
+    if (fd_ < 0 && errno != EEXIST) {
+      error = Reason(shownAs.has_parent_path() ? shownAs.parent_path() : ".", errno);
+      return false;
+    }
+  }
+  if (fd_ < 0) {
+    error = Reason(shownAs, EEXIST);
+    return false;
+  }
   // The owner before the bits: a change of owner may clear some of them.
   if ((access.owner != static_cast<uid_t>(-1) || access.group != static_cast<gid_t>(-1)) &&
-      fchown(fd, access.owner, access.group) != 0) {
-    error = path.string() + ": cannot set its owner and group: " + std::strerror(errno);
+      fchown(fd_, access.owner, access.group) != 0) {
+    error = shownAs.string() + ": cannot set its owner and group: " + std::strerror(errno);
     Discard();
     return false;
   }
-  if (fchmod(fd, access.mode) != 0) {
-    error = Reason(path, errno);
+  if (fchmod(fd_, access.mode) != 0) {
+    error = Reason(shownAs, errno);
     Discard();
     return false;
   }
@@ -120,28 +156,23 @@ void AtomicFile::Flush() {
 bool AtomicFile::Commit(std::string& error) {
   Flush();
   if (fd_ < 0) {
-    error = Reason(path_, EBADF);
+    error = Reason(shownAs_, EBADF);
     return false;
   }
   if (failure_ != 0 || fsync(fd_) != 0) {
-    error = Reason(path_, failure_ != 0 ? failure_ : errno);
+    error = Reason(shownAs_, failure_ != 0 ? failure_ : errno);
     Discard();
     return false;
   }
   const int closed = close(fd_);
   fd_ = -1;
-  if (closed != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
-    error = Reason(path_, errno);
-    unlink(temporary_.c_str());
+  if (closed != 0 || renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) {
+    error = Reason(shownAs_, errno);
+    unlinkat(dirFd_, temporary_.c_str(), 0);
     return false;
   }
   // The rename itself reaches the disk with the directory.
-  const std::filesystem::path dir = path_.has_parent_path() ? path_.parent_path() : ".";
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  fsync(dirFd_);
   return true;
 }
 

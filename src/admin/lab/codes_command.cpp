@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
@@ -27,14 +28,16 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
     }
   }
   std::string error;
-  const auto access = StationConfAccess(dir, groupId, error);
+  std::vector<std::string> ownerWarnings;
+  const auto access = StationConfAccess(dir, groupId, ownerWarnings, error);
   if (!access) {
     PrintError(err, error);
     return kExitFileFailed;
   }
   const auto codes = AskLockCodes(input, err);
   if (!codes) return kExitRefused;
-  if (!StoreLockCodes(dir, *codes, *access, error)) {
+  const auto lab = LabDir::Open(dir, error);
+  if (!lab || !StoreLockCodes(*lab, *codes, *access, error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
@@ -43,6 +46,7 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
                  "when it starts."),
               {file.string(), FileModeText(access->mode), GroupNameOf(access->group)})
       << "\n";
+  for (const auto& warning : ownerWarnings) PrintWarning(err, warning);
   for (const auto& warning : StationConfWarnings(file, access->mode, access->group)) {
     PrintWarning(err, warning);
   }

@@ -1,5 +1,7 @@
 #include "admin/lab/codes_setup.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 #include <variant>
 
@@ -32,7 +34,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
       }
       const std::string code = UpperText(TrimBlanks(*first));
       if (!IsValidLockCode(code)) {
-        messages << Fill(Tr("examctl: the {1} must be three Latin letters"), {name}) << "\n";
+        PrintError(messages, Fill(Tr("the {1} must be three Latin letters"), {name}));
         continue;
       }
       const auto again = input.Read(Fill(Tr("Repeat the {1}: "), {name}));
@@ -41,7 +43,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
         return std::nullopt;
       }
       if (UpperText(TrimBlanks(*again)) != code) {
-        messages << Fill(Tr("examctl: the two entries of the {1} differ"), {name}) << "\n";
+        PrintError(messages, Fill(Tr("the two entries of the {1} differ"), {name}));
         continue;
       }
       codes[i] = code;
@@ -56,22 +58,31 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
   return codes;
 }
 
-bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
-                    const FileAccess& access, std::string& error) {
-  // The labels of a station.conf that is there stay; one the station
-  // refuses is replaced whole.
-  MenuLabels labels;
-  auto existing = ReadStationSettings(dir);
-  if (const auto* settings = std::get_if<StationSettings>(&existing)) labels = settings->labels;
+MenuLabels LabelsKept(const LabDir& dir) {
+  std::string ignored;
+  const auto entry = InspectLabEntry(dir, kStationSettingsFile, ignored);
+  if (!entry || entry->type != EntryType::kRegular || (entry->status.st_mode & S_IWOTH) != 0) {
+    return {};
+  }
+  const auto bytes = ReadLabFile(dir, kStationSettingsFile, ignored, kLargestSettingsFile);
+  if (!bytes) return {};
+  auto settings = ParseStationSettings(*bytes, dir.Shown(kStationSettingsFile).string());
+  if (const auto* read = std::get_if<StationSettings>(&settings)) return read->labels;
+  return {};
+}
+
+bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const FileAccess& access,
+                    std::string& error) {
   std::string text;
   try {
     text = FormatStationSettings(
-        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, labels);
+        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, LabelsKept(dir));
   } catch (const std::exception& e) {
     error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
     return false;
   }
-  return WriteFileAtomically(dir / kStationSettingsFile, text, access, error);
+  return WriteFileAtomicallyAt(dir.Fd(), kStationSettingsFile, text, access,
+                               dir.Shown(kStationSettingsFile), error);
 }
 
 }  // namespace exam::admin

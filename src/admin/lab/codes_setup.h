@@ -9,7 +9,9 @@
 #include <string>
 
 #include "admin/core/atomic_file.h"
+#include "admin/lab/lab_files.h"
 #include "admin/lab/secret_input.h"
+#include "records/menu_labels.h"
 
 namespace exam::admin {
 
@@ -22,10 +24,14 @@ using TypedLockCodes = std::array<std::string, 3>;
 // run out (the reason is written to messages).
 std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages);
 
-// Writes dir/station.conf with the codes' hashes and the given access, in
-// one step, keeping the menu labels it holds. Returns false with the reason
-// in error.
-bool StoreLockCodes(const std::filesystem::path& dir, const TypedLockCodes& codes,
-                    const FileAccess& access, std::string& error);
+// The labels of the station.conf in the lab, read through the directory and
+// never through a link; none from a file the station refuses.
+MenuLabels LabelsKept(const LabDir& dir);
+
+// Writes station.conf in the lab with the codes' hashes and the given
+// access, in one step, keeping the menu labels it holds. Returns false with
+// the reason in error.
+bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const FileAccess& access,
+                    std::string& error);
 
 }  // namespace exam::admin

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <variant>
 #include <vector>
 
 #include "admin/banks/checker.h"
@@ -20,12 +19,15 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/installed_files.h"
 #include "admin/core/translation.h"
+#include "admin/lab/check_command.h"
 #include "admin/lab/codes_setup.h"
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/kiosk_account.h"
+#include "admin/lab/lab_files.h"
 #include "admin/lab/station_conf_access.h"
 #include "admin/lab/system_groups.h"
 #include "records/answer_journal.h"
+#include "records/menu_labels.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
 
@@ -35,33 +37,94 @@ namespace {
 constexpr mode_t kLabDirMode = 0750;   // the group enters and reads, never writes
 constexpr mode_t kBankMode = 0644;     // questions are no secret, but stay unchanged
 constexpr mode_t kResultsMode = 0660;  // the stations append under a lock
-constexpr int kHighestTest = 12;
 constexpr const char* kDefaultAccount = "exam";
 
 std::string Reason(const std::filesystem::path& path) {
   return path.string() + ": " + std::strerror(errno);
 }
 
-// work1.dan to work12.dan, those that dir holds.
+// work1.dan to work12.dan, those that the banks' source holds.
 std::vector<std::string> BanksIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (int n = 1; n <= kHighestTest; ++n) {
-    const std::string name = "work" + std::to_string(n) + ".dan";
+  for (int n = 1; n <= kMenuEntryCount; ++n) {
+    const std::string name = BankFileName(n);
     std::error_code ignored;
     if (std::filesystem::is_regular_file(dir / name, ignored)) names.push_back(name);
   }
   return names;
 }
 
-// The station's files already in dir.
-std::vector<std::string> StationFilesIn(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const std::string_view name : {kResultsFile, kStationSettingsFile}) {
-    if (std::filesystem::exists(dir / name, ignored)) names.emplace_back(name);
+// The station's files in a lab, whatever each is, and what is there of
+// each (a link is not followed).
+struct LabSurvey {
+  std::vector<std::pair<std::string, LabEntry>> present;
+};
+
+std::optional<LabSurvey> SurveyLab(const LabDir& lab, std::string& error) {
+  LabSurvey survey;
+  std::vector<std::string> names = {std::string(kResultsFile), std::string(kAnswerJournalFile),
+                                    std::string(kStationSettingsFile)};
+  for (int n = 1; n <= kMenuEntryCount; ++n) names.push_back(BankFileName(n));
+  for (const auto& name : names) {
+    const auto entry = InspectLabEntry(lab, name, error);
+    if (!entry) return std::nullopt;
+    if (entry->type != EntryType::kMissing) survey.present.emplace_back(name, *entry);
   }
-  for (const auto& bank : BanksIn(dir)) names.push_back(bank);
+  return survey;
+}
+
+// The station's files already in the lab: those that make --force needed.
+std::vector<std::string> StationFilesIn(const LabSurvey& survey) {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : survey.present) {
+    if (name != kAnswerJournalFile) names.push_back(name);
+  }
   return names;
+}
+
+// Refusals of what lab init would otherwise change through a name someone
+// else put there: a link, a FIFO or a device where a station's file
+// belongs, or a file with other names (hard links), whose group and mode
+// would change with it. A bank that is copied replaces whatever is there
+// in one rename, so only a directory of its name is refused.
+std::vector<std::string> UnsafeEntries(const LabDir& lab, const LabSurvey& survey,
+                                       const std::vector<std::string>& copied) {
+  std::vector<std::string> refusals;
+  for (const auto& [name, entry] : survey.present) {
+    const bool isCopied = std::find(copied.begin(), copied.end(), name) != copied.end();
+    const std::string file = lab.Shown(name).string();
+    if (isCopied) {
+      if (entry.type == EntryType::kDirectory) {
+        refusals.push_back(Fill(Tr("{1} is a directory, where the bank is to be copied; remove "
+                                   "it and run lab init again"),
+                                {file}));
+      }
+    } else if (entry.type != EntryType::kRegular) {
+      refusals.push_back(Fill(Tr("{1} is {2}, where the station's file belongs; lab init changes "
+                                 "nothing through it: remove it (rm {1}) and run lab init again"),
+                              {file, EntryTypeText(entry)}));
+    } else if (entry.status.st_nlink > 1 && name != kStationSettingsFile) {
+      refusals.push_back(Fill(Tr("{1} has {2} names (hard links): its group and mode would change "
+                                 "under the others too; remove it (rm {1}) or give it a copy of "
+                                 "its own, and run lab init again"),
+                              {file, std::to_string(entry.status.st_nlink)}));
+    }
+  }
+  return refusals;
+}
+
+// What a copied bank replaced that was no regular file, for a warning.
+std::vector<std::string> ReplacedEntries(const LabDir& lab, const LabSurvey& survey,
+                                         const std::vector<std::string>& copied) {
+  std::vector<std::string> replaced;
+  for (const auto& [name, entry] : survey.present) {
+    if (entry.type != EntryType::kRegular && entry.type != EntryType::kDirectory &&
+        std::find(copied.begin(), copied.end(), name) != copied.end()) {
+      replaced.push_back(Fill(Tr("{1} was {2}; the bank copied replaces it"),
+                              {lab.Shown(name).string(), EntryTypeText(entry)}));
+    }
+  }
+  return replaced;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -70,42 +133,56 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-bool SetAccess(const std::filesystem::path& path, mode_t mode, gid_t group, std::string& error) {
-  if (chown(path.c_str(), static_cast<uid_t>(-1), group) != 0 || chmod(path.c_str(), mode) != 0) {
-    error = Reason(path);
-    return false;
-  }
-  return true;
+// Why the lab named as dir, a symbolic link, is not to be followed: a link
+// that someone other than root (or the user running examctl) made, or could
+// have replaced, may lead to any directory, which lab init would give the
+// group and its modes. Nothing when dir is no link or a trusted one.
+std::optional<std::string> UntrustedLink(const std::filesystem::path& dir) {
+  struct stat link {};
+  if (lstat(dir.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+  const auto trusted = [](uid_t owner) { return owner == 0 || owner == geteuid(); };
+  struct stat holder {};
+  const std::filesystem::path parent = dir.parent_path();
+  const bool holderSafe =
+      stat(parent.c_str(), &holder) == 0 && trusted(holder.st_uid) &&
+      ((holder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (holder.st_mode & S_ISVTX) != 0);
+  if (trusted(link.st_uid) && holderSafe) return std::nullopt;
+  std::error_code ignored;
+  const std::filesystem::path target = std::filesystem::canonical(dir, ignored);
+  return Fill(Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: lab init "
+                 "follows no such link; give the directory itself"),
+              {dir.string(), target.empty() ? std::string("?") : target.string(),
+               UserNameOf(trusted(link.st_uid) ? holder.st_uid : link.st_uid)});
 }
 
 // An empty results file (or answer journal), or the one there with its
 // lines kept.
-bool PrepareResultsFile(const std::filesystem::path& path, gid_t group, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kResultsMode);
-  if (fd < 0) {
-    error = Reason(path);
-    return false;
-  }
-  const bool done = fchown(fd, static_cast<uid_t>(-1), group) == 0 && fchmod(fd, kResultsMode) == 0;
-  if (!done) error = Reason(path);
-  close(fd);
-  return done;
+bool PrepareResultsFile(const LabDir& lab, std::string_view name, gid_t group, std::string& error) {
+  const UniqueFd fd = OpenLabFile(lab, name, O_WRONLY | O_CREAT, kResultsMode, error);
+  return fd && SetOpenFileAccess(fd.Get(), group, kResultsMode, lab.Shown(name), error);
 }
 
 // Copies the banks; banks the directory had before and the source lacks
 // stay, with the same access as the copies.
 bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
-               const std::filesystem::path& to, gid_t group, std::string& error) {
+               const LabDir& to, gid_t group, std::string& error) {
   for (const auto& name : banks) {
     const auto bytes = ReadWholeFile(from / name, error);
     if (!bytes) return false;
-    if (!WriteFileAtomically(to / name, *bytes,
-                             FileAccess{kBankMode, static_cast<uid_t>(-1), group}, error)) {
+    if (!WriteFileAtomicallyAt(to.Fd(), name, *bytes,
+                               FileAccess{kBankMode, static_cast<uid_t>(-1), group}, to.Shown(name),
+                               error)) {
       return false;
     }
   }
-  for (const auto& name : BanksIn(to)) {
-    if (!SetAccess(to / name, kBankMode, group, error)) return false;
+  for (int n = 1; n <= kMenuEntryCount; ++n) {
+    const std::string name = BankFileName(n);
+    if (std::find(banks.begin(), banks.end(), name) != banks.end()) continue;
+    const auto entry = InspectLabEntry(to, name, error);
+    if (!entry) return false;
+    if (entry->type == EntryType::kMissing) continue;
+    const UniqueFd fd = OpenLabFile(to, name, O_RDONLY, 0, error);
+    if (!fd || !SetOpenFileAccess(fd.Get(), group, kBankMode, to.Shown(name), error)) return false;
   }
   return true;
 }
@@ -138,26 +215,34 @@ bool CheckBanks(const std::filesystem::path& from, const std::vector<std::string
 // The lab's files that a member of the group owns: their owner can change
 // their modes and, for the directory, replace what it holds, whatever lab
 // init set. Typically a directory made as the kiosk account's home.
-std::vector<std::string> OwnedByTheGroup(const std::filesystem::path& dir, gid_t group) {
+std::vector<std::string> OwnedByTheGroup(const LabDir& lab, gid_t group) {
   std::vector<std::string> names;
   std::vector<std::string> candidates = {".", std::string(kStationSettingsFile)};
-  for (const auto& bank : BanksIn(dir)) candidates.push_back(bank);
+  for (int n = 1; n <= kMenuEntryCount; ++n) candidates.push_back(BankFileName(n));
   for (const auto& name : candidates) {
     struct stat st {};
-    if (lstat((dir / name).c_str(), &st) != 0 || st.st_uid == geteuid()) continue;
+    if (fstatat(lab.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid == geteuid()) {
+      continue;
+    }
     if (UserInGroup(st.st_uid, group)) {
-      names.push_back((name == "." ? dir.string() : name) + " (" + UserNameOf(st.st_uid) + ")");
+      names.push_back((name == "." ? lab.Path().string() : name) + " (" + UserNameOf(st.st_uid) +
+                      ")");
     }
   }
   return names;
 }
 
-void PrintLabSummary(const std::filesystem::path& dir, gid_t group,
-                     const std::vector<std::string>& banks, const std::filesystem::path& source,
-                     bool wroteSettings, bool removedSettings, std::ostream& out) {
+void PrintLabSummary(const LabDir& lab, gid_t group, const std::vector<std::string>& banks,
+                     const std::filesystem::path& source, bool wroteSettings, bool removedSettings,
+                     std::ostream& out) {
   out << Fill(Tr("The lab directory {1} is ready, for the group {2}:"),
-              {dir.string(), GroupNameOf(group)})
-      << "\n  "
+              {lab.Path().string(), GroupNameOf(group)});
+  if (!lab.LinkTarget().empty()) {
+    out << "\n  "
+        << Fill(Tr("{1} is a symbolic link to {2}: the lab is there"),
+                {lab.Path().string(), lab.LinkTarget().string()});
+  }
+  out << "\n  "
       << Fill(Tr("{1}: mode {2}, from {3}"),
               {Joined(banks), FileModeText(kBankMode), source.string()})
       << "\n  "
@@ -234,20 +319,41 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
     return fail(kExitRefused, Fill(Tr("{1} is not a directory"), {dir.string()}));
   }
-  if (const auto present = StationFilesIn(dir); !present.empty() && !request.force) {
+  std::string reason;
+  if (const auto refusal = UntrustedLink(dir)) return fail(kExitRefused, *refusal);
+  // A link checked above is followed; a directory is opened as one, never
+  // as a link that has taken its place since.
+  struct stat named {};
+  const bool followLink = lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+
+  // What is there is looked at first, so that nothing is changed when any
+  // of it is refused.
+  std::optional<LabDir> lab;
+  LabSurvey survey;
+  if (std::filesystem::exists(dir, error)) {
+    lab = LabDir::Open(dir, reason, followLink);
+    if (!lab) return fail(kExitFileFailed, reason);
+    auto found = SurveyLab(*lab, reason);
+    if (!found) return fail(kExitFileFailed, reason);
+    survey = std::move(*found);
+  }
+  if (const auto present = StationFilesIn(survey); !present.empty() && !request.force) {
     return fail(kExitRefused,
                 Fill(Tr("{1} already holds {2}; --force sets it up again (student.rez keeps its "
                         "lines)"),
                      {dir.string(), Joined(present)}));
   }
+  if (lab) {
+    const auto refusals = UnsafeEntries(*lab, survey, banks);
+    for (const auto& refusal : refusals) PrintError(err, refusal);
+    if (!refusals.empty()) return kExitRefused;
+  }
 
   // --default-codes removes station.conf; the menu labels a lab gave in it
   // would go with it. New codes keep them instead.
-  if (request.defaultCodes) {
-    const auto existing = ReadStationSettings(dir);
-    const auto* settings = std::get_if<StationSettings>(&existing);
-    if (settings != nullptr && HasStationSettingsFile(dir) &&
-        std::any_of(settings->labels.begin(), settings->labels.end(),
+  if (request.defaultCodes && lab) {
+    const MenuLabels labels = LabelsKept(*lab);
+    if (std::any_of(labels.begin(), labels.end(),
                     [](const std::string& label) { return !label.empty(); })) {
       return fail(kExitRefused,
                   Fill(Tr("{1} holds labels of menu entries 9 to 12, which --default-codes would "
@@ -264,32 +370,32 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
     if (!codes) return kExitRefused;
   }
 
-  std::string reason;
-  std::filesystem::create_directories(dir, error);
-  if (error) return fail(kExitFileFailed, dir.string() + ": " + error.message());
-  if (!group) {
-    struct stat st {};
-    if (stat(dir.c_str(), &st) != 0) return fail(kExitFileFailed, Reason(dir));
-    group = st.st_gid;
+  if (!lab) {
+    std::filesystem::create_directories(dir, error);
+    if (error) return fail(kExitFileFailed, dir.string() + ": " + error.message());
+    lab = LabDir::Open(dir, reason, false);
+    if (!lab) return fail(kExitFileFailed, reason);
   }
-  if (!SetAccess(dir, kLabDirMode, *group, reason) ||
-      !CopyBanks(source, banks, dir, *group, reason) ||
-      !PrepareResultsFile(dir / kResultsFile, *group, reason) ||
-      !PrepareResultsFile(dir / kAnswerJournalFile, *group, reason)) {
+  if (!group) group = lab->Status().st_gid;
+  if (!SetOpenFileAccess(lab->Fd(), *group, kLabDirMode, dir, reason) ||
+      !CopyBanks(source, banks, *lab, *group, reason) ||
+      !PrepareResultsFile(*lab, kResultsFile, *group, reason) ||
+      !PrepareResultsFile(*lab, kAnswerJournalFile, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
+  for (const auto& replaced : ReplacedEntries(*lab, survey, banks)) PrintWarning(err, replaced);
   bool removedSettings = false;
   if (codes) {
     const FileAccess settings{kStationConfMode, static_cast<uid_t>(-1), *group};
-    if (!StoreLockCodes(dir, *codes, settings, reason)) return fail(kExitFileFailed, reason);
-  } else if (std::filesystem::remove(dir / kStationSettingsFile, error)) {
+    if (!StoreLockCodes(*lab, *codes, settings, reason)) return fail(kExitFileFailed, reason);
+  } else if (unlinkat(lab->Fd(), std::string(kStationSettingsFile).c_str(), 0) == 0) {
     removedSettings = true;
-  } else if (error) {
-    return fail(kExitFileFailed, (dir / kStationSettingsFile).string() + ": " + error.message());
+  } else if (errno != ENOENT) {
+    return fail(kExitFileFailed, Reason(dir / kStationSettingsFile));
   }
 
-  PrintLabSummary(dir, *group, banks, source, codes.has_value(), removedSettings, out);
-  if (const auto owned = OwnedByTheGroup(dir, *group); !owned.empty()) {
+  PrintLabSummary(*lab, *group, banks, source, codes.has_value(), removedSettings, out);
+  if (const auto owned = OwnedByTheGroup(*lab, *group); !owned.empty()) {
     PrintWarning(
         err,
         Fill(Tr("{1} belong to a member of the group {2}, who can still change them; give them "
@@ -297,6 +403,10 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
              {Joined(owned), GroupNameOf(*group)}));
   }
   PrintKioskAccount(dir, *group, request.group.has_value(), out);
+
+  // The lab as a station in it will find it.
+  out << "\n" << Fill(Tr("What examctl lab check {1} finds:"), {dir.string()}) << "\n";
+  RunLabCheck(LabCheckRequest{dir, std::nullopt}, out, err);
   return kExitSuccess;
 }
 

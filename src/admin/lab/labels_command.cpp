@@ -5,7 +5,9 @@
 #include <iostream>
 #include <memory>
 #include <variant>
+#include <vector>
 
+#include "admin/banks/station_read.h"
 #include "admin/core/atomic_file.h"
 #include "admin/core/cli_translation.h"
 #include "admin/core/command_options.h"
@@ -26,6 +28,32 @@ std::string CodePoint(char32_t ch) {
 }
 
 }  // namespace
+
+std::string BankProblem(const std::filesystem::path& dir, int entry) {
+  const std::string name = "work" + std::to_string(entry) + ".dan";
+  const std::filesystem::path bank = dir / name;
+  std::error_code ignored;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(bank, ignored))) {
+    return Fill(Tr("{1} does not exist"), {bank.string()});
+  }
+  std::string error;
+  auto bytes = ReadWholeFile(bank, error);
+  if (!bytes) return error;
+  const StationBankReading reading = ReadBankAsStation(std::move(*bytes));
+  const auto count = static_cast<unsigned long>(reading.scan.Records.size());
+  if (reading.readFailed) {
+    return Fill(Tr("{1}: the station stops with a read error on it (examctl bank check {1})"),
+                {bank.string()});
+  }
+  if (count < static_cast<unsigned long>(kMinQuestions)) {
+    return Fill(TrN("{1} holds {2} question; the station needs at least 7 (examctl bank check {1})",
+                    "{1} holds {2} questions; the station needs at least 7 (examctl bank check "
+                    "{1})",
+                    count),
+                {bank.string(), std::to_string(count)});
+  }
+  return {};
+}
 
 std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
   const std::string name = LabelSettingName(entry);
@@ -85,19 +113,28 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   std::string error;
   // The file is replaced with its owner, group and mode, so that a kiosk
   // account that reads it through its group still can.
-  const auto access = StationConfAccess(dir, std::nullopt, error);
+  std::vector<std::string> ownerWarnings;
+  const auto access = StationConfAccess(dir, std::nullopt, ownerWarnings, error);
   if (!access ||
       !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
                            error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
+  for (const auto& warning : ownerWarnings) PrintWarning(err, warning);
   if (label.cp866.empty()) {
     out << Fill(Tr("Menu entry {1} is blank."), {std::to_string(entry)}) << "\n";
-  } else {
-    out << Fill(Tr("Menu entry {1} reads \"{2}\"; the station shows it when it starts."),
-                {std::to_string(entry), Cp866ToUtf8(label.cp866)})
-        << "\n";
+    return kExitSuccess;
+  }
+  out << Fill(Tr("Menu entry {1} reads \"{2}\"; the station shows it when it starts."),
+              {std::to_string(entry), Cp866ToUtf8(label.cp866)})
+      << "\n";
+  // The label is kept: the bank may be copied in later. Until then a
+  // student who picks the entry meets the station's bank error.
+  if (const std::string problem = BankProblem(dir, entry); !problem.empty()) {
+    PrintWarning(err, Fill(Tr("{1}; a student who picks menu entry {2} gets the station's bank "
+                              "error"),
+                           {problem, std::to_string(entry)}));
   }
   return kExitSuccess;
 }
@@ -105,12 +142,20 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
 int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
   const auto settings = ReadSettingsFor(dir, err);
   if (!settings) return kExitRefused;
+  std::vector<std::string> problems;
   for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
     const std::string words = EntryWords(entry, settings->labels);
     out << (entry < 10 ? " " : "") << entry << "  work" << entry << ".dan"
-        << (entry < 10 ? " " : "") << "  " << (words.empty() ? std::string(Tr("(blank)")) : words)
-        << "\n";
+        << (entry < 10 ? " " : "") << "  " << (words.empty() ? std::string(Tr("(blank)")) : words);
+    // The entries a student sees need their banks; a blank one is left to
+    // the teacher who leaves it so.
+    if (std::string problem = words.empty() ? "" : BankProblem(dir, entry); !problem.empty()) {
+      out << "  " << Tr("(no usable bank)");
+      problems.push_back(std::move(problem));
+    }
+    out << "\n";
   }
+  for (const std::string& problem : problems) PrintWarning(err, problem);
   return kExitSuccess;
 }
 

@@ -16,6 +16,11 @@ class App;
 
 namespace exam::admin {
 
+// Why the station cannot load the bank of menu entry 1 to 12 in dir
+// (missing, unreadable, a read error, too few questions), in English;
+// empty when it can.
+std::string BankProblem(const std::filesystem::path& dir, int entry);
+
 // Why a label cannot be used, in English; empty when it can.
 std::string LabelProblemMessage(const LabelConversion& conversion, int entry);
 

@@ -2,6 +2,7 @@
 
 #include "admin/banks/station_read.h"
 #include "admin/core/atomic_file.h"
+#include "admin/core/translation.h"
 #include "base/cp866.h"
 #include "records/answer_journal.h"
 #include "records/bank_format.h"
@@ -51,7 +52,7 @@ std::optional<BankKey> ReadBankKey(const std::filesystem::path& path, std::strin
     key.questions.push_back(std::move(q));
   }
   if (key.questions.empty()) {
-    error = path.string() + ": no question could be read";
+    error = Fill(Tr("{1}: no question could be read"), {path.string()});
     return std::nullopt;
   }
   return key;

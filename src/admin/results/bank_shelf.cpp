@@ -2,6 +2,7 @@
 
 #include "admin/core/diagnostics.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 
 namespace exam::admin {
 namespace {
@@ -34,7 +35,7 @@ const BankKey* BankShelf::Load(const std::string& bank) {
       std::filesystem::is_regular_file(*directory_ / bank, ignored)) {
     std::string error;
     key = ReadBankKey(*directory_ / bank, error);
-    if (!key) PrintWarning(err_, error);
+    if (!key) PrintWarning(err_, VisibleText(error));
   }
   auto& slot = banks_[bank];
   slot = std::move(key);
@@ -48,7 +49,7 @@ const BankKey* BankShelf::Find(const std::string& bank, const std::string& sha) 
     PrintWarning(
         err_, Fill(Tr("{1} is not the version the journal lines with SHA-256 {2} were made with; "
                       "its texts and scores are not used for them"),
-                   {bank, sha.substr(0, 12)}));
+                   {VisibleText(bank), sha.substr(0, 12)}));
   }
   return nullptr;
 }

@@ -11,14 +11,15 @@
 
 #include "admin/core/command_options.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/items_command.h"
 #include "admin/results/name_folding.h"
 #include "admin/results/record_table.h"
 #include "admin/results/result_files.h"
 #include "admin/results/roster.h"
-#include "admin/results/shown_text.h"
 #include "records/result_record.h"
 
 namespace exam::admin {
@@ -31,18 +32,18 @@ struct Section {
 };
 
 std::string NameAndGroup(std::string_view surname, std::string_view group) {
-  return ShownText(surname) + " " + ShownText(group);
+  return VisibleText(surname) + " " + VisibleText(group);
 }
 
 // "ИВАНВО ИС-21, test 3: 4.5 on 2026-09-01".
-std::string RecordText(const ResultEntry& e) {
-  return Fill(
-      Tr("{1}, test {2}: {3} on {4}"),
-      {NameAndGroup(e.surname, e.group), std::to_string(e.test), DecimalText(e.mark), IsoDate(e)});
+std::string RecordText(const ResultEntry& e, char point) {
+  return Fill(Tr("{1}, test {2}: {3} on {4}"),
+              {NameAndGroup(e.surname, e.group), std::to_string(e.test), DecimalText(e.mark, point),
+               IsoDate(e)});
 }
 
 std::string StudentText(const RosterStudent& s) {
-  return ShownText(FullName(s)) + " " + ShownText(s.Group());
+  return VisibleText(FullName(s)) + " " + VisibleText(s.Group());
 }
 
 std::string Joined(const std::vector<std::string>& texts, std::string_view between) {
@@ -85,7 +86,7 @@ class MixtureFinder {
                            ? TrLater("{1}: the surname {2} has Latin {3} among Cyrillic letters")
                            : TrLater("{1}: the surname {2} has Cyrillic {3} among Latin letters"));
       std::string line =
-          Fill(Tr(pattern), {f.place, ShownText(f.text), ShownText(f.mixed.letters)});
+          Fill(Tr(pattern), {f.place, VisibleText(f.text), VisibleText(f.mixed.letters)});
       if (f.count > 1) {
         line += " " + Fill(TrN("({1} time)", "({1} times)", f.count), {std::to_string(f.count)});
       }
@@ -109,6 +110,8 @@ class MixtureFinder {
 }  // namespace
 
 int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
+  // Marks as the locale writes numbers, as in every table on the terminal.
+  const char point = LocaleDecimalPoint();
   ResultFiles files;
   if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
     return status;
@@ -172,7 +175,7 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
         for (std::size_t k : LikelyStudents(*roster, e.surname, e.group)) {
           likely.push_back(StudentText(roster->students[k]));
         }
-        std::string line = place + ": " + RecordText(e);
+        std::string line = place + ": " + RecordText(e, point);
         if (!likely.empty()) {
           line += "; " + Fill(Tr("did you mean {1}?"), {Joined(likely, Tr(" or "))});
         }
@@ -182,9 +185,9 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
         for (std::size_t k : matches) {
           const RosterStudent& s = roster->students[k];
           who.push_back(
-              Fill(Tr("{1} (line {2})"), {ShownText(FullName(s)), std::to_string(s.line)}));
+              Fill(Tr("{1} (line {2})"), {VisibleText(FullName(s)), std::to_string(s.line)}));
         }
-        ambiguous.lines.push_back(place + ": " + RecordText(e) + "; " +
+        ambiguous.lines.push_back(place + ": " + RecordText(e, point) + "; " +
                                   Fill(Tr("the class list has {1}"), {Joined(who, ", ")}));
       }
     } else {
@@ -215,8 +218,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
         nearNames.lines.push_back(
             Fill(Tr("{1}, {2}: {3} and {4} in {5}: one student typed two ways?"),
                  {RecordPlace(files, std::min(a->second, b->second)),
-                  RecordPlace(files, std::max(a->second, b->second)), ShownText(x.surname),
-                  ShownText(y.surname), ShownText(x.group)}));
+                  RecordPlace(files, std::max(a->second, b->second)), VisibleText(x.surname),
+                  VisibleText(y.surname), VisibleText(x.group)}));
       }
     }
   }
@@ -227,8 +230,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       std::vector<std::string> each;
       for (std::size_t i : records) {
         const ResultEntry& e = files.entries[i];
-        each.push_back(
-            Fill(Tr("{1} on {2} ({3})"), {DecimalText(e.mark), IsoDate(e), RecordPlace(files, i)}));
+        each.push_back(Fill(Tr("{1} on {2} ({3})"),
+                            {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
       }
       retakes.lines.push_back(Fill(
           TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", records.size()),
@@ -285,7 +288,7 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
       std::string line =
           Fill(Tr("{1}:{2}: {3}, test {4}: {5} at {6}"),
                {journalName, std::to_string(l.line), NameAndGroup(j.surname, j.group),
-                std::to_string(j.test), DecimalText(j.mark), ShownText(j.time)});
+                std::to_string(j.test), DecimalText(j.mark, point), VisibleText(j.time)});
       if (j.record == RecordState::NotWritten) {
         line += "; " + std::string(Tr("the station could not write it to student.rez"));
       } else if (j.record == RecordState::Unconfirmed) {
@@ -297,7 +300,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
     for (const auto& [key, rest] : records) left.insert(rest.begin(), rest.end());
     for (std::size_t i : order) {
       if (!left.contains(i)) continue;
-      withoutLine.lines.push_back(RecordPlace(files, i) + ": " + RecordText(files.entries[i]));
+      withoutLine.lines.push_back(RecordPlace(files, i) + ": " +
+                                  RecordText(files.entries[i], point));
     }
   }
 

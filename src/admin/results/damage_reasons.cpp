@@ -51,7 +51,9 @@ std::string TranslatedJournalReason(const std::string& reason) {
   static const std::regex absent("no (\"[^\"]+\")");
   static const std::regex kind("(\"[^\"]+\") is not (a number|a string|an array|a whole number)");
   static const std::regex range("(\"[^\"]+\") is not a whole number from (-?\\d+) to (-?\\d+)");
-  static const std::regex seconds("(\"[^\"]+\") is not from (-?\\d+) to (-?\\d+)");
+  static const std::regex between("(\"[^\"]+\") is not from (-?[\\d.]+) to (-?[\\d.]+)");
+  static const std::regex sum("(\"[^\"]+\") is not the sum of the scores, capped at ([\\d.]+)");
+  static const std::regex unanswered("(\"[^\"]+\") is not 0 for a question without an answer");
   static const std::regex count("(\"[^\"]+\") holds (\\d+) questions, not (\\d+)");
   std::smatch m;
   if (std::regex_match(reason, m, question)) {
@@ -81,8 +83,14 @@ std::string TranslatedJournalReason(const std::string& reason) {
                                                : TrLater("{1} is not a whole number");
     return Fill(Tr(pattern), {m[1]});
   }
-  if (std::regex_match(reason, m, seconds)) {
+  if (std::regex_match(reason, m, between)) {
     return Fill(Tr("{1} is not from {2} to {3}"), {m[1], m[2], m[3]});
+  }
+  if (std::regex_match(reason, m, sum)) {
+    return Fill(Tr("{1} is not the sum of the scores, capped at {2}"), {m[1], m[2]});
+  }
+  if (std::regex_match(reason, m, unanswered)) {
+    return Fill(Tr("{1} is not 0 for a question without an answer"), {m[1]});
   }
   if (std::regex_match(reason, m, count)) {
     return Fill(TrN("{1} holds {2} question, not {3}", "{1} holds {2} questions, not {3}",

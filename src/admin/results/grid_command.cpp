@@ -9,11 +9,12 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/record_table.h"
 #include "admin/results/result_files.h"
-#include "admin/results/shown_text.h"
 #include "admin/results/workbook.h"
 
 namespace exam::admin {
@@ -24,7 +25,8 @@ std::vector<std::string> NameHeader(const Gradebook& book, bool withIdentity) {
   std::vector<std::string> header = {Tr("Surname")};
   if (book.hasFirstName) header.emplace_back(Tr("First name"));
   header.emplace_back(Tr("Group"));
-  if (withIdentity && !book.identityTitle.empty()) header.push_back(ShownText(book.identityTitle));
+  if (withIdentity && !book.identityTitle.empty())
+    header.push_back(VisibleText(book.identityTitle));
   for (int test : book.tests) header.push_back(Fill(Tr("Test {1}"), {std::to_string(test)}));
   return header;
 }
@@ -32,10 +34,10 @@ std::vector<std::string> NameHeader(const Gradebook& book, bool withIdentity) {
 // The texts of others' files, control characters shown, wherever they go.
 std::vector<std::string> NameCells(const Gradebook& book, const GradebookRow& row,
                                    bool withIdentity) {
-  std::vector<std::string> cells = {ShownText(row.surname)};
-  if (book.hasFirstName) cells.push_back(ShownText(row.firstName));
-  cells.push_back(ShownText(row.group));
-  if (withIdentity && !book.identityTitle.empty()) cells.push_back(ShownText(row.identity));
+  std::vector<std::string> cells = {VisibleText(row.surname)};
+  if (book.hasFirstName) cells.push_back(VisibleText(row.firstName));
+  cells.push_back(VisibleText(row.group));
+  if (withIdentity && !book.identityTitle.empty()) cells.push_back(VisibleText(row.identity));
   return cells;
 }
 
@@ -46,7 +48,7 @@ std::size_t Width(std::string_view utf8) {
 
 }  // namespace
 
-std::string GradebookTable(const Gradebook& book) {
+std::string GradebookTable(const Gradebook& book, char decimalPoint) {
   const std::vector<std::string> header = NameHeader(book, false);
   const std::size_t names = header.size() - book.tests.size();
   std::vector<std::vector<std::string>> lines = {header};
@@ -54,7 +56,7 @@ std::string GradebookTable(const Gradebook& book) {
     std::vector<std::string> cells = NameCells(book, row, false);
     for (int test : book.tests) {
       const auto mark = row.marks.find(test);
-      cells.push_back(mark == row.marks.end() ? "" : DecimalText(mark->second));
+      cells.push_back(mark == row.marks.end() ? "" : DecimalText(mark->second, decimalPoint));
     }
     lines.push_back(std::move(cells));
   };
@@ -159,7 +161,8 @@ int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& 
     }
     return kExitSuccess;
   }
-  out << (request.csv ? GradebookCsv(book, request.delimiter) : GradebookTable(book));
+  out << (request.csv ? GradebookCsv(book, request.delimiter)
+                      : GradebookTable(book, LocaleDecimalPoint()));
   return kExitSuccess;
 }
 

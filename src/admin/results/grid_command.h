@@ -26,9 +26,10 @@ struct GridRequest {
 
 int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& err);
 
-// The gradebook as aligned columns (UTF-8), and as CSV with a byte-order
-// mark, marks with a decimal comma when the delimiter is ';'.
-std::string GradebookTable(const Gradebook& book);
+// The gradebook as aligned columns (UTF-8, marks with decimalPoint, the
+// locale's on a terminal), and as CSV with a byte-order mark, marks with a
+// decimal comma when the delimiter is ';'.
+std::string GradebookTable(const Gradebook& book, char decimalPoint = '.');
 std::string GradebookCsv(const Gradebook& book, char delimiter);
 
 // The command and its options, under results; the exit status goes to status.

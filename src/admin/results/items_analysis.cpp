@@ -30,6 +30,7 @@ ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key
     for (int k = 1; k <= 5; ++k) {
       f.right[k] = f.bestScore && key->scores[k] == *f.bestScore;
       f.distractor[k] = !f.right[k] && !key->answers[k].empty();
+      f.partlyRight[k] = f.distractor[k] && key->scores[k] > 0;
     }
   } else {
     // Without the bank only the answers chosen tell their scores; the best
@@ -57,12 +58,16 @@ ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key
     f.flags.push_back({ItemFlag::NegativeDiscrimination, {}});
   }
   FlagNote never{ItemFlag::DistractorNeverChosen, {}};
+  FlagNote partlyNever{ItemFlag::PartlyRightNeverChosen, {}};
   int leastRight = -1;
   for (int k = 1; k <= 5; ++k) {
-    if (f.distractor[k] && f.chosen[k] == 0) never.answers.push_back(k);
+    if (f.distractor[k] && f.chosen[k] == 0) {
+      (f.partlyRight[k] ? partlyNever : never).answers.push_back(k);
+    }
     if (f.right[k] && (leastRight < 0 || f.chosen[k] < leastRight)) leastRight = f.chosen[k];
   }
   if (!never.answers.empty()) f.flags.push_back(never);
+  if (!partlyNever.answers.empty()) f.flags.push_back(partlyNever);
   if (leastRight >= 0) {
     FlagNote more{ItemFlag::RightLessThanDistractor, {}};
     for (int k = 1; k <= 5; ++k) {

@@ -23,6 +23,7 @@ enum class ItemFlag {
   EverybodyRight,           // every attempt earned it
   NegativeDiscrimination,   // the strong students did worse on it than the weak
   DistractorNeverChosen,    // answers: the wrong answers nobody chose
+  PartlyRightNeverChosen,   // answers: those scoring less than the best but more than 0
   RightLessThanDistractor,  // answers: the wrong answers chosen more often than a right one
   FewAttempts,              // fewer than kReliableAttempts: the figures are not reliable yet
 };
@@ -48,8 +49,9 @@ struct ItemFigures {
   int timeouts = 0;
   int esc = 0;
   double medianSeconds = 0;
-  std::array<bool, 6> right{};       // answers giving the best score
-  std::array<bool, 6> distractor{};  // the other answers (with the bank: those that have text)
+  std::array<bool, 6> right{};        // answers giving the best score
+  std::array<bool, 6> distractor{};   // the other answers (with the bank: those that have text)
+  std::array<bool, 6> partlyRight{};  // distractors that score above 0 (known with the bank only)
   std::vector<FlagNote> flags;
 };
 

@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
 #include "admin/results/damage_reasons.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
+#include "admin/results/journal_bank_check.h"
 
 namespace exam::admin {
 
@@ -66,23 +69,47 @@ std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream&
   return log;
 }
 
-int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
-  JournalFilter filter = request.filter;
-  if (request.bank) filter.bank = *request.bank;
-  const JournalSelection selection(filter);
-  ItemTally tally;
-  const auto add = [&](const JournalEntry& e) {
-    if (selection.Matches(e)) tally.Add(e);
+bool ReadJournalWithBanks(const std::string& path, BankShelf& shelf, std::ostringstream& held,
+                          const std::function<void(const JournalEntry&)>& entry,
+                          std::ostream& err) {
+  Diagnostics denied;
+  const auto line = [&](const JournalLine& l) {
+    if (!DeniedByBank(l.entry, l.line, shelf, path, denied) && entry) entry(l.entry);
   };
-  if (!ReadJournalFile(request.journal, add, err)) return kExitFileFailed;
-  BankShelf shelf(err);
+  if (!ReadJournalLines(path, line, nullptr, err)) return false;
+  PrintHeld(held, err);
+  PrintDiagnostics(denied, err);
+  return true;
+}
+
+void PrintHeld(std::ostringstream& held, std::ostream& err) {
+  err << held.str();
+  held.str({});
+}
+
+int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
+  // What the banks say goes out in its place after the journal's messages.
+  std::ostringstream held;
+  BankShelf shelf(held);
+  JournalFilter filter = request.filter;
+  bool bankRead = true;
   if (request.bank) {
-    if (!shelf.AddFile(*request.bank)) return kExitFileFailed;
+    bankRead = shelf.AddFile(*request.bank);
+    filter.bank = *request.bank;
   } else {
     shelf.SetDirectory(DirectoryOf(request.journal));
   }
+  const JournalSelection selection(filter);
+  ItemTally tally;
+  const auto add = [&](const JournalEntry& e) {
+    if (bankRead && selection.Matches(e)) tally.Add(e);
+  };
+  if (!ReadJournalWithBanks(request.journal, shelf, held, add, err) || !bankRead) {
+    return kExitFileFailed;
+  }
   const auto tests = tally.Figures(
       [&shelf](const std::string& bank, const std::string& sha) { return shelf.Find(bank, sha); });
+  PrintHeld(held, err);
   if (request.xlsxFile) {
     std::string error;
     if (!WriteItemsXlsx(tests, *request.xlsxFile, error)) {
@@ -91,7 +118,8 @@ int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream
     }
     return kExitSuccess;
   }
-  out << (request.csv ? ItemsCsv(tests, request.delimiter) : ItemsTable(tests));
+  out << (request.csv ? ItemsCsv(tests, request.delimiter)
+                      : ItemsTable(tests, LocaleDecimalPoint()));
   return kExitSuccess;
 }
 

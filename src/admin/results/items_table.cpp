@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/bank_key.h"
 #include "admin/results/record_table.h"
 
@@ -12,10 +14,10 @@ namespace {
 
 constexpr std::size_t kTextCharacters = 60;
 
-std::string Fixed(double x, int decimals) {
+std::string Fixed(double x, int decimals, char point = '.') {
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, x);
-  return text;
+  return WithDecimalPoint(text, point);
 }
 
 std::string Percent(const std::optional<double>& x) { return x ? Fixed(*x * 100, 0) + "%" : "-"; }
@@ -40,8 +42,9 @@ std::string AnswerList(const std::vector<int>& answers) {
 }
 
 std::string Heading(const TestItems& t) {
+  const std::string name = VisibleText(t.bank);
   const std::string bank =
-      t.bankSha256.empty() ? t.bank : t.bank + " (SHA-256 " + t.bankSha256.substr(0, 12) + ")";
+      t.bankSha256.empty() ? name : name + " (SHA-256 " + t.bankSha256.substr(0, 12) + ")";
   std::string taken =
       Fill(TrN("{1} test taken", "{1} tests taken", static_cast<unsigned long>(t.taken)),
            {std::to_string(t.taken)});
@@ -77,8 +80,7 @@ std::string Number(double x, char point) {
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   if (text == "-0") text = "0";
-  if (point != '.') std::replace(text.begin(), text.end(), '.', point);
-  return text;
+  return WithDecimalPoint(text, point);
 }
 
 constexpr const char* kItemsHeader[] = {
@@ -104,6 +106,10 @@ std::string FlagText(const FlagNote& note) {
       return Fill(
           TrN("distractor never chosen: {1}", "distractors never chosen: {1}", note.answers.size()),
           {AnswerList(note.answers)});
+    case ItemFlag::PartlyRightNeverChosen:
+      return Fill(TrN("partly right answer never chosen: {1}",
+                      "partly right answers never chosen: {1}", note.answers.size()),
+                  {AnswerList(note.answers)});
     case ItemFlag::RightLessThanDistractor:
       return Fill(Tr("right answer chosen less often than {1}"), {AnswerList(note.answers)});
     case ItemFlag::FewAttempts:
@@ -114,7 +120,7 @@ std::string FlagText(const FlagNote& note) {
   return {};
 }
 
-std::string ItemsTable(const std::vector<TestItems>& tests) {
+std::string ItemsTable(const std::vector<TestItems>& tests, char p) {
   std::string out;
   for (const TestItems& t : tests) {
     if (!out.empty()) out += "\n";
@@ -125,14 +131,14 @@ std::string ItemsTable(const std::vector<TestItems>& tests) {
     out += PadLeft(Tr("T/O"), 5) + PadLeft(Tr("Esc"), 5) + PadLeft(Tr("Median s"), 10) + "\n";
     for (const ItemFigures& f : t.items) {
       std::string row = PadLeft(std::to_string(f.number), 5) + PadLeft(std::to_string(f.asked), 7) +
-                        PadLeft(Fixed(f.meanScore, 2), 7) + PadLeft(Percent(f.facility), 10) +
-                        PadLeft(Fixed(f.standardDeviation, 2), 6) +
-                        PadLeft(f.discrimination ? Fixed(*f.discrimination, 2) : "-", 8);
+                        PadLeft(Fixed(f.meanScore, 2, p), 7) + PadLeft(Percent(f.facility), 10) +
+                        PadLeft(Fixed(f.standardDeviation, 2, p), 6) +
+                        PadLeft(f.discrimination ? Fixed(*f.discrimination, 2, p) : "-", 8);
       for (int k = 1; k <= 5; ++k) {
         row += PadLeft(std::to_string(f.chosen[k]) + (f.right[k] ? "*" : " "), 6);
       }
       row += PadLeft(std::to_string(f.timeouts), 5) + PadLeft(std::to_string(f.esc), 5) +
-             PadLeft(Fixed(f.medianSeconds, 1), 10);
+             PadLeft(Fixed(f.medianSeconds, 1, p), 10);
       if (!f.text.empty()) row += "  " + Shortened(f.text, kTextCharacters);
       out += row + "\n";
       if (!f.flags.empty()) out += "       " + Flags(f) + "\n";
@@ -158,7 +164,7 @@ std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
         if (f.right[k]) right.push_back(k);
       }
       std::vector<std::string> cells = {std::to_string(t.test),
-                                        CsvCell(t.bank, d, false),
+                                        CsvCell(VisibleText(t.bank), d, true),
                                         t.bankSha256,
                                         std::to_string(f.number),
                                         CsvCell(f.text, d, true),

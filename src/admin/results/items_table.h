@@ -16,8 +16,9 @@ std::string FlagText(const FlagNote& note);
 // Per test: a heading, then one row per question (asked, mean score,
 // facility, standard deviation, discrimination, how often each answer was
 // chosen with the right ones starred, time-outs, Esc, median seconds, and
-// the text when the bank is at hand) and its flags below it. UTF-8.
-std::string ItemsTable(const std::vector<TestItems>& tests);
+// the text when the bank is at hand) and its flags below it. UTF-8,
+// numbers with decimalPoint (the locale's, LocaleDecimalPoint).
+std::string ItemsTable(const std::vector<TestItems>& tests, char decimalPoint = '.');
 
 // One row per question, the columns of the table plus the right answers
 // and the flags; RFC 4180 with a byte-order mark. ';' as the delimiter

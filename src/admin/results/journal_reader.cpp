@@ -7,6 +7,7 @@
 
 #include "admin/core/file_chunks.h"
 #include "admin/core/text_case.h"
+#include "admin/results/group_key.h"
 
 namespace exam::admin {
 namespace {
@@ -163,7 +164,7 @@ struct JournalLineReader::Parser {
       entry.questions[i] = JournalQuestion{};
       if (!Question(item, entry.questions[i++])) return false;
     }
-    return true;
+    return NumbersStationCouldWrite(entry);
   }
 };
 
@@ -231,14 +232,14 @@ JournalSelection::JournalSelection(const JournalFilter& filter) : test_(filter.t
   auto folded = [](const std::optional<std::string>& text) {
     return text ? std::optional<std::string>(UpperCaseLetters(*text)) : std::nullopt;
   };
-  group_ = folded(filter.group);
+  if (filter.group) group_ = GroupKey(*filter.group);
   surname_ = folded(filter.surname);
   if (filter.bank) bank_ = std::filesystem::path(*filter.bank).filename().string();
 }
 
 bool JournalSelection::Matches(const JournalEntry& e) const {
   if (test_ && e.test != *test_) return false;
-  if (group_ && UpperCaseLetters(e.group) != *group_) return false;
+  if (group_ && GroupKey(e.group) != *group_) return false;
   if (surname_ && UpperCaseLetters(e.surname) != *surname_) return false;
   return !bank_ || e.bank == *bank_;
 }

@@ -80,7 +80,8 @@ class JournalSelection {
 
  private:
   std::optional<int> test_;
-  std::optional<std::string> group_, surname_, bank_;  // folded; the bank's file name
+  std::optional<std::string> group_;           // its GroupKey
+  std::optional<std::string> surname_, bank_;  // folded; the bank's file name
 };
 
 std::vector<JournalEntry> Filtered(const std::vector<JournalLine>& lines,

@@ -26,16 +26,16 @@ std::string Bar(int count, int largest) {
   return bar;
 }
 
-std::string Block(const std::string& title, const MarkTally& marks) {
+std::string Block(const std::string& title, const MarkTally& marks, char point) {
   const MarkStatistics s = marks.Statistics();
   char mean[32];
   std::snprintf(mean, sizeof mean, "%.2f", s.mean);
-  std::string out =
-      Fill(TrN("{1}: {2} result, mean {3}, lowest {4}, highest {5}",
-               "{1}: {2} results, mean {3}, lowest {4}, highest {5}",
-               static_cast<unsigned long>(s.count)),
-           {title, std::to_string(s.count), mean, DecimalText(s.lowest), DecimalText(s.highest)}) +
-      "\n";
+  std::string out = Fill(TrN("{1}: {2} result, mean {3}, lowest {4}, highest {5}",
+                             "{1}: {2} results, mean {3}, lowest {4}, highest {5}",
+                             static_cast<unsigned long>(s.count)),
+                         {title, std::to_string(s.count), WithDecimalPoint(mean, point),
+                          DecimalText(s.lowest, point), DecimalText(s.highest, point)}) +
+                    "\n";
   int largest = s.belowZero;
   for (int n : s.bands) largest = std::max(largest, n);
   auto line = [&](std::string_view name, int n) {
@@ -80,33 +80,37 @@ MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
 void SummaryTally::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.Add(e.mark);
-  test.groups[GroupKey(e)].Add(e.mark);
+  const std::string key = GroupKey(e.group);
+  test.groups[key].Add(e.mark);
+  spellings_[key].Add(e.group);
 }
 
-std::string SummaryTally::Text() const {
+std::string SummaryTally::Text(char point) const {
   std::string out;
   for (const auto& [test, tally] : tests_) {
     if (!out.empty()) out += "\n";
     const std::string number = std::to_string(test);
     const char* ofGroup = Tr("Test {1}, group {2}");
     const auto& groups = tally.groups;
+    const auto spelling = [this](const std::string& key) { return spellings_.at(key).MostUsed(); };
     if (groups.size() == 1) {
-      out += Block(Fill(ofGroup, {number, groups.begin()->first}), groups.begin()->second);
+      out += Block(Fill(ofGroup, {number, spelling(groups.begin()->first)}), groups.begin()->second,
+                   point);
       continue;
     }
-    out += Block(Fill(Tr("Test {1}, all groups"), {number}), tally.all);
-    for (const auto& [group, marks] : groups) {
-      out.append("\n").append(Block(Fill(ofGroup, {number, group}), marks));
+    out += Block(Fill(Tr("Test {1}, all groups"), {number}), tally.all, point);
+    for (const auto& [key, marks] : groups) {
+      out.append("\n").append(Block(Fill(ofGroup, {number, spelling(key)}), marks, point));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";
   return out;
 }
 
-std::string ResultsSummary(const std::vector<ResultEntry>& entries) {
+std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint) {
   SummaryTally tally;
   for (const auto& e : entries) tally.Add(e);
-  return tally.Text();
+  return tally.Text(decimalPoint);
 }
 
 }  // namespace exam::admin

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/results/group_key.h"
 #include "admin/results/record_reader.h"
 
 namespace exam::admin {
@@ -33,26 +34,25 @@ class MarkTally {
 
 MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries);
 
-// The key results are grouped under: the group as recorded.
-inline const std::string& GroupKey(const ResultEntry& entry) { return entry.group; }
-
 // The summary, gathered record by record: per test all its marks and each
-// group's.
+// group's (by GroupKey).
 class SummaryTally {
  public:
   void Add(const ResultEntry& entry);
   // For every test in turn: all its results, then each group's (when more
-  // than one group took it). UTF-8 for the terminal.
-  std::string Text() const;
+  // than one group took it), each group under the spelling most of its
+  // records use. UTF-8 for the terminal, numbers with decimalPoint.
+  std::string Text(char decimalPoint = '.') const;
 
  private:
   struct Test {
     MarkTally all;
-    std::map<std::string, MarkTally> groups;
+    std::map<std::string, MarkTally> groups;  // by GroupKey
   };
   std::map<int, Test> tests_;
+  std::map<std::string, GroupSpellings> spellings_;  // of every test
 };
 
-std::string ResultsSummary(const std::vector<ResultEntry>& entries);
+std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint = '.');
 
 }  // namespace exam::admin

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "admin/core/number_format.h"
-#include "admin/core/text_case.h"
 #include "admin/core/translation.h"
+#include "admin/results/group_key.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
 
@@ -52,21 +52,17 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
   return out;
 }
 
-std::string CsvMark(float mark, char decimalPoint) {
-  std::string text = DecimalText(mark);
-  if (decimalPoint != '.') std::replace(text.begin(), text.end(), '.', decimalPoint);
-  return text;
-}
+std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
 
 ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as
   // typed: both sides are folded.
-  if (filter.group) group_ = UpperCaseLetters(*filter.group);
+  if (filter.group) group_ = GroupKey(*filter.group);
 }
 
 bool ResultsSelection::Matches(const ResultEntry& e) const {
   if (test_ && e.test != *test_) return false;
-  return !group_ || UpperCaseLetters(e.group) == *group_;
+  return !group_ || GroupKey(e.group) == *group_;
 }
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
@@ -127,10 +123,12 @@ std::string IsoDate(const ResultEntry& e) {
   return std::string(text, WriteIsoDate(e, text));
 }
 
-ResultsRowTexts::ResultsRowTexts(const ResultEntry& e) : surname_(e.surname), group_(e.group) {
+ResultsRowTexts::ResultsRowTexts(const ResultEntry& e, char decimalPoint)
+    : surname_(e.surname), group_(e.group) {
   const std::string_view mark = MarkText(e.mark);
   markSize_ = std::min(mark.size(), sizeof mark_);
   std::copy_n(mark.begin(), markSize_, mark_);
+  if (decimalPoint != '.') std::replace(mark_, mark_ + markSize_, '.', decimalPoint);
   testSize_ =
       static_cast<std::size_t>(std::to_chars(test_, test_ + sizeof test_, e.test).ptr - test_);
   dateSize_ = WriteIsoDate(e, date_);
@@ -195,11 +193,11 @@ void ResultsTableLayout::AppendRow(const ResultsTableRow& row, std::string& out)
   out.push_back('\n');
 }
 
-std::string ResultsTable(const std::vector<ResultEntry>& entries) {
+std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint) {
   ResultsTableLayout layout;
-  for (const auto& e : entries) layout.Fit(ResultsRowTexts(e).Row());
+  for (const auto& e : entries) layout.Fit(ResultsRowTexts(e, decimalPoint).Row());
   std::string out = layout.Header();
-  for (const auto& e : entries) layout.AppendRow(ResultsRowTexts(e).Row(), out);
+  for (const auto& e : entries) layout.AppendRow(ResultsRowTexts(e, decimalPoint).Row(), out);
   return out;
 }
 

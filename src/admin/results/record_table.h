@@ -40,7 +40,8 @@ struct ResultsTableRow {
 // The texts of a record's row, made without allocating.
 class ResultsRowTexts {
  public:
-  explicit ResultsRowTexts(const ResultEntry& entry);
+  // Marks with decimalPoint.
+  explicit ResultsRowTexts(const ResultEntry& entry, char decimalPoint = '.');
   ResultsTableRow Row() const { return {surname_, group_, mark(), test(), date()}; }
 
  private:
@@ -66,8 +67,9 @@ class ResultsTableLayout {
   std::size_t surname_, group_, mark_, test_;
 };
 
-// Aligned columns: surname, group, mark, test, date; UTF-8.
-std::string ResultsTable(const std::vector<ResultEntry>& entries);
+// Aligned columns: surname, group, mark, test, date; UTF-8. Marks are
+// written with decimalPoint, the locale's (LocaleDecimalPoint) on a terminal.
+std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint = '.');
 
 struct CsvOptions {
   char delimiter = ',';  // ';' writes marks with a decimal comma

@@ -1,23 +1,30 @@
 #include "admin/results/report_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/results/bank_shelf.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_command.h"
+#include "admin/results/journal_bank_check.h"
 #include "admin/results/report_page.h"
 #include "admin/results/report_texts.h"
 #include "admin/results/result_files.h"
 #include "admin/results/roster.h"
+#include "records/answer_journal.h"
 
 namespace exam::admin {
 namespace {
@@ -58,19 +65,44 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
   }
   input.made = Now();
-  if (request.journal) {
-    ItemTally items;
-    if (!ReadJournalFile(
-            *request.journal, [&items](const JournalEntry& e) { items.Add(e); }, err)) {
+  // The journals beside the results files, as the stations keep them,
+  // unless one is named; a results file without one adds no item analysis.
+  std::vector<std::string> journals;
+  if (request.journal) journals.push_back(*request.journal);
+  for (const std::string& results : request.results) {
+    if (request.journal) break;
+    if (results == kStandardStreamName) continue;
+    const std::string path = (DirectoryOf(results) / kAnswerJournalFile).string();
+    std::error_code ignored;
+    if (std::find(journals.begin(), journals.end(), path) == journals.end() &&
+        std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+      journals.push_back(path);
+    }
+  }
+  input.noJournal = journals.empty();
+  // Each journal's banks are looked for beside it; a line's digest tells
+  // which version it needs, wherever that is found. What the banks say
+  // goes out in its place after each journal's messages.
+  std::ostringstream held;
+  std::vector<std::unique_ptr<BankShelf>> shelves;
+  ItemTally items;
+  for (const std::string& path : journals) {
+    auto& shelf = *shelves.emplace_back(std::make_unique<BankShelf>(held));
+    shelf.SetDirectory(request.banks ? std::filesystem::path(*request.banks) : DirectoryOf(path));
+    if (!ReadJournalWithBanks(
+            path, shelf, held, [&items](const JournalEntry& e) { items.Add(e); }, err)) {
       return kExitFileFailed;
     }
-    BankShelf banks(err);
-    banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
-                                     : DirectoryOf(*request.journal));
-    input.items = items.Figures([&banks](const std::string& bank, const std::string& sha) {
-      return banks.Find(bank, sha);
+    input.sources += ", " + std::filesystem::path(path).filename().string();
+  }
+  if (!journals.empty()) {
+    input.items = items.Figures([&shelves](const std::string& bank, const std::string& sha) {
+      for (const auto& shelf : shelves) {
+        if (const BankKey* key = shelf->Find(bank, sha)) return key;
+      }
+      return static_cast<const BankKey*>(nullptr);
     });
-    input.sources += ", " + std::filesystem::path(*request.journal).filename().string();
+    PrintHeld(held, err);
   }
   std::string error;
   AtomicFile page;
@@ -105,8 +137,9 @@ void AddReportCommand(CLI::App& app, int& status) {
       .add_option("FILE", options->request.results,
                   Tr("Results files, read in order (several: a server per lab)"))
       ->capture_default_str();
-  CLI::Option* journal =
-      command.add_option("--journal", options->journal, Tr("Answer journal (answers.jsonl)"));
+  CLI::Option* journal = command.add_option(
+      "--journal", options->journal,
+      Tr("Answer journal (by default answers.jsonl beside each results file, when it is there)"));
   CLI::Option* banks = command.add_option(
       "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
   CLI::Option* roster = command.add_option(

@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "admin/core/visible_text.h"
 #include "admin/results/bank_key.h"
+#include "admin/results/group_key.h"
 #include "admin/results/record_summary.h"
 
 namespace exam::admin {
@@ -186,6 +188,8 @@ std::string FlagWords(const FlagNote& n, const ReportTexts& t) {
       return std::string(t.negativeDiscrimination);
     case ItemFlag::DistractorNeverChosen:
       return with(t.distractorNeverChosen);
+    case ItemFlag::PartlyRightNeverChosen:
+      return with(t.partlyRightNeverChosen);
     case ItemFlag::RightLessThanDistractor:
       return with(t.rightLessThanDistractor);
     case ItemFlag::FewAttempts:
@@ -196,7 +200,8 @@ std::string FlagWords(const FlagNote& n, const ReportTexts& t) {
 
 std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   const char p = t.decimalPoint;
-  std::string out = "<h3>" + Escaped(t.items) + " — " + Escaped(items.bank) + "</h3>\n";
+  std::string out =
+      "<h3>" + Escaped(t.items) + " — " + Escaped(VisibleText(items.bank)) + "</h3>\n";
   out += "<p class=\"note\">" + Escaped(t.itemsNote);
   if (!items.keyFromBank) out += " " + Escaped(t.scoresFromJournal);
   if (items.notWritten > 0) {
@@ -264,12 +269,16 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
          "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
   if (r.groups.size() > 1) out += StatisticsRow(t.allGroups, r.all, t);
-  for (const auto& [group, marks] : r.groups) out += StatisticsRow(group, marks, t);
+  for (const auto& [key, marks] : r.groups) {
+    out += StatisticsRow(results.ShownGroup(key), marks, t);
+  }
   out += "</tbody>\n</table>\n" + Histogram(r.all.tally.Statistics(), t) + "\n</div>\n";
 
   std::vector<const ReportResults::Row*> sorted;
   sorted.reserve(r.rows.size());
   for (const auto& row : r.rows) sorted.push_back(&row);
+  // Group by group (by GroupKey), each under the name it is shown with
+  // above, and by surname within a group.
   std::stable_sort(sorted.begin(), sorted.end(),
                    [&order](const ReportResults::Row* a, const ReportResults::Row* b) {
                      return std::tie(order[a->group], order[a->surname]) <
@@ -279,7 +288,8 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
          Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
   for (const ReportResults::Row* e : sorted) {
-    out += "<tr>" + Cell(results.Name(e->surname)) + Cell(results.Name(e->group)) +
+    out += "<tr>" + Cell(results.Name(e->surname)) +
+           Cell(results.ShownGroup(results.Name(e->group))) +
            Cell(Fixed(e->mark, 2, t.decimalPoint), true) + Cell(IsoDateOf(*e)) + "</tr>\n";
     if (out.size() >= 1 << 16) {
       write(out);
@@ -387,10 +397,22 @@ void ReportResults::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.tally.Add(e.mark);
   test.all.counts.Add(e.mark);
-  Marks& group = test.groups[GroupKey(e)];
+  const std::string key = GroupKey(e.group);
+  Marks& group = test.groups[key];
   group.tally.Add(e.mark);
   group.counts.Add(e.mark);
-  test.rows.push_back(Row{NameOf(e.surname), NameOf(e.group), e.mark, e.year, e.month, e.day});
+  spellings_[key].Add(e.group);
+  test.rows.push_back(Row{NameOf(e.surname), NameOf(key), e.mark, e.year, e.month, e.day});
+}
+
+ReportResults& ReportResults::operator=(const std::vector<ResultEntry>& entries) {
+  *this = ReportResults();
+  for (const auto& e : entries) Add(e);
+  return *this;
+}
+
+std::string ReportResults::ShownGroup(const std::string& key) const {
+  return spellings_.at(key).MostUsed();
 }
 
 std::vector<std::uint32_t> ReportResults::NameOrder() const {
@@ -410,8 +432,9 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
                     "content=\"width=device-width, initial-scale=1\">\n<title>" +
                     Escaped(t.title) + "</title>\n<style>" + std::string(kStyle) +
                     "</style>\n</head>\n<body>\n<h1>" + Escaped(t.title) + "</h1>\n";
-  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) + "; " +
-         Escaped(t.made) + " " + Escaped(input.made) + "</p>\n";
+  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) +
+         (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
+         Escaped(input.made) + "</p>\n";
   if (input.gradebook) out += GradebookSection(*input.gradebook, t);
   write(out);
   const auto& results = input.results.Tests();

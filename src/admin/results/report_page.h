@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin/results/gradebook.h"
+#include "admin/results/group_key.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/record_reader.h"
 #include "admin/results/record_summary.h"
@@ -38,7 +39,7 @@ class MarkCounts {
 class ReportResults {
  public:
   struct Row {
-    std::uint32_t surname = 0, group = 0;  // names
+    std::uint32_t surname = 0, group = 0;  // names; the group's GroupKey
     float mark = 0;
     int year = 0, month = 0, day = 0;
   };
@@ -48,13 +49,17 @@ class ReportResults {
   };
   struct Test {
     Marks all;
-    std::map<std::string, Marks> groups;
-    std::vector<Row> rows;  // in the order of the file
+    std::map<std::string, Marks> groups;  // by GroupKey
+    std::vector<Row> rows;                // in the order of the file
   };
 
   void Add(const ResultEntry& entry);
+  // Every record in memory at once, in place of what was added.
+  ReportResults& operator=(const std::vector<ResultEntry>& entries);
   const std::map<int, Test>& Tests() const { return tests_; }
   const std::string& Name(std::uint32_t name) const { return names_[name]; }
+  // A group (by its GroupKey) as most of its records spell it.
+  std::string ShownGroup(const std::string& key) const;
   // Each name's place among all names in the order of their bytes.
   std::vector<std::uint32_t> NameOrder() const;
 
@@ -64,12 +69,14 @@ class ReportResults {
   std::map<int, Test> tests_;
   std::vector<std::string> names_;
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
+  std::map<std::string, GroupSpellings> spellings_;  // by GroupKey, of every test
 };
 
 struct ReportInput {
   ReportResults results;
   std::vector<TestItems> items;        // empty without a journal
   std::string sources;                 // the files it was made from, for the page's header
+  bool noJournal = false;              // no journal was beside the results: the header says so
   std::string made;                    // when, as the page shows it
   std::optional<Gradebook> gradebook;  // with a class list
 };

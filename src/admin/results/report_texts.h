@@ -13,6 +13,7 @@ struct ReportTexts {
   std::string_view title;
   std::string_view madeFrom;  // "from student.rez and answers.jsonl, made ..."
   std::string_view made;
+  std::string_view noJournal;  // after the results file when no journal is beside it
   std::string_view test;
   std::string_view allGroups;
   std::string_view group;
@@ -48,6 +49,7 @@ struct ReportTexts {
   std::string_view everybodyRight;
   std::string_view negativeDiscrimination;
   std::string_view distractorNeverChosen;
+  std::string_view partlyRightNeverChosen;
   std::string_view rightLessThanDistractor;
   std::string_view fewAttempts;
   std::string_view noResults;

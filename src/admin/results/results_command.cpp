@@ -14,6 +14,7 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/results/record_summary.h"
@@ -124,6 +125,7 @@ class OutputSpool {
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
   const ResultsSelection selection(request.filter);
   const CsvOptions csv{request.delimiter};
+  const char point = LocaleDecimalPoint();
   // What each view keeps while the files are read.
   ResultsTableLayout layout;
   SummaryTally summary;
@@ -139,7 +141,7 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
     if (!selection.Matches(e)) return;
     switch (request.view) {
       case ResultsView::Table: {
-        const ResultsRowTexts texts(e);
+        const ResultsRowTexts texts(e, point);
         layout.Fit(texts.Row());
         spool->Add(texts.Row());
         break;
@@ -186,7 +188,7 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
       break;
     }
     case ResultsView::Summary:
-      out << summary.Text();
+      out << summary.Text(point);
       break;
     case ResultsView::Xlsx:
       if (!sheet->Finish(request.xlsxFile, error)) {

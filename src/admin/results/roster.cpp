@@ -10,8 +10,8 @@
 #include "admin/core/standard_streams.h"
 #include "admin/core/text_case.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/name_folding.h"
-#include "admin/results/shown_text.h"
 #include "admin/sources/format_detection.h"
 #include "admin/sources/source_text.h"
 
@@ -165,7 +165,7 @@ std::vector<std::string> GroupsOf(const std::string& cell) {
 
 std::string Listed(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + ("'" + ShownText(n) + "'");
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + ("'" + VisibleText(n) + "'");
   return out;
 }
 
@@ -173,25 +173,14 @@ std::string Listed(const std::vector<std::string>& names) {
 
 std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fileName,
                                   Diagnostics& diagnostics) {
-  const std::string_view text = WithoutByteOrderMark(bytes);
-  if (const auto bad = FindInvalidUtf8(text)) {
-    const int line = LineIndex(text).LineOf(*bad);
-    if (const auto legacy = GuessLegacyEncoding(text)) {
-      const std::filesystem::path path(fileName);
-      const std::string converted =
-          (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
-              .string();
-      diagnostics.Error(
-          fileName, line,
-          Fill(Tr("the class list is in {1}, not UTF-8; convert it with: iconv -f "
-                  "{2} -t utf-8 {3} > {4}"),
-               {Tr(legacy->description.c_str()), legacy->iconvName, fileName, converted}));
-    } else {
-      diagnostics.Error(fileName, line,
-                        Tr("the class list is not UTF-8 (invalid bytes here); save it as UTF-8"));
-    }
+  if (!CheckUtf8(bytes, fileName,
+                 TrLater("the class list is in {1}, not UTF-8; convert it with: iconv -f {2} -t "
+                         "utf-8 {3} > {4}"),
+                 TrLater("the class list is not UTF-8 (invalid bytes here); save it as UTF-8"),
+                 diagnostics)) {
     return std::nullopt;
   }
+  const std::string_view text = WithoutByteOrderMark(bytes);
   const std::vector<CsvRow> rows = CsvRows(text, DelimiterOf(text));
   if (rows.empty()) {
     diagnostics.Error(fileName, 0, Tr("the class list is empty"));
@@ -258,7 +247,7 @@ std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fil
     if (const auto [at, added] = seen.emplace(whole, row.line); !added) {
       diagnostics.Warning(fileName, row.line,
                           Fill(Tr("{1} is listed on line {2} already; this row is skipped"),
-                               {ShownText(FullName(s)), std::to_string(at->second)}));
+                               {VisibleText(FullName(s)), std::to_string(at->second)}));
       continue;
     }
     roster.students.push_back(std::move(s));
@@ -277,7 +266,8 @@ std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fil
             fileName, s.line,
             Fill(Tr("{1} has the surname and group of {2} (line {3}): their results cannot be "
                     "told apart and are left to you"),
-                 {ShownText(FullName(s)), ShownText(FullName(other)), std::to_string(other.line)}));
+                 {VisibleText(FullName(s)), VisibleText(FullName(other)),
+                  std::to_string(other.line)}));
       }
       if (same.empty() || same.back() != i) same.push_back(i);
     }

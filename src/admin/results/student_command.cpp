@@ -4,44 +4,52 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "admin/core/command_options.h"
+#include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/items_command.h"
+#include "admin/results/journal_bank_check.h"
 #include "admin/results/journal_reader.h"
 
 namespace exam::admin {
 namespace {
 
-std::string Seconds(double s) {
+std::string Seconds(double s, char point) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", s);
-  return Fill(Tr("{1} s"), {text});
+  return Fill(Tr("{1} s"), {WithDecimalPoint(text, point)});
 }
 
-std::string Outcome(const JournalQuestion& q) {
+std::string Outcome(const JournalQuestion& q, char point) {
   switch (q.end) {
     case AnswerEnd::Answer:
-      return Fill(Tr("answer {1} in {2}, score {3}"),
-                  {std::to_string(q.answer), Seconds(q.seconds), DecimalText(q.score)});
+      return Fill(
+          Tr("answer {1} in {2}, score {3}"),
+          {std::to_string(q.answer), Seconds(q.seconds, point), DecimalText(q.score, point)});
     case AnswerEnd::Esc:
-      return Fill(Tr("no answer (Esc after {1}), score 0"), {Seconds(q.seconds)});
+      return Fill(Tr("no answer (Esc after {1}), score 0"), {Seconds(q.seconds, point)});
     case AnswerEnd::Timeout:
       break;
   }
-  return Fill(Tr("no answer (the time ran out, {1}), score 0"), {Seconds(q.seconds)});
+  return Fill(Tr("no answer (the time ran out, {1}), score 0"), {Seconds(q.seconds, point)});
 }
 
 }  // namespace
 
-std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& banks) {
+std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& banks,
+                           char decimalPoint) {
   std::string out;
   for (const JournalEntry& e : entries) {
     if (!out.empty()) out += "\n";
     out += Fill(Tr("{1}, group {2}: test {3} ({4}), {5}, mark {6}"),
-                {e.surname, e.group, std::to_string(e.test), e.bank, e.time, DecimalText(e.mark)}) +
+                {VisibleText(e.surname), VisibleText(e.group), std::to_string(e.test),
+                 VisibleText(e.bank), VisibleText(e.time), DecimalText(e.mark, decimalPoint)}) +
            "\n";
     if (e.record == RecordState::NotWritten) {
       out += "  " + std::string(Tr("The station could not write this mark to student.rez.")) + "\n";
@@ -54,10 +62,11 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
     const BankKey* bank = banks.Find(e.bank, e.bankSha256);
     int position = 0;
     for (const JournalQuestion& q : e.questions) {
-      out += "  " +
-             Fill(Tr("{1}. Question {2}: {3}"),
-                  {std::to_string(++position), std::to_string(q.number), Outcome(q)}) +
-             "\n";
+      out +=
+          "  " +
+          Fill(Tr("{1}. Question {2}: {3}"),
+               {std::to_string(++position), std::to_string(q.number), Outcome(q, decimalPoint)}) +
+          "\n";
       const QuestionKey* key = bank ? bank->Question(q.number) : nullptr;
       if (key == nullptr) continue;
       out += "     " + key->text + "\n";
@@ -66,12 +75,13 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
         const bool right = key->best > 0 && key->scores[k] == key->best;
         const std::string mark = std::string(q.answer == k ? ">" : " ") + (right ? "*" : " ");
         out += "    " + mark + " " + std::to_string(k) + ") " + key->answers[k] + "  [" +
-               DecimalText(key->scores[k]) + "]\n";
+               DecimalText(key->scores[k], decimalPoint) + "]\n";
       }
     }
     if (bank == nullptr) {
       out += "  " +
-             Fill(Tr("({1} in the version of this test is not at hand: no texts)"), {e.bank}) +
+             Fill(Tr("({1} in the version of this test is not at hand: no texts)"),
+                  {VisibleText(e.bank)}) +
              "\n";
     }
   }
@@ -80,6 +90,11 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
 }
 
 int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ostream& err) {
+  // What the banks say goes out in its place after the journal's messages.
+  std::ostringstream held;
+  BankShelf banks(held);
+  banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
+                                   : DirectoryOf(request.journal));
   JournalFilter filter;
   filter.surname = request.surname;
   filter.group = request.group;
@@ -89,19 +104,17 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
   const auto keep = [&](const JournalEntry& e) {
     if (selection.Matches(e)) entries.push_back(e);
   };
-  if (!ReadJournalFile(request.journal, keep, err)) return kExitFileFailed;
+  if (!ReadJournalWithBanks(request.journal, banks, held, keep, err)) return kExitFileFailed;
   if (entries.empty()) {
-    err << (request.group ? Fill(Tr("examctl: no journal line of {1} in group {2} in {3}"),
-                                 {request.surname, *request.group, request.journal})
-                          : Fill(Tr("examctl: no journal line of {1} in {2}"),
-                                 {request.surname, request.journal}))
-        << "\n";
+    PrintError(err, request.group ? Fill(Tr("no journal line of {1} in group {2} in {3}"),
+                                         {request.surname, *request.group, request.journal})
+                                  : Fill(Tr("no journal line of {1} in {2}"),
+                                         {request.surname, request.journal}));
     return kExitRefused;
   }
-  BankShelf banks(err);
-  banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
-                                   : DirectoryOf(request.journal));
-  out << StudentAnswers(entries, banks);
+  const std::string answers = StudentAnswers(entries, banks, LocaleDecimalPoint());
+  PrintHeld(held, err);
+  out << answers;
   return kExitSuccess;
 }
 

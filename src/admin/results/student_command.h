@@ -19,8 +19,11 @@ namespace exam::admin {
 // The student's tests in the order taken: each question with the answer
 // chosen, how it ended, the seconds and the score; with the texts of the
 // question and its answers (chosen and right ones marked) when its bank is
-// at hand in the version the line names. UTF-8.
-std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& banks);
+// at hand in the version the line names. UTF-8, numbers with decimalPoint
+// (the locale's, LocaleDecimalPoint); what the journal's lines say in words
+// with their control characters shown (VisibleText).
+std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& banks,
+                           char decimalPoint = '.');
 
 struct StudentRequest {
   std::string surname;

@@ -1,5 +1,8 @@
 #include "admin/sources/format_detection.h"
 
+#include <filesystem>
+
+#include "admin/core/line_index.h"
 #include "admin/core/translation.h"
 #include "admin/sources/source_text.h"
 
@@ -69,6 +72,26 @@ std::optional<LegacyEncoding> GuessLegacyEncoding(std::string_view bytes) {
   }
   if (cp866 * 10 >= high * 9) return LegacyEncoding{TrLater("CP866 (DOS Cyrillic)"), "cp866"};
   return std::nullopt;
+}
+
+bool CheckUtf8(std::string_view text, const std::string& fileName, const char* inCodePage,
+               const char* notUtf8, Diagnostics& diagnostics) {
+  text = WithoutByteOrderMark(text);
+  const auto bad = FindInvalidUtf8(text);
+  if (!bad) return true;
+  const int line = LineIndex(text).LineOf(*bad);
+  if (const auto legacy = GuessLegacyEncoding(text)) {
+    const std::filesystem::path path(fileName);
+    const std::string converted =
+        (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
+            .string();
+    diagnostics.Error(fileName, line,
+                      Fill(Tr(inCodePage), {Tr(legacy->description.c_str()), legacy->iconvName,
+                                            fileName, converted}));
+  } else {
+    diagnostics.Error(fileName, line, Tr(notUtf8));
+  }
+  return false;
 }
 
 }  // namespace exam::admin

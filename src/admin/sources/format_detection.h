@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "admin/core/diagnostics.h"
+
 namespace exam::admin {
 
 // The three question formats examctl reads.
@@ -24,5 +26,13 @@ struct LegacyEncoding {
   std::string iconvName;
 };
 std::optional<LegacyEncoding> GuessLegacyEncoding(std::string_view bytes);
+
+// False, with an error at the first byte that is not UTF-8, when the text
+// is not UTF-8 (a byte-order mark is allowed). inCodePage is the message for
+// a text in a Cyrillic code page, filled with the code page's description,
+// iconv's name for it, the file and the name to convert it to; notUtf8 the
+// message for any other.
+bool CheckUtf8(std::string_view text, const std::string& fileName, const char* inCodePage,
+               const char* notUtf8, Diagnostics& diagnostics);
 
 }  // namespace exam::admin

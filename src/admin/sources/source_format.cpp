@@ -32,25 +32,14 @@ std::optional<SourceFormat> FormatOfFile(std::string_view path) {
 
 SourceBank ParseSource(std::string_view bytes, SourceFormat format, const std::string& fileName,
                        Diagnostics& diagnostics) {
-  const std::string_view text = WithoutByteOrderMark(bytes);
-  if (const auto bad = FindInvalidUtf8(text)) {
-    const int line = LineIndex(text).LineOf(*bad);
-    if (const auto legacy = GuessLegacyEncoding(text)) {
-      const std::filesystem::path path(fileName);
-      const std::string converted =
-          (path.parent_path() / (path.stem().string() + "-utf8" + path.extension().string()))
-              .string();
-      diagnostics.Error(
-          fileName, line,
-          Fill(Tr("the source is in {1}, not UTF-8; convert it with: iconv -f {2} "
-                  "-t utf-8 {3} > {4}"),
-               {Tr(legacy->description.c_str()), legacy->iconvName, fileName, converted}));
-    } else {
-      diagnostics.Error(fileName, line,
-                        Tr("the source is not UTF-8 (invalid bytes here); save it as UTF-8"));
-    }
+  if (!CheckUtf8(bytes, fileName,
+                 TrLater("the source is in {1}, not UTF-8; convert it with: iconv -f {2} -t "
+                         "utf-8 {3} > {4}"),
+                 TrLater("the source is not UTF-8 (invalid bytes here); save it as UTF-8"),
+                 diagnostics)) {
     return {};
   }
+  const std::string_view text = WithoutByteOrderMark(bytes);
   switch (format) {
     case SourceFormat::Gift:
       return ParseGift(text, fileName, diagnostics);

@@ -1,0 +1,49 @@
+// What a kiosk account can do in a lab, tried by a child process that runs
+// with the account's uid and groups: it reaches the lab by its path, as a
+// login does, opens files as the station opens them (following links, as
+// the station does) and asks the kernel what it may write.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace exam::admin {
+
+enum class ProbeKind {
+  kRead,    // open to read, as the station reads a bank or station.conf
+  kAppend,  // open to read and write, as the station appends a record
+  kWrite,   // whether it may write the file (or, for ".", the directory)
+};
+
+struct Probe {
+  std::string name;  // in the lab; "." for the directory itself
+  ProbeKind kind = ProbeKind::kRead;
+};
+
+struct AccountIds {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::vector<gid_t> groups;  // every group of the account, its own among them
+};
+
+// The account's ids from the system's database; nothing when there is no
+// such account.
+std::optional<AccountIds> AccountIdsOf(const std::string& name);
+
+struct ProbeResults {
+  int reach = 0;            // 0, or why the account cannot open the lab directory
+  std::vector<int> probes;  // 0 when the probe succeeded, else its errno
+};
+
+// Runs the probes in dir (an absolute path) as the account; nothing when
+// the child cannot be started or cannot take the account's ids (the reason
+// is in error). Needs root, unless the account is the running user.
+std::optional<ProbeResults> ProbeAsAccount(const std::filesystem::path& dir,
+                                           const AccountIds& account,
+                                           const std::vector<Probe>& probes, std::string& error);
+
+}  // namespace exam::admin
