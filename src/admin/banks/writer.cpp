@@ -42,7 +42,14 @@ Steps StepsOf(double units) {
 std::string Shown(char32_t ch) { return WithoutControls(EncodeUtf8(ch)); }
 
 // '✓' (U+2713), for a message.
-std::string Named(char32_t ch) { return "'" + Shown(ch) + "' (" + CodePoint(ch) + ")"; }
+std::string Named(char32_t ch) {
+  std::string named = "'";
+  named += Shown(ch);
+  named += "' (";
+  named += CodePoint(ch);
+  named += ')';
+  return named;
+}
 
 std::string Joined(const std::vector<std::string>& parts) {
   std::string out;

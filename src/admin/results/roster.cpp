@@ -165,7 +165,12 @@ std::vector<std::string> GroupsOf(const std::string& cell) {
 
 std::string Listed(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + ("'" + VisibleText(n) + "'");
+  for (const auto& n : names) {
+    if (!out.empty()) out += ", ";
+    out += '\'';
+    out += VisibleText(n);
+    out += '\'';
+  }
   return out;
 }
 

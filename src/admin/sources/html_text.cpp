@@ -59,7 +59,10 @@ std::string MediaSource(const xmlNode* node) {
     if (std::string value = Attribute(child, "src"); !value.empty()) return value;
     if (std::string value = Attribute(child, "srcset"); !value.empty()) return value;
   }
-  return "<" + std::string(reinterpret_cast<const char*>(node->name)) + ">";
+  std::string tag = "<";
+  tag += reinterpret_cast<const char*>(node->name);
+  tag += '>';
+  return tag;
 }
 
 void AppendText(const xmlNode* node, std::string& out, std::vector<std::string>* pictures) {
