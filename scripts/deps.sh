@@ -4,7 +4,8 @@
 
 # Building and running the station and examctl.
 EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-dev libpugixml-dev
-  libcli11-dev libxml2-dev libxlsxwriter-dev libicu-dev gettext scdoc nlohmann-json3-dev)
+  libcli11-dev libxml2-dev libxlsxwriter-dev libicu-dev gettext scdoc nlohmann-json3-dev
+  libsimdjson-dev)
 
 # Testing only: the test and benchmark libraries, the fuzzers' compiler and
 # runtime, the programs the tests compare with or run (Python for the

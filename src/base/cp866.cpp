@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace exam {
@@ -136,8 +137,9 @@ std::string Utf8ToCp866(std::string_view utf8) {
   return out;
 }
 
-std::string EncodeUtf8(char32_t ch) {
-  std::string out;
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out.push_back(static_cast<char>(ch));
   } else if (ch < 0x800) {
@@ -153,13 +155,46 @@ std::string EncodeUtf8(char32_t ch) {
     out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
   }
+}
+
+}  // namespace
+
+std::string EncodeUtf8(char32_t ch) {
+  std::string out;
+  AppendUtf8(out, ch);
   return out;
+}
+
+void Cp866ToUtf8(std::string_view cp866, std::string& utf8) {
+  // Every byte's UTF-8, made once: examctl converts a record's fields by
+  // the hundred thousand.
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    std::size_t size = 0;
+  };
+  static const std::array<Glyph, 256> kGlyphs = [] {
+    std::array<Glyph, 256> glyphs{};
+    for (std::size_t code = 0; code < glyphs.size(); ++code) {
+      const std::string text = EncodeUtf8(Cp866ToUnicode(static_cast<std::uint8_t>(code)));
+      std::copy(text.begin(), text.end(), glyphs[code].bytes.begin());
+      glyphs[code].size = text.size();
+    }
+    return glyphs;
+  }();
+  // Four bytes copied for every glyph, of which its own count.
+  utf8.resize(cp866.size() * 3 + 1);
+  char* out = utf8.data();
+  for (char c : cp866) {
+    const Glyph& g = kGlyphs[static_cast<std::uint8_t>(c)];
+    std::memcpy(out, g.bytes.data(), g.bytes.size());
+    out += g.size;
+  }
+  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
 }
 
 std::string Cp866ToUtf8(std::string_view cp866) {
   std::string out;
-  out.reserve(cp866.size() * 2);
-  for (char c : cp866) out += EncodeUtf8(Cp866ToUnicode(static_cast<std::uint8_t>(c)));
+  Cp866ToUtf8(cp866, out);
   return out;
 }
 

@@ -32,6 +32,8 @@ Cp866Conversion Utf8ToCp866Strict(std::string_view utf8);
 
 // Every CP866 byte as its glyph in UTF-8.
 std::string Cp866ToUtf8(std::string_view cp866);
+// The same into utf8, whose memory is reused.
+void Cp866ToUtf8(std::string_view cp866, std::string& utf8);
 
 // Encodes one code point as UTF-8.
 std::string EncodeUtf8(char32_t ch);

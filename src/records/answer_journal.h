@@ -66,4 +66,9 @@ std::string FormatJournalLine(const JournalEntry& entry);
 // the record counts as written.
 std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error);
 
+// Whether every number of the entry is one the station can have written:
+// the checks of ParseJournalLine on the mark and the scores, for a reader
+// that takes the rest of the line apart itself.
+bool NumbersStationCouldWrite(const JournalEntry& entry);
+
 }  // namespace exam

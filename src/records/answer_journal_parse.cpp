@@ -216,4 +216,15 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
   return entry;
 }
 
+bool NumbersStationCouldWrite(const JournalEntry& entry) {
+  if (!Within(entry.mark, kLowestMark, kMarkCap)) return false;
+  double sum = 0;
+  for (const JournalQuestion& q : entry.questions) {
+    if (q.end != AnswerEnd::Answer && q.score != 0) return false;
+    if (!Within(q.score, kLowestScore, kHighestScore)) return false;
+    sum += q.score;
+  }
+  return std::fabs(entry.mark - std::min(sum, kMarkCap)) <= kRounding;
+}
+
 }  // namespace exam

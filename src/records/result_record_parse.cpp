@@ -1,6 +1,7 @@
 // Reading records back, apart from writing them: the station only writes
 // them and so links none of the number parsing.
 #include <charconv>
+#include <limits>
 #include <optional>
 
 #include "base/cp866.h"
@@ -27,14 +28,15 @@ bool AllSpaces(std::string_view text) {
 }
 
 std::optional<int> Digits(std::string_view text) {
-  int value = 0;
+  // Decimal digits only, no sign, and no more than an int holds.
   if (text.empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text[0] == '-' ||
-      text[0] == '+') {
-    return std::nullopt;
+  long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
   }
-  return value;
+  return static_cast<int>(value);
 }
 
 // The beginning of a record: surname, group and mark.
@@ -66,7 +68,7 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
   if ((sign != ' ' && sign != '-') || space == std::string_view::npos || space == start) {
     return std::string("no mark in column 33");
   }
-  std::string number(line.substr(start, space - start));
+  const std::string_view number = line.substr(start, space - start);
   float value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error != std::errc() || end != number.data() + number.size() || number[0] == '-' ||
@@ -79,7 +81,7 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
 }
 
 std::variant<Tail, std::string> ParseTail(std::string_view line) {
-  const std::string prefix = Cp("(К/р N");
+  static const std::string prefix = Cp("(К/р N");
   std::string_view rest = line.substr(kTestAt);
   if (!rest.starts_with(prefix)) return "no \"(К/р N\" in column 40";
   rest.remove_prefix(prefix.size());

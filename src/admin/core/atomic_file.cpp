@@ -46,74 +46,133 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const FileAccess& access, std::string& error) {
-  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    error = Reason(dir, errno);
-    return false;
-  }
-  const bool written =
-      WriteFileAtomicallyAt(dirFd, path.filename().string(), bytes, access, path, error);
-  close(dirFd);
-  return written;
+  AtomicFile file;
+  if (!file.Open(path, access, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
 }
 
 bool WriteFileAtomicallyAt(int dirFd, std::string_view name, std::string_view bytes,
                            const FileAccess& access, const std::filesystem::path& shownAs,
                            std::string& error) {
-  const std::string target(name);
-  std::string temporary;
-  int fd = -1;
+  AtomicFile file;
+  if (!file.OpenAt(dirFd, name, access, shownAs, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
+}
+
+namespace {
+
+// Enough to write a page or a workbook in a few calls.
+constexpr std::size_t kWriteBuffer = 1 << 20;
+
+}  // namespace
+
+AtomicFile::~AtomicFile() {
+  Discard();
+  if (ownDirFd_ >= 0) close(ownDirFd_);
+}
+
+void AtomicFile::Discard() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  unlinkat(dirFd_, temporary_.c_str(), 0);
+}
+
+bool AtomicFile::Open(const std::filesystem::path& path, const FileAccess& access,
+                      std::string& error) {
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  if (ownDirFd_ >= 0) close(ownDirFd_);
+  ownDirFd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (ownDirFd_ < 0) {
+    error = Reason(dir, errno);
+    return false;
+  }
+  return OpenAt(ownDirFd_, path.filename().string(), access, path, error);
+}
+
+bool AtomicFile::OpenAt(int dirFd, std::string_view name, const FileAccess& access,
+                        const std::filesystem::path& shownAs, std::string& error) {
+  Discard();
+  dirFd_ = dirFd;
+  target_ = name;
+  shownAs_ = shownAs;
+  failure_ = 0;
+  buffer_.clear();
   // O_EXCL and O_NOFOLLOW: the name is a new file of our own, whatever
   // someone who may write the directory has put there.
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     unsigned char random[6] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
       error = Reason(shownAs, errno);
       return false;
     }
-    temporary = std::string(".").append(target).append(".");
-    for (const unsigned char byte : random) temporary += kHexDigits[byte % 16];
-    fd = openat(dirFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                0600);
-    if (fd < 0 && errno != EEXIST) {
+    temporary_ = std::string(".").append(target_).append(".");
+    for (const unsigned char byte : random) temporary_ += kHexDigits[byte % 16];
+    fd_ = openat(dirFd, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 0600);
+    if (fd_ < 0 && errno != EEXIST) {
       error = Reason(shownAs.has_parent_path() ? shownAs.parent_path() : ".", errno);
       return false;
     }
   }
-  if (fd < 0) {
+  if (fd_ < 0) {
     error = Reason(shownAs, EEXIST);
     return false;
   }
-  auto fail = [&](int e) {
-    error = Reason(shownAs, e);
-    close(fd);
-    unlinkat(dirFd, temporary.c_str(), 0);
-    return false;
-  };
   // The owner before the bits: a change of owner may clear some of them.
   if ((access.owner != static_cast<uid_t>(-1) || access.group != static_cast<gid_t>(-1)) &&
-      fchown(fd, access.owner, access.group) != 0) {
-    const int e = errno;
-    fail(e);
-    error = shownAs.string() + ": cannot set its owner and group: " + std::strerror(e);
+      fchown(fd_, access.owner, access.group) != 0) {
+    error = shownAs.string() + ": cannot set its owner and group: " + std::strerror(errno);
+    Discard();
     return false;
   }
-  if (fchmod(fd, access.mode) != 0) return fail(errno);
-  if (!WriteAll(fd, bytes)) return fail(errno == 0 ? EIO : errno);
-  if (fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
+  if (fchmod(fd_, access.mode) != 0) {
     error = Reason(shownAs, errno);
-    unlinkat(dirFd, temporary.c_str(), 0);
+    Discard();
     return false;
   }
-  if (renameat(dirFd, temporary.c_str(), dirFd, target.c_str()) != 0) {
-    error = Reason(shownAs, errno);
-    unlinkat(dirFd, temporary.c_str(), 0);
+  return true;
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (bytes.size() >= kWriteBuffer) {
+    Flush();
+    if (failure_ == 0 && fd_ >= 0 && !WriteAll(fd_, bytes)) failure_ = errno == 0 ? EIO : errno;
+    return;
+  }
+  buffer_.append(bytes);
+  if (buffer_.size() >= kWriteBuffer) Flush();
+}
+
+void AtomicFile::Flush() {
+  if (failure_ == 0 && fd_ >= 0 && !buffer_.empty() && !WriteAll(fd_, buffer_)) {
+    failure_ = errno == 0 ? EIO : errno;
+  }
+  buffer_.clear();
+}
+
+bool AtomicFile::Commit(std::string& error) {
+  Flush();
+  if (fd_ < 0) {
+    error = Reason(shownAs_, EBADF);
+    return false;
+  }
+  if (failure_ != 0 || fsync(fd_) != 0) {
+    error = Reason(shownAs_, failure_ != 0 ? failure_ : errno);
+    Discard();
+    return false;
+  }
+  const int closed = close(fd_);
+  fd_ = -1;
+  if (closed != 0 || renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) {
+    error = Reason(shownAs_, errno);
+    unlinkat(dirFd_, temporary_.c_str(), 0);
     return false;
   }
   // The rename itself reaches the disk with the directory.
-  fsync(dirFd);
+  fsync(dirFd_);
   return true;
 }
 

@@ -39,6 +39,42 @@ bool WriteFileAtomicallyAt(int dirFd, std::string_view name, std::string_view by
                            const FileAccess& access, const std::filesystem::path& shownAs,
                            std::string& error);
 
+// A file replaced in one step, written piece by piece: the pieces go to the
+// temporary file, made as WriteFileAtomicallyAt makes it, and Commit puts
+// it in place. Dropped without a Commit, the temporary file is removed and
+// the file stays as it was.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  // Makes the temporary file beside path. False with the reason in error.
+  bool Open(const std::filesystem::path& path, const FileAccess& access, std::string& error);
+  // The same in the directory open as dirFd, which stays open until the
+  // commit; shownAs names the file in messages.
+  bool OpenAt(int dirFd, std::string_view name, const FileAccess& access,
+              const std::filesystem::path& shownAs, std::string& error);
+  // Adds bytes; a failure is kept for Commit to report.
+  void Write(std::string_view bytes);
+  // Writes what is left, reaches the disk and renames the file over the
+  // name. False with the reason in error; the file is then as it was.
+  bool Commit(std::string& error);
+
+ private:
+  void Flush();
+  void Discard();
+
+  int ownDirFd_ = -1;  // the directory Open opened
+  int dirFd_ = -1;
+  std::string target_, temporary_;
+  std::filesystem::path shownAs_;
+  int fd_ = -1;
+  int failure_ = 0;  // errno of the first failed write
+  std::string buffer_;
+};
+
 // 0666 without the bits the process's umask takes away: what a new file
 // would get.
 mode_t DefaultFileMode();

@@ -8,71 +8,20 @@
 namespace exam::admin {
 namespace {
 
-struct Attempt {
-  double score = 0;
-  double rest = 0;  // the other four questions' scores
-  int answer = 0;
-  AnswerEnd end = AnswerEnd::Answer;
-  double seconds = 0;
-};
+constexpr int kTenths = 400;
 
-double Mean(const std::vector<double>& x) {
-  double sum = 0;
-  for (double v : x) sum += v;
-  return x.empty() ? 0 : sum / static_cast<double>(x.size());
-}
-
-double Median(std::vector<double> x) {
-  if (x.empty()) return 0;
-  std::sort(x.begin(), x.end());
-  const std::size_t n = x.size();
-  return n % 2 == 1 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
-}
-
-double SampleDeviation(const std::vector<double>& x) {
-  if (x.size() < 2) return 0;
-  const double m = Mean(x);
-  double squares = 0;
-  for (double v : x) squares += (v - m) * (v - m);
-  return std::sqrt(squares / static_cast<double>(x.size() - 1));
-}
-
-std::optional<double> Correlation(const std::vector<double>& x, const std::vector<double>& y) {
-  const double mx = Mean(x);
-  const double my = Mean(y);
-  double sxy = 0, sxx = 0, syy = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    sxy += (x[i] - mx) * (y[i] - my);
-    sxx += (x[i] - mx) * (x[i] - mx);
-    syy += (y[i] - my) * (y[i] - my);
-  }
-  // Scores are sums of short decimals: a spread this small is no spread.
-  constexpr double kNoSpread = 1e-12;
-  if (sxx < kNoSpread || syy < kNoSpread) return std::nullopt;
-  return sxy / std::sqrt(sxx * syy);
-}
-
-ItemFigures Figures(int number, const std::vector<Attempt>& attempts, const QuestionKey* key) {
+ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key) {
   ItemFigures f;
   f.number = number;
-  f.asked = static_cast<int>(attempts.size());
-  std::vector<double> scores, rests, seconds;
-  std::array<std::optional<double>, 6> observed;  // the score each chosen answer gave
-  for (const Attempt& a : attempts) {
-    scores.push_back(a.score);
-    rests.push_back(a.rest);
-    seconds.push_back(a.seconds);
-    if (a.end == AnswerEnd::Timeout) ++f.timeouts;
-    if (a.end == AnswerEnd::Esc) ++f.esc;
-    if (a.answer >= 1 && a.answer <= 5) {
-      ++f.chosen[a.answer];
-      observed[a.answer] = std::max(observed[a.answer].value_or(a.score), a.score);
-    }
-  }
-  f.meanScore = Mean(scores);
-  f.standardDeviation = SampleDeviation(scores);
-  f.discrimination = Correlation(scores, rests);
-  f.medianSeconds = Median(seconds);
+  f.asked = t.asked;
+  f.chosen = t.chosen;
+  f.timeouts = t.timeouts;
+  f.esc = t.esc;
+  f.meanScore = t.asked == 0 ? 0 : t.scoreSum / t.asked;
+  f.standardDeviation = t.SampleDeviation();
+  f.discrimination = t.Correlation();
+  f.medianSeconds = t.MedianSeconds();
+  const auto& observed = t.observed;
 
   if (key != nullptr) {
     f.text = key->text;
@@ -99,7 +48,10 @@ ItemFigures Figures(int number, const std::vector<Attempt>& attempts, const Ques
   if (f.bestScore) f.facility = f.meanScore / *f.bestScore;
 
   int rightAttempts = 0;
-  for (const Attempt& a : attempts) rightAttempts += f.bestScore && a.score == *f.bestScore;
+  if (f.bestScore) {
+    const auto best = t.scores.find(*f.bestScore);
+    if (best != t.scores.end()) rightAttempts = best->second;
+  }
   if (rightAttempts == 0) f.flags.push_back({ItemFlag::NobodyRight, {}});
   if (rightAttempts == f.asked && f.asked > 0) f.flags.push_back({ItemFlag::EverybodyRight, {}});
   if (f.discrimination && *f.discrimination < 0) {
@@ -129,39 +81,112 @@ ItemFigures Figures(int number, const std::vector<Attempt>& attempts, const Ques
 
 }  // namespace
 
-std::vector<TestItems> AnalyseItems(const std::vector<JournalEntry>& entries,
-                                    const BankLookup& banks) {
-  using Key = std::tuple<int, std::string, std::string>;  // test, bank, digest
-  std::map<Key, std::map<int, std::vector<Attempt>>> attempts;
-  std::map<Key, int> taken;
-  std::map<Key, int> notWritten;
-  std::map<Key, int> unconfirmed;
-  for (const JournalEntry& e : entries) {
-    const Key key{e.test, e.bank, e.bankSha256};
-    ++taken[key];
-    if (e.record == RecordState::NotWritten) ++notWritten[key];
-    if (e.record == RecordState::Unconfirmed) ++unconfirmed[key];
-    double total = 0;
-    for (const JournalQuestion& q : e.questions) total += q.score;
-    for (const JournalQuestion& q : e.questions) {
-      attempts[key][q.number].push_back({q.score, total - q.score, q.answer, q.end, q.seconds});
-    }
+void QuestionTally::Add(const JournalQuestion& q, double rest) {
+  if (asked == 0) {
+    x0 = q.score;
+    y0 = rest;
   }
+  ++asked;
+  scoreSum += q.score;
+  const double x = q.score - x0;
+  const double y = rest - y0;
+  sx += x;
+  sy += y;
+  sxx += x * x;
+  syy += y * y;
+  sxy += x * y;
+  ++scores[q.score];
+  if (q.end == AnswerEnd::Timeout) ++timeouts;
+  if (q.end == AnswerEnd::Esc) ++esc;
+  if (q.answer >= 1 && q.answer <= 5) {
+    ++chosen[q.answer];
+    observed[q.answer] = std::max(observed[q.answer].value_or(q.score), q.score);
+  }
+  // A tenth k is counted as such only when it is exactly the number k / 10
+  // that the journal's "12.3" reads as.
+  const double tenth = std::round(q.seconds * 10);
+  if (tenth >= 0 && tenth <= kTenths && tenth / 10 == q.seconds) {
+    ++tenths[static_cast<std::size_t>(tenth)];
+  } else {
+    ++otherSeconds[q.seconds];
+  }
+}
+
+std::optional<double> QuestionTally::Correlation() const {
+  const double n = asked;
+  const double xx = sxx - sx * sx / n;
+  const double yy = syy - sy * sy / n;
+  const double xy = sxy - sx * sy / n;
+  // Scores are sums of short decimals: a spread this small is no spread.
+  constexpr double kNoSpread = 1e-12;
+  if (asked == 0 || xx < kNoSpread || yy < kNoSpread) return std::nullopt;
+  return xy / std::sqrt(xx * yy);
+}
+
+double QuestionTally::SampleDeviation() const {
+  if (asked < 2) return 0;
+  const double squares = std::max(0.0, sxx - sx * sx / asked);
+  return std::sqrt(squares / (asked - 1));
+}
+
+double QuestionTally::MedianSeconds() const {
+  if (asked == 0) return 0;
+  // The values in ascending order: the tenths and the others merged.
+  const auto n = static_cast<std::size_t>(asked);
+  auto valueAt = [this](std::size_t index) {
+    std::size_t seen = 0;
+    auto other = otherSeconds.begin();
+    for (int k = 0; k <= kTenths; ++k) {
+      const double value = k / 10.0;
+      for (; other != otherSeconds.end() && other->first < value; ++other) {
+        seen += static_cast<std::size_t>(other->second);
+        if (index < seen) return other->first;
+      }
+      seen += static_cast<std::size_t>(tenths[static_cast<std::size_t>(k)]);
+      if (index < seen) return value;
+    }
+    for (; other != otherSeconds.end(); ++other) {
+      seen += static_cast<std::size_t>(other->second);
+      if (index < seen) return other->first;
+    }
+    return 0.0;
+  };
+  return n % 2 == 1 ? valueAt(n / 2) : (valueAt(n / 2 - 1) + valueAt(n / 2)) / 2;
+}
+
+void ItemTally::Add(const JournalEntry& e) {
+  TestTally& test = tests_[Key{e.test, e.bank, e.bankSha256}];
+  ++test.taken;
+  if (e.record == RecordState::NotWritten) ++test.notWritten;
+  if (e.record == RecordState::Unconfirmed) ++test.unconfirmed;
+  double total = 0;
+  for (const JournalQuestion& q : e.questions) total += q.score;
+  for (const JournalQuestion& q : e.questions) test.questions[q.number].Add(q, total - q.score);
+}
+
+std::vector<TestItems> ItemTally::Figures(const BankLookup& banks) const {
   std::vector<TestItems> out;
-  for (const auto& [key, questions] : attempts) {
+  for (const auto& [key, tally] : tests_) {
     TestItems t;
     std::tie(t.test, t.bank, t.bankSha256) = key;
-    t.taken = taken[key];
-    t.notWritten = notWritten[key];
-    t.unconfirmed = unconfirmed[key];
+    t.taken = tally.taken;
+    t.notWritten = tally.notWritten;
+    t.unconfirmed = tally.unconfirmed;
     const BankKey* bank = banks ? banks(t.bank, t.bankSha256) : nullptr;
     t.keyFromBank = bank != nullptr;
-    for (const auto& [number, list] : questions) {
-      t.items.push_back(Figures(number, list, bank ? bank->Question(number) : nullptr));
+    for (const auto& [number, question] : tally.questions) {
+      t.items.push_back(FiguresOf(number, question, bank ? bank->Question(number) : nullptr));
     }
     out.push_back(std::move(t));
   }
   return out;
+}
+
+std::vector<TestItems> AnalyseItems(const std::vector<JournalEntry>& entries,
+                                    const BankLookup& banks) {
+  ItemTally tally;
+  for (const JournalEntry& e : entries) tally.Add(e);
+  return tally.Figures(banks);
 }
 
 bool IsFlagged(const ItemFigures& item) {

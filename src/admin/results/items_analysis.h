@@ -5,8 +5,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "admin/results/bank_key.h"
@@ -71,8 +73,55 @@ struct TestItems {
 // digest the line names; nothing when no bank with that digest is at hand.
 using BankLookup = std::function<const BankKey*(const std::string& bank, const std::string& sha)>;
 
-// One TestItems for every test, bank and bank digest in the entries, in
-// the order of test numbers.
+// What one question's attempts add up to, kept as the journal is read:
+// counts and sums, never the attempts themselves, so a journal of any size
+// needs the same memory.
+struct QuestionTally {
+  int asked = 0;
+  double scoreSum = 0;  // in the order read: the mean, as a plain mean gives it
+  // The score (x) and the rest of the test's score (y), less the first
+  // attempt's, summed with their squares and products: the standard
+  // deviation and the correlation. The shift keeps a score that never
+  // changes at exactly no spread, and sums of short decimals nearly exact.
+  double x0 = 0, y0 = 0;
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  std::map<double, int> scores;                   // attempts per score: the attempts with the best
+  std::array<std::optional<double>, 6> observed;  // the highest score each answer gave
+  std::array<int, 6> chosen{};
+  int timeouts = 0;
+  int esc = 0;
+  // Seconds as counts per tenth, the journal's resolution, from 0 to 40.0
+  // (a question's time): the exact median. Others (a hostile journal's)
+  // are counted by value.
+  std::array<int, 401> tenths{};
+  std::map<double, int> otherSeconds;
+
+  void Add(const JournalQuestion& q, double rest);
+  double SampleDeviation() const;             // of the score, sample (n - 1)
+  std::optional<double> Correlation() const;  // of the score with the rest
+  double MedianSeconds() const;
+};
+
+// The figures of every test, bank and bank digest, built line by line.
+class ItemTally {
+ public:
+  void Add(const JournalEntry& entry);
+  // One TestItems for every test, bank and bank digest added, in the order
+  // of test numbers; the banks are looked up now.
+  std::vector<TestItems> Figures(const BankLookup& banks) const;
+
+ private:
+  using Key = std::tuple<int, std::string, std::string>;  // test, bank, digest
+  struct TestTally {
+    int taken = 0;
+    int notWritten = 0;
+    int unconfirmed = 0;
+    std::map<int, QuestionTally> questions;  // by number
+  };
+  std::map<Key, TestTally> tests_;
+};
+
+// The same for entries in memory.
 std::vector<TestItems> AnalyseItems(const std::vector<JournalEntry>& entries,
                                     const BankLookup& banks);
 

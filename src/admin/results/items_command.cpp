@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
-#include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
@@ -24,39 +24,92 @@ std::filesystem::path DirectoryOf(const std::string& journal) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
-  std::string error;
-  auto bytes = ReadWholeFile(path, error);
-  if (!bytes) {
-    PrintError(err, error);
-    return std::nullopt;
-  }
-  JournalLog log = ReadJournal(*bytes);
+namespace {
+
+// The journal's lines to line, the damaged ones to damagedLine as well as
+// reported on err once the file is read.
+bool ReadJournalLines(const std::string& path, const std::function<void(const JournalLine&)>& line,
+                      const std::function<void(const DamagedLine&)>& damagedLine,
+                      std::ostream& err) {
   Diagnostics damaged;
-  for (const auto& d : log.damaged) {
-    damaged.Warning(
-        path, d.line,
-        Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+  std::string error;
+  const bool read = ForEachJournalLine(
+      path,
+      {line,
+       [&](const DamagedLine& d) {
+         if (damagedLine) damagedLine(d);
+         damaged.Warning(
+             path, d.line,
+             Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+       }},
+      error);
+  if (!read) {
+    PrintError(err, error);
+    return false;
   }
   PrintDiagnostics(damaged, err);
+  return true;
+}
+
+}  // namespace
+
+bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
+                     std::ostream& err) {
+  return ReadJournalLines(
+      path, [&entry](const JournalLine& line) { entry(line.entry); }, nullptr, err);
+}
+
+std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
+  JournalLog log;
+  if (!ReadJournalLines(
+          path, [&log](const JournalLine& line) { log.entries.push_back(line); },
+          [&log](const DamagedLine& d) { log.damaged.push_back(d); }, err)) {
+    return std::nullopt;
+  }
   return log;
 }
 
+bool ReadJournalWithBanks(const std::string& path, BankShelf& shelf, std::ostringstream& held,
+                          const std::function<void(const JournalEntry&)>& entry,
+                          std::ostream& err) {
+  Diagnostics denied;
+  const auto line = [&](const JournalLine& l) {
+    if (!DeniedByBank(l.entry, l.line, shelf, path, denied) && entry) entry(l.entry);
+  };
+  if (!ReadJournalLines(path, line, nullptr, err)) return false;
+  PrintHeld(held, err);
+  PrintDiagnostics(denied, err);
+  return true;
+}
+
+void PrintHeld(std::ostringstream& held, std::ostream& err) {
+  err << held.str();
+  held.str({});
+}
+
 int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
-  auto log = ReadJournalFile(request.journal, err);
-  if (!log) return kExitFileFailed;
-  BankShelf shelf(err);
+  // What the banks say goes out in its place after the journal's messages.
+  std::ostringstream held;
+  BankShelf shelf(held);
   JournalFilter filter = request.filter;
+  bool bankRead = true;
   if (request.bank) {
-    if (!shelf.AddFile(*request.bank)) return kExitFileFailed;
+    bankRead = shelf.AddFile(*request.bank);
     filter.bank = *request.bank;
   } else {
     shelf.SetDirectory(DirectoryOf(request.journal));
   }
-  DropLinesTheBanksDeny(*log, shelf, request.journal, err);
-  const auto tests = AnalyseItems(
-      Filtered(log->entries, filter),
+  const JournalSelection selection(filter);
+  ItemTally tally;
+  const auto add = [&](const JournalEntry& e) {
+    if (bankRead && selection.Matches(e)) tally.Add(e);
+  };
+  if (!ReadJournalWithBanks(request.journal, shelf, held, add, err) || !bankRead) {
+    return kExitFileFailed;
+  }
+  const auto tests = tally.Figures(
       [&shelf](const std::string& bank, const std::string& sha) { return shelf.Find(bank, sha); });
+  PrintHeld(held, err);
   if (request.xlsxFile) {
     std::string error;
     if (!WriteItemsXlsx(tests, *request.xlsxFile, error)) {

@@ -35,18 +35,23 @@ std::string BankDisagreement(const JournalEntry& entry, const BankKey& bank) {
   return {};
 }
 
+bool DeniedByBank(const JournalEntry& entry, int line, BankShelf& banks, const std::string& path,
+                  Diagnostics& denied) {
+  // A line that names no digest may have been made with another version.
+  if (entry.bankSha256.empty()) return false;
+  const BankKey* bank = banks.Find(entry.bank, entry.bankSha256);
+  if (bank == nullptr) return false;
+  const std::string reason = BankDisagreement(entry, *bank);
+  if (reason.empty()) return false;
+  denied.Warning(path, line, Fill(Tr("not a journal line, skipped: {1}"), {reason}));
+  return true;
+}
+
 void DropLinesTheBanksDeny(JournalLog& log, BankShelf& banks, const std::string& path,
                            std::ostream& err) {
   Diagnostics damaged;
   std::erase_if(log.entries, [&](const JournalLine& l) {
-    // A line that names no digest may have been made with another version.
-    if (l.entry.bankSha256.empty()) return false;
-    const BankKey* bank = banks.Find(l.entry.bank, l.entry.bankSha256);
-    if (bank == nullptr) return false;
-    const std::string reason = BankDisagreement(l.entry, *bank);
-    if (reason.empty()) return false;
-    damaged.Warning(path, l.line, Fill(Tr("not a journal line, skipped: {1}"), {reason}));
-    return true;
+    return DeniedByBank(l.entry, l.line, banks, path, damaged);
   });
   PrintDiagnostics(damaged, err);
 }

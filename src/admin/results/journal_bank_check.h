@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "admin/core/diagnostics.h"
 #include "admin/results/bank_key.h"
 #include "admin/results/bank_shelf.h"
 #include "admin/results/journal_reader.h"
@@ -17,6 +18,12 @@ namespace exam::admin {
 // the chosen answer's value x weight. In the user's language; empty when
 // the line agrees with the bank.
 std::string BankDisagreement(const JournalEntry& entry, const BankKey& bank);
+
+// Whether the line's bank is at hand in the version it names and the line
+// disagrees with it; if so the line is added to denied, as a damaged line
+// of the journal at path.
+bool DeniedByBank(const JournalEntry& entry, int line, BankShelf& banks, const std::string& path,
+                  Diagnostics& denied);
 
 // The lines of the log whose bank is at hand in the version they name and
 // that disagree with it: reported on err as damaged lines of the journal

@@ -4,8 +4,10 @@
 // over a second line that begins with 39 spaces.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exam::admin {
@@ -24,19 +26,66 @@ struct DamagedLine {
   std::string reason;  // UTF-8
 };
 
+// What reading a results file hands out, record by record; blank lines
+// are passed over quietly.
+struct ResultsVisitor {
+  std::function<void(const ResultEntry&)> entry;
+  std::function<void(const DamagedLine&)> damaged;
+};
+
+// Reads a results file fed to it in chunks of any size, with the station's
+// own rules (lines end at CR or CR LF; NUL bytes are dropped; the file ends
+// at its first Ctrl-Z), except that a line may end with LF alone too: a
+// copy through a tool that converts line ends leaves the records intact.
+// Each record is handed out as soon as the line after it is read (a record
+// with a long mark goes on over that line). Its memory is that of the
+// longest line, for a file of any size. ForEachResultFile (result_files.h)
+// reads files with it.
+class ResultRecordReader {
+ public:
+  explicit ResultRecordReader(const ResultsVisitor& visitor);
+  void Feed(std::string_view chunk);
+  // The end of the file: the last line and record are handed out.
+  void Finish();
+  // Lines that ended with LF alone, read as if they ended with CR LF
+  // (counted past a Ctrl-Z too).
+  int LfLines() const { return lfLines_; }
+
+ private:
+  void Byte(char c);
+  void EndLine();
+  void Take(bool atEnd);
+
+  ResultsVisitor visitor_;
+  std::string line_;            // the line being read
+  bool inLine_ = false;         // a line has begun
+  bool afterLineFeed_ = false;  // its last byte was an LF
+  bool afterLineEnd_ = false;   // a CR ended the last line: an LF next belongs to it
+  bool ended_ = false;          // a Ctrl-Z was read
+  int lineFeeds_ = 0;           // LFs read: line numbers are counted in LFs, as an editor shows
+  int lineStart_ = 0;           // the number of the line being read
+  bool afterCr_ = false;        // the file's last byte so far was a CR
+  int lfLines_ = 0;             // LFs alone, read as CR LF
+  std::string waiting_[2];      // lines read but not yet taken as records
+  int waitingLine_[2] = {0, 0};
+  int waitingCount_ = 0;
+  ResultEntry entry_;
+};
+
+// Reads bytes in memory; returns the lines that ended with LF alone.
+int ForEachResultRecordOf(std::string_view bytes, const ResultsVisitor& visitor);
+
 struct ResultsLog {
   std::vector<ResultEntry> entries;  // in the order of the file
   std::vector<DamagedLine> damaged;  // lines that are not (part of) a record, skipped
   int lfLines = 0;  // lines that end with LF alone, read as if they ended with CR LF
 };
 
-// Reads the file's lines with the station's own rules (CR LF, the end at
-// the first Ctrl-Z), except that a line may end with LF alone too: a copy
-// through a tool that converts line ends leaves the records intact. Blank
-// lines are passed over quietly.
+// The whole file in memory, for tests and small files.
 ResultsLog ReadResults(std::string bytes);
 
 // Prints the note about lines that ended with LF alone, if any.
+void NoteLfLines(int lfLines, const std::string& name, std::ostream& err);
 void NoteLfLines(const ResultsLog& log, const std::string& name, std::ostream& err);
 
 }  // namespace exam::admin

@@ -7,7 +7,6 @@
 
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
-#include "admin/results/group_key.h"
 
 namespace exam::admin {
 namespace {
@@ -27,8 +26,8 @@ std::string Bar(int count, int largest) {
   return bar;
 }
 
-std::string Block(const std::string& title, const std::vector<ResultEntry>& entries, char point) {
-  const MarkStatistics s = StatisticsOf(entries);
+std::string Block(const std::string& title, const MarkTally& marks, char point) {
+  const MarkStatistics s = marks.Statistics();
   char mean[32];
   std::snprintf(mean, sizeof mean, "%.2f", s.mean);
   std::string out = Fill(TrN("{1}: {2} result, mean {3}, lowest {4}, highest {5}",
@@ -51,56 +50,67 @@ std::string Block(const std::string& title, const std::vector<ResultEntry>& entr
 
 }  // namespace
 
-MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
-  MarkStatistics s;
-  if (entries.empty()) return s;
-  s.lowest = s.highest = entries.front().mark;
-  double sum = 0;
-  for (const auto& e : entries) {
-    ++s.count;
-    sum += e.mark;
-    s.lowest = std::min(s.lowest, e.mark);
-    s.highest = std::max(s.highest, e.mark);
-    if (e.mark < 0) {
-      ++s.belowZero;
-    } else {
-      // 5, the highest mark, belongs to the top band.
-      const int band = std::min(static_cast<int>(std::floor(e.mark)), 4);
-      ++s.bands[static_cast<std::size_t>(band)];
-    }
+void MarkTally::Add(float mark) {
+  if (s_.count == 0) s_.lowest = s_.highest = mark;
+  ++s_.count;
+  sum_ += mark;
+  s_.lowest = std::min(s_.lowest, mark);
+  s_.highest = std::max(s_.highest, mark);
+  if (mark < 0) {
+    ++s_.belowZero;
+  } else {
+    // 5, the highest mark, belongs to the top band.
+    const int band = std::min(static_cast<int>(std::floor(mark)), 4);
+    ++s_.bands[static_cast<std::size_t>(band)];
   }
-  s.mean = sum / s.count;
+}
+
+MarkStatistics MarkTally::Statistics() const {
+  MarkStatistics s = s_;
+  if (s.count > 0) s.mean = sum_ / s.count;
   return s;
 }
 
-std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint) {
-  std::map<int, std::map<std::string, std::vector<ResultEntry>>> byTest;  // by GroupKey
-  std::map<int, std::vector<ResultEntry>> allOfTest;
-  std::map<std::string, GroupSpellings> spellings;
-  for (const auto& e : entries) {
-    const std::string key = GroupKey(e.group);
-    byTest[e.test][key].push_back(e);
-    allOfTest[e.test].push_back(e);
-    spellings[key].Add(e.group);
-  }
+MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
+  MarkTally tally;
+  for (const auto& e : entries) tally.Add(e.mark);
+  return tally.Statistics();
+}
+
+void SummaryTally::Add(const ResultEntry& e) {
+  Test& test = tests_[e.test];
+  test.all.Add(e.mark);
+  const std::string key = GroupKey(e.group);
+  test.groups[key].Add(e.mark);
+  spellings_[key].Add(e.group);
+}
+
+std::string SummaryTally::Text(char point) const {
   std::string out;
-  for (const auto& [test, groups] : byTest) {
+  for (const auto& [test, tally] : tests_) {
     if (!out.empty()) out += "\n";
     const std::string number = std::to_string(test);
     const char* ofGroup = Tr("Test {1}, group {2}");
+    const auto& groups = tally.groups;
+    const auto spelling = [this](const std::string& key) { return spellings_.at(key).MostUsed(); };
     if (groups.size() == 1) {
-      out += Block(Fill(ofGroup, {number, spellings[groups.begin()->first].MostUsed()}),
-                   groups.begin()->second, decimalPoint);
+      out += Block(Fill(ofGroup, {number, spelling(groups.begin()->first)}), groups.begin()->second,
+                   point);
       continue;
     }
-    out += Block(Fill(Tr("Test {1}, all groups"), {number}), allOfTest[test], decimalPoint);
-    for (const auto& [key, results] : groups) {
-      out.append("\n").append(
-          Block(Fill(ofGroup, {number, spellings[key].MostUsed()}), results, decimalPoint));
+    out += Block(Fill(Tr("Test {1}, all groups"), {number}), tally.all, point);
+    for (const auto& [key, marks] : groups) {
+      out.append("\n").append(Block(Fill(ofGroup, {number, spelling(key)}), marks, point));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";
   return out;
+}
+
+std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint) {
+  SummaryTally tally;
+  for (const auto& e : entries) tally.Add(e);
+  return tally.Text(decimalPoint);
 }
 
 }  // namespace exam::admin

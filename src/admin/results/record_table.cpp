@@ -1,7 +1,11 @@
 #include "admin/results/record_table.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
@@ -20,16 +24,12 @@ std::size_t Width(std::string_view utf8) {
   return n;
 }
 
-std::string PadRight(std::string text, std::size_t width) {
+// text, then spaces up to width; or the spaces first.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool right) {
   const std::size_t w = Width(text);
-  if (w < width) text.append(width - w, ' ');
-  return text;
-}
-
-std::string PadLeft(std::string text, std::size_t width) {
-  const std::size_t w = Width(text);
-  if (w < width) text.insert(0, width - w, ' ');
-  return text;
+  if (right && w < width) out.append(width - w, ' ');
+  out.append(text);
+  if (!right && w < width) out.append(width - w, ' ');
 }
 
 }  // namespace
@@ -54,61 +54,169 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
 
 std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
 
-std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
-                                  const ResultsFilter& filter) {
+ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as
   // typed: both sides are folded.
-  const std::optional<std::string> group =
-      filter.group ? std::optional<std::string>(GroupKey(*filter.group)) : std::nullopt;
+  if (filter.group) group_ = GroupKey(*filter.group);
+}
+
+bool ResultsSelection::Matches(const ResultEntry& e) const {
+  if (test_ && e.test != *test_) return false;
+  return !group_ || GroupKey(e.group) == *group_;
+}
+
+std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
+                                  const ResultsFilter& filter) {
+  const ResultsSelection selection(filter);
   std::vector<ResultEntry> out;
   for (const auto& e : entries) {
-    if (filter.test && e.test != *filter.test) continue;
-    if (group && GroupKey(e.group) != *group) continue;
-    out.push_back(e);
+    if (selection.Matches(e)) out.push_back(e);
   }
   return out;
 }
 
+namespace {
+
+// "2026-09-01" into out (room for 32), its length returned.
+std::size_t WriteIsoDate(const ResultEntry& e, char* out) {
+  if (e.year >= 0 && e.year <= 9999 && e.month >= 0 && e.month <= 99 && e.day >= 0 && e.day <= 99) {
+    // The record's four-digit year and two-digit month and day, without
+    // printf: a results file has a date a line.
+    const int digits[] = {e.year / 1000, e.year / 100 % 10, e.year / 10 % 10, e.year % 10,
+                          e.month / 10,  e.month % 10,      e.day / 10,       e.day % 10};
+    const std::string_view layout = "dddd-dd-dd";
+    std::size_t d = 0;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+      out[i] = layout[i] == 'd' ? static_cast<char>('0' + digits[d++]) : '-';
+    }
+    return layout.size();
+  }
+  const int n = std::snprintf(out, 32, "%04d-%02d-%02d", e.year, e.month, e.day);
+  return static_cast<std::size_t>(std::clamp(n, 0, 31));
+}
+
+// A mark's text; marks repeat, so the last few texts are kept.
+std::string_view MarkText(float mark) {
+  struct Kept {
+    std::uint32_t bits = 0;
+    bool set = false;
+    std::string text;
+  };
+  static thread_local std::array<Kept, 64> kept;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &mark, sizeof bits);
+  // Fibonacci hashing: the top bits of the product spread marks whose low
+  // bits are all zero (5, 4.5, 3) over the slots.
+  Kept& k = kept[(bits * 2654435769U) >> 26];
+  if (!k.set || k.bits != bits) {
+    k.bits = bits;
+    k.set = true;
+    k.text = DecimalText(mark);
+  }
+  return k.text;
+}
+
+}  // namespace
+
 std::string IsoDate(const ResultEntry& e) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", e.year, e.month, e.day);
-  return buf;
+  char text[32];
+  return std::string(text, WriteIsoDate(e, text));
+}
+
+ResultsRowTexts::ResultsRowTexts(const ResultEntry& e, char decimalPoint)
+    : surname_(e.surname), group_(e.group) {
+  const std::string_view mark = MarkText(e.mark);
+  markSize_ = std::min(mark.size(), sizeof mark_);
+  std::copy_n(mark.begin(), markSize_, mark_);
+  if (decimalPoint != '.') std::replace(mark_, mark_ + markSize_, '.', decimalPoint);
+  testSize_ =
+      static_cast<std::size_t>(std::to_chars(test_, test_ + sizeof test_, e.test).ptr - test_);
+  dateSize_ = WriteIsoDate(e, date_);
+}
+
+ResultsTableLayout::ResultsTableLayout()
+    : surname_(Width(Tr("Surname"))),
+      group_(Width(Tr("Group"))),
+      mark_(Width(Tr("Mark"))),
+      test_(std::max<std::size_t>(4, Width(Tr("Test")))) {}
+
+void ResultsTableLayout::Fit(const ResultsTableRow& row) {
+  surname_ = std::max(surname_, Width(row.surname));
+  group_ = std::max(group_, Width(row.group));
+  mark_ = std::max(mark_, row.mark.size());
+}
+
+std::string ResultsTableLayout::Header() const {
+  std::string out;
+  AppendRow({Tr("Surname"), Tr("Group"), Tr("Mark"), Tr("Test"), Tr("Date")}, out);
+  return out;
+}
+
+void ResultsTableLayout::AppendRow(const ResultsTableRow& row, std::string& out) const {
+  // A row of the usual size is put together in place and added at once.
+  constexpr std::size_t kRow = 512;
+  const std::size_t longest = row.surname.size() + surname_ + row.group.size() + group_ +
+                              row.mark.size() + mark_ + row.test.size() + test_ + row.date.size() +
+                              9;
+  if (longest <= kRow) {
+    char line[kRow];
+    char* p = line;
+    const auto put = [&p](std::string_view text, std::size_t width, bool right) {
+      const std::size_t w = Width(text);
+      const std::size_t pad = w < width ? width - w : 0;
+      if (right) p = std::fill_n(p, pad, ' ');
+      p = std::copy(text.begin(), text.end(), p);
+      if (!right) p = std::fill_n(p, pad, ' ');
+    };
+    put(row.surname, surname_, false);
+    p = std::fill_n(p, 2, ' ');
+    put(row.group, group_, false);
+    p = std::fill_n(p, 2, ' ');
+    put(row.mark, mark_, true);
+    p = std::fill_n(p, 2, ' ');
+    put(row.test, test_, true);
+    p = std::fill_n(p, 2, ' ');
+    p = std::copy(row.date.begin(), row.date.end(), p);
+    *p++ = '\n';
+    out.append(line, static_cast<std::size_t>(p - line));
+    return;
+  }
+  AppendPadded(out, row.surname, surname_, false);
+  out.append("  ");
+  AppendPadded(out, row.group, group_, false);
+  out.append("  ");
+  AppendPadded(out, row.mark, mark_, true);
+  out.append("  ");
+  AppendPadded(out, row.test, test_, true);
+  out.append("  ");
+  out.append(row.date);
+  out.push_back('\n');
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint) {
-  const std::string surnameTitle = Tr("Surname"), groupTitle = Tr("Group"), markTitle = Tr("Mark"),
-                    testTitle = Tr("Test");
-  std::size_t surname = Width(surnameTitle), group = Width(groupTitle), mark = Width(markTitle);
-  const std::size_t test = std::max<std::size_t>(4, Width(testTitle));
-  for (const auto& e : entries) {
-    surname = std::max(surname, Width(e.surname));
-    group = std::max(group, Width(e.group));
-    mark = std::max(mark, DecimalText(e.mark, decimalPoint).size());
-  }
-  auto row = [&](std::string s, std::string g, std::string m, std::string t, std::string d) {
-    std::string line = PadRight(std::move(s), surname) + "  " + PadRight(std::move(g), group) +
-                       "  " + PadLeft(std::move(m), mark) + "  " + PadLeft(std::move(t), test) +
-                       "  " + std::move(d);
-    return line + "\n";
-  };
-  std::string out = row(surnameTitle, groupTitle, markTitle, testTitle, Tr("Date"));
-  for (const auto& e : entries) {
-    out += row(e.surname, e.group, DecimalText(e.mark, decimalPoint), std::to_string(e.test),
-               IsoDate(e));
-  }
+  ResultsTableLayout layout;
+  for (const auto& e : entries) layout.Fit(ResultsRowTexts(e, decimalPoint).Row());
+  std::string out = layout.Header();
+  for (const auto& e : entries) layout.AppendRow(ResultsRowTexts(e, decimalPoint).Row(), out);
   return out;
 }
 
-std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
+std::string ResultsCsvHeader(const CsvOptions& options) {
+  const char d = options.delimiter;
+  return "\xEF\xBB\xBF" + std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d +
+         Tr("Test") + d + Tr("Date") + "\r\n";
+}
+
+std::string ResultsCsvRow(const ResultEntry& e, const CsvOptions& options) {
   const char d = options.delimiter;
   const char point = d == ';' ? ',' : '.';
-  std::string out = "\xEF\xBB\xBF";
-  out += std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d + Tr("Test") + d +
-         Tr("Date") + "\r\n";
-  for (const auto& e : entries) {
-    out += CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d +
-           CsvMark(e.mark, point) + d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
-  }
+  return CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d + CsvMark(e.mark, point) +
+         d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
+}
+
+std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
+  std::string out = ResultsCsvHeader(options);
+  for (const auto& e : entries) out += ResultsCsvRow(e, options);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "admin/core/atomic_file.h"
@@ -40,12 +41,19 @@ std::string Now() {
 }  // namespace
 
 int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
-  ResultFiles files;
-  if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
+  ReportInput input;
+  // The gradebook needs every record; the page alone, its figures and rows.
+  std::vector<ResultEntry> entries;
+  std::vector<std::string> names;
+  const auto take = [&](const ResultEntry& e, std::size_t) {
+    input.results.Add(e);
+    if (request.roster) entries.push_back(e);
+  };
+  if (const int status = ForEachResultFile(request.results, take, names, err);
+      status != kExitSuccess) {
     return status;
   }
-  ReportInput input;
-  for (const auto& name : files.names) {
+  for (const auto& name : names) {
     input.sources +=
         (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
   }
@@ -53,10 +61,9 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     int status = kExitSuccess;
     const auto roster = LoadRoster(*request.roster, err, status);
     if (!roster) return status;
-    input.gradebook = MakeGradebook(files.entries, &*roster, {});
+    input.gradebook = MakeGradebook(entries, &*roster, {});
     input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
   }
-  input.results = std::move(files.entries);
   input.made = Now();
   // The journals beside the results files, as the stations keep them,
   // unless one is named; a results file without one adds no item analysis.
@@ -74,30 +81,38 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
   }
   input.noJournal = journals.empty();
   // Each journal's banks are looked for beside it; a line's digest tells
-  // which version it needs, wherever that is found.
+  // which version it needs, wherever that is found. What the banks say
+  // goes out in its place after each journal's messages.
+  std::ostringstream held;
   std::vector<std::unique_ptr<BankShelf>> shelves;
-  JournalLog lines;
+  ItemTally items;
   for (const std::string& path : journals) {
-    auto journal = ReadJournalFile(path, err);
-    if (!journal) return kExitFileFailed;
-    auto& shelf = *shelves.emplace_back(std::make_unique<BankShelf>(err));
+    auto& shelf = *shelves.emplace_back(std::make_unique<BankShelf>(held));
     shelf.SetDirectory(request.banks ? std::filesystem::path(*request.banks) : DirectoryOf(path));
-    DropLinesTheBanksDeny(*journal, shelf, path, err);
-    std::move(journal->entries.begin(), journal->entries.end(), std::back_inserter(lines.entries));
+    if (!ReadJournalWithBanks(
+            path, shelf, held, [&items](const JournalEntry& e) { items.Add(e); }, err)) {
+      return kExitFileFailed;
+    }
     input.sources += ", " + std::filesystem::path(path).filename().string();
   }
   if (!journals.empty()) {
-    input.items = AnalyseItems(Filtered(lines.entries, {}),
-                               [&shelves](const std::string& bank, const std::string& sha) {
-                                 for (const auto& shelf : shelves) {
-                                   if (const BankKey* key = shelf->Find(bank, sha)) return key;
-                                 }
-                                 return static_cast<const BankKey*>(nullptr);
-                               });
+    input.items = items.Figures([&shelves](const std::string& bank, const std::string& sha) {
+      for (const auto& shelf : shelves) {
+        if (const BankKey* key = shelf->Find(bank, sha)) return key;
+      }
+      return static_cast<const BankKey*>(nullptr);
+    });
+    PrintHeld(held, err);
   }
   std::string error;
-  const std::string page = ReportPage(input, ReportTextsForLocale());
-  if (!WriteFileAtomically(request.output, page, DefaultFileMode(), error)) {
+  AtomicFile page;
+  if (!page.Open(request.output, FileAccess{DefaultFileMode()}, error)) {
+    PrintError(err, error);
+    return kExitFileFailed;
+  }
+  WriteReportPage(input, ReportTextsForLocale(),
+                  [&page](std::string_view piece) { page.Write(piece); });
+  if (!page.Commit(error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -92,13 +93,6 @@ std::string Fixed(double x, int decimals, char point) {
   return s;
 }
 
-double Median(std::vector<float> marks) {
-  if (marks.empty()) return 0;
-  std::sort(marks.begin(), marks.end());
-  const std::size_t n = marks.size();
-  return n % 2 == 1 ? marks[n / 2] : (static_cast<double>(marks[n / 2 - 1]) + marks[n / 2]) / 2;
-}
-
 std::string Cell(std::string_view text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + Escaped(text) + "</td>";
 }
@@ -138,18 +132,16 @@ std::string Histogram(const MarkStatistics& s, const ReportTexts& t) {
   return svg + "</svg><figcaption>" + Escaped(t.marks) + "</figcaption></figure>";
 }
 
-std::string StatisticsRow(std::string_view name, const std::vector<ResultEntry>& entries,
+std::string StatisticsRow(std::string_view name, const ReportResults::Marks& marks,
                           const ReportTexts& t) {
-  const MarkStatistics s = StatisticsOf(entries);
-  std::vector<float> marks;
-  for (const auto& e : entries) marks.push_back(e.mark);
+  const MarkStatistics s = marks.tally.Statistics();
   const char p = t.decimalPoint;
   return "<tr>" + Cell(name) + Cell(std::to_string(s.count), true) +
-         Cell(Fixed(s.mean, 2, p), true) + Cell(Fixed(Median(marks), 2, p), true) +
+         Cell(Fixed(s.mean, 2, p), true) + Cell(Fixed(marks.counts.Median(), 2, p), true) +
          Cell(Fixed(s.lowest, 2, p), true) + Cell(Fixed(s.highest, 2, p), true) + "</tr>\n";
 }
 
-std::string IsoDateOf(const ResultEntry& e) {
+std::string IsoDateOf(const ReportResults::Row& e) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", e.year, e.month, e.day);
   return text;
@@ -264,41 +256,49 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   return out;
 }
 
-std::string TestSection(int test, const std::vector<ResultEntry>& entries,
-                        const std::vector<const TestItems*>& items,
-                        const std::map<std::string, GroupSpellings>& spellings,
-                        const ReportTexts& t) {
-  std::map<std::string, std::vector<ResultEntry>> groups;  // by GroupKey
-  for (const auto& e : entries) groups[GroupKey(e.group)].push_back(e);
+void WriteTestSection(int test, const ReportResults& results, const ReportResults::Test* entries,
+                      const std::vector<std::uint32_t>& order,
+                      const std::vector<const TestItems*>& items, const ReportTexts& t,
+                      const std::function<void(std::string_view)>& write) {
+  static const ReportResults::Test kNone;
+  const ReportResults::Test& r = entries != nullptr ? *entries : kNone;
   std::string out =
       "<section class=\"test\">\n<h2>" + Escaped(t.test) + " " + std::to_string(test) + "</h2>\n";
   out += "<div class=\"overview\">\n<table class=\"summary\">\n<thead><tr><th>" + Escaped(t.group) +
          "</th><th class=\"n\">" + Escaped(t.count) + "</th><th class=\"n\">" + Escaped(t.mean) +
          "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
          "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
-  if (groups.size() > 1) out += StatisticsRow(t.allGroups, entries, t);
-  for (const auto& [key, results] : groups) {
-    out += StatisticsRow(spellings.at(key).MostUsed(), results, t);
+  if (r.groups.size() > 1) out += StatisticsRow(t.allGroups, r.all, t);
+  for (const auto& [key, marks] : r.groups) {
+    out += StatisticsRow(results.ShownGroup(key), marks, t);
   }
-  out += "</tbody>\n</table>\n" + Histogram(StatisticsOf(entries), t) + "\n</div>\n";
+  out += "</tbody>\n</table>\n" + Histogram(r.all.tally.Statistics(), t) + "\n</div>\n";
 
+  std::vector<const ReportResults::Row*> sorted;
+  sorted.reserve(r.rows.size());
+  for (const auto& row : r.rows) sorted.push_back(&row);
+  // Group by group (by GroupKey), each under the name it is shown with
+  // above, and by surname within a group.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&order](const ReportResults::Row* a, const ReportResults::Row* b) {
+                     return std::tie(order[a->group], order[a->surname]) <
+                            std::tie(order[b->group], order[b->surname]);
+                   });
   out += "<h3>" + Escaped(t.students) + "</h3>\n<table class=\"students\">\n<thead><tr><th>" +
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
          Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
-  // Group by group, each under the name it is shown with above.
-  for (auto& [key, results] : groups) {
-    const std::string group = spellings.at(key).MostUsed();
-    std::stable_sort(
-        results.begin(), results.end(),
-        [](const ResultEntry& a, const ResultEntry& b) { return a.surname < b.surname; });
-    for (const auto& e : results) {
-      out += "<tr>" + Cell(e.surname) + Cell(group) + Cell(Fixed(e.mark, 2, t.decimalPoint), true) +
-             Cell(IsoDateOf(e)) + "</tr>\n";
+  for (const ReportResults::Row* e : sorted) {
+    out += "<tr>" + Cell(results.Name(e->surname)) +
+           Cell(results.ShownGroup(results.Name(e->group))) +
+           Cell(Fixed(e->mark, 2, t.decimalPoint), true) + Cell(IsoDateOf(*e)) + "</tr>\n";
+    if (out.size() >= 1 << 16) {
+      write(out);
+      out.clear();
     }
   }
   out += "</tbody>\n</table>\n";
   for (const TestItems* i : items) out += ItemsSection(*i, t);
-  return out + "</section>\n";
+  write(out + "</section>\n");
 }
 
 // One table per group of the class list, then the records of students not
@@ -363,7 +363,70 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
 
 }  // namespace
 
-std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
+void MarkCounts::Add(float mark) {
+  ++count_;
+  if (std::isnan(mark)) {
+    ++unordered_;
+  } else {
+    ++counts_[mark];
+  }
+}
+
+double MarkCounts::Median() const {
+  if (count_ == 0) return 0;
+  // The mark at a place in the ascending order.
+  auto at = [this](int place) -> float {
+    int seen = 0;
+    for (const auto& [mark, n] : counts_) {
+      seen += n;
+      if (place < seen) return mark;
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+  };
+  const int n = count_;
+  return n % 2 == 1 ? at(n / 2) : (static_cast<double>(at(n / 2 - 1)) + at(n / 2)) / 2;
+}
+
+std::uint32_t ReportResults::NameOf(const std::string& text) {
+  const auto [it, added] = nameIndex_.try_emplace(text, static_cast<std::uint32_t>(names_.size()));
+  if (added) names_.push_back(text);
+  return it->second;
+}
+
+void ReportResults::Add(const ResultEntry& e) {
+  Test& test = tests_[e.test];
+  test.all.tally.Add(e.mark);
+  test.all.counts.Add(e.mark);
+  const std::string key = GroupKey(e.group);
+  Marks& group = test.groups[key];
+  group.tally.Add(e.mark);
+  group.counts.Add(e.mark);
+  spellings_[key].Add(e.group);
+  test.rows.push_back(Row{NameOf(e.surname), NameOf(key), e.mark, e.year, e.month, e.day});
+}
+
+ReportResults& ReportResults::operator=(const std::vector<ResultEntry>& entries) {
+  *this = ReportResults();
+  for (const auto& e : entries) Add(e);
+  return *this;
+}
+
+std::string ReportResults::ShownGroup(const std::string& key) const {
+  return spellings_.at(key).MostUsed();
+}
+
+std::vector<std::uint32_t> ReportResults::NameOrder() const {
+  std::vector<std::uint32_t> byText(names_.size());
+  for (std::uint32_t i = 0; i < byText.size(); ++i) byText[i] = i;
+  std::sort(byText.begin(), byText.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+  std::vector<std::uint32_t> order(names_.size());
+  for (std::uint32_t place = 0; place < byText.size(); ++place) order[byText[place]] = place;
+  return order;
+}
+
+void WriteReportPage(const ReportInput& input, const ReportTexts& t,
+                     const std::function<void(std::string_view)>& write) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + std::string(t.language) +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
                     "content=\"width=device-width, initial-scale=1\">\n<title>" +
@@ -373,21 +436,28 @@ std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
          (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
          Escaped(input.made) + "</p>\n";
   if (input.gradebook) out += GradebookSection(*input.gradebook, t);
-  std::map<int, std::vector<ResultEntry>> tests;
-  std::map<std::string, GroupSpellings> spellings;
-  for (const auto& e : input.results) {
-    tests[e.test].push_back(e);
-    spellings[GroupKey(e.group)].Add(e.group);
-  }
+  write(out);
+  const auto& results = input.results.Tests();
   std::map<int, std::vector<const TestItems*>> itemsOf;
+  for (const auto& [test, r] : results) itemsOf[test];
   for (const auto& i : input.items) {
+    // A test in the journal only still gets its section.
     itemsOf[i.test].push_back(&i);
-    tests[i.test];  // a test in the journal only still gets its section
   }
-  for (const auto& [test, entries] : tests)
-    out += TestSection(test, entries, itemsOf[test], spellings, t);
-  if (tests.empty()) out += "<p>" + Escaped(t.noResults) + "</p>\n";
-  return out + "</body>\n</html>\n";
+  const std::vector<std::uint32_t> order = input.results.NameOrder();
+  for (const auto& [test, items] : itemsOf) {
+    const auto r = results.find(test);
+    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order, items,
+                     t, write);
+  }
+  if (itemsOf.empty()) write("<p>" + Escaped(t.noResults) + "</p>\n");
+  write("</body>\n</html>\n");
+}
+
+std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
+  std::string page;
+  WriteReportPage(input, t, [&page](std::string_view piece) { page.append(piece); });
+  return page;
 }
 
 }  // namespace exam::admin

@@ -4,6 +4,7 @@
 
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/file_chunks.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/results/damage_reasons.h"
@@ -14,33 +15,56 @@ namespace {
 // A file that is not a results file at all would give a warning a line.
 constexpr std::size_t kDamagedLinesShown = 10;
 
-int ReadOne(const std::string& path, ResultFiles& files, std::ostream& err) {
+// The damaged lines of one file: the first few, and how many in all.
+struct Damage {
+  std::vector<DamagedLine> shown;
+  std::size_t count = 0;
+
+  void Add(const DamagedLine& d) {
+    if (shown.size() < kDamagedLinesShown) shown.push_back(d);
+    ++count;
+  }
+};
+
+int ReadOne(const std::string& path, std::size_t file, const ResultFileVisitor& visitor,
+            std::ostream& err) {
+  Damage damage;
+  bool anyRecord = false;
+  ResultRecordReader reader({[&](const ResultEntry& e) {
+                               anyRecord = true;
+                               visitor(e, file);
+                             },
+                             [&damage](const DamagedLine& d) { damage.Add(d); }});
   std::string error;
-  auto bytes = ReadInput(path, error);
-  if (!bytes) {
+  if (!ForEachInputChunk(
+          path,
+          [&reader](std::string_view chunk) {
+            reader.Feed(chunk);
+            return true;
+          },
+          error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
-  ResultsLog log = ReadResults(std::move(*bytes));
+  reader.Finish();
   const std::string name = InputName(path);
   Diagnostics damaged;
-  const std::size_t shown = std::min(log.damaged.size(), kDamagedLinesShown);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto& d = log.damaged[i];
+  for (const auto& d : damage.shown) {
     damaged.Warning(
         name, d.line,
         Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
   }
   PrintDiagnostics(damaged, err);
-  NoteLfLines(log, name, err);
-  if (log.entries.empty() && !log.damaged.empty() && log.damaged.size() <= shown) {
+  NoteLfLines(reader.LfLines(), name, err);
+  const std::size_t shown = damage.shown.size();
+  if (!anyRecord && damage.count > 0 && damage.count <= shown) {
     PrintError(err,
                Fill(Tr("{1} is not a results file: no line of it is a result record"), {name}));
     return kExitRefused;
   }
-  if (log.damaged.size() > shown) {
-    const std::size_t rest = log.damaged.size() - shown;
-    if (log.entries.empty()) {
+  if (damage.count > shown) {
+    const std::size_t rest = damage.count - shown;
+    if (!anyRecord) {
       PrintError(
           err, Fill(Tr("{1} is not a results file: no line of it is a result record ({2} more not "
                        "shown)"),
@@ -54,22 +78,30 @@ int ReadOne(const std::string& path, ResultFiles& files, std::ostream& err) {
                    {std::to_string(rest)}));
     PrintDiagnostics(more, err);
   }
-  const std::size_t file = files.names.size();
-  files.names.push_back(name);
-  for (auto& e : log.entries) {
-    files.entries.push_back(std::move(e));
-    files.fileOf.push_back(file);
-  }
   return kExitSuccess;
 }
 
 }  // namespace
 
-int ReadResultFiles(const std::vector<std::string>& paths, ResultFiles& files, std::ostream& err) {
+int ForEachResultFile(const std::vector<std::string>& paths, const ResultFileVisitor& visitor,
+                      std::vector<std::string>& names, std::ostream& err) {
   for (const auto& path : paths) {
-    if (const int status = ReadOne(path, files, err); status != kExitSuccess) return status;
+    if (const int status = ReadOne(path, names.size(), visitor, err); status != kExitSuccess) {
+      return status;
+    }
+    names.push_back(InputName(path));
   }
   return kExitSuccess;
+}
+
+int ReadResultFiles(const std::vector<std::string>& paths, ResultFiles& files, std::ostream& err) {
+  return ForEachResultFile(
+      paths,
+      [&files](const ResultEntry& e, std::size_t file) {
+        files.entries.push_back(e);
+        files.fileOf.push_back(file);
+      },
+      files.names, err);
 }
 
 std::string RecordPlace(const ResultFiles& files, std::size_t entry) {

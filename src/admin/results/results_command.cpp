@@ -1,9 +1,15 @@
 #include "admin/results/results_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
@@ -14,28 +20,178 @@
 #include "admin/results/record_summary.h"
 #include "admin/results/result_files.h"
 #include "admin/results/workbook.h"
+#include "base/write_all.h"
 
 namespace exam::admin {
+namespace {
+
+// The output, kept in a private temporary file while the results files are
+// read: the table's columns' widths are known only at the end, and a file
+// refused after others gives no output at all. A table row is its five
+// texts, each ended by a NUL (text from CP866 has none).
+class OutputSpool {
+ public:
+  OutputSpool() {
+    std::string path = (std::filesystem::temp_directory_path() / "examctl-rows-XXXXXX").string();
+    fd_ = mkostemp(path.data(), O_CLOEXEC);
+    if (fd_ >= 0) unlink(path.c_str());
+  }
+  OutputSpool(const OutputSpool&) = delete;
+  OutputSpool& operator=(const OutputSpool&) = delete;
+  ~OutputSpool() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  void Add(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kBuffer) Flush();
+  }
+
+  void Add(const ResultsTableRow& row) {
+    const std::array<std::string_view, 5> texts = {row.surname, row.group, row.mark, row.test,
+                                                   row.date};
+    std::size_t size = texts.size();
+    for (const std::string_view text : texts) size += text.size();
+    const std::size_t at = buffer_.size();
+    buffer_.resize(at + size);
+    char* p = buffer_.data() + at;
+    for (const std::string_view text : texts) {
+      p = std::copy(text.begin(), text.end(), p);
+      *p++ = '\0';
+    }
+    if (buffer_.size() >= kBuffer) Flush();
+  }
+
+  // What was added, chunk by chunk; false when the file failed.
+  bool ForEachChunk(const std::function<void(std::string_view)>& chunk) {
+    Flush();
+    if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
+    std::vector<char> buffer(kBuffer);
+    for (;;) {
+      const ssize_t n = read(fd_, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+  }
+
+  // Every table row in the order added; false when the file failed.
+  bool ForEachRow(const std::function<void(const ResultsTableRow&)>& row) {
+    Flush();
+    if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
+    std::string carried;
+    std::vector<char> chunk(kBuffer);
+    for (;;) {
+      const ssize_t n = read(fd_, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return carried.empty();
+      carried.append(chunk.data(), static_cast<std::size_t>(n));
+      std::size_t start = 0;
+      for (;;) {
+        std::array<std::string_view, 5> texts;
+        std::size_t at = start;
+        std::size_t k = 0;
+        for (; k < texts.size(); ++k) {
+          const std::size_t end = carried.find('\0', at);
+          if (end == std::string::npos) break;
+          texts[k] = std::string_view(carried).substr(at, end - at);
+          at = end + 1;
+        }
+        if (k < texts.size()) break;
+        row({texts[0], texts[1], texts[2], texts[3], texts[4]});
+        start = at;
+      }
+      carried.erase(0, start);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = 256 * 1024;
+
+  void Flush() {
+    ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, buffer_);
+    buffer_.clear();
+  }
+
+  int fd_ = -1;
+  bool ok_ = true;
+  std::string buffer_;
+};
+
+}  // namespace
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
-  ResultFiles files;
-  if (const int status = ReadResultFiles(request.files, files, err); status != kExitSuccess) {
+  const ResultsSelection selection(request.filter);
+  const CsvOptions csv{request.delimiter};
+  const char point = LocaleDecimalPoint();
+  // What each view keeps while the files are read.
+  ResultsTableLayout layout;
+  SummaryTally summary;
+  std::unique_ptr<SheetWriter> sheet;
+  if (request.view == ResultsView::Xlsx) {
+    sheet = std::make_unique<SheetWriter>(ResultsSheetHeader());
+  }
+  std::unique_ptr<OutputSpool> spool;
+  if (request.view == ResultsView::Table || request.view == ResultsView::Csv) {
+    spool = std::make_unique<OutputSpool>();
+  }
+  const auto take = [&](const ResultEntry& e, std::size_t) {
+    if (!selection.Matches(e)) return;
+    switch (request.view) {
+      case ResultsView::Table: {
+        const ResultsRowTexts texts(e, point);
+        layout.Fit(texts.Row());
+        spool->Add(texts.Row());
+        break;
+      }
+      case ResultsView::Csv:
+        spool->Add(ResultsCsvRow(e, csv));
+        break;
+      case ResultsView::Summary:
+        summary.Add(e);
+        break;
+      case ResultsView::Xlsx:
+        sheet->Row(ResultsSheetRow(e));
+        break;
+    }
+  };
+  std::vector<std::string> names;
+  if (const int status = ForEachResultFile(request.files, take, names, err);
+      status != kExitSuccess) {
     return status;
   }
+
   std::string error;
-  const auto entries = Filtered(files.entries, request.filter);
   switch (request.view) {
     case ResultsView::Table:
-      out << ResultsTable(entries, LocaleDecimalPoint());
+    case ResultsView::Csv: {
+      const bool table = request.view == ResultsView::Table;
+      std::string text = table ? layout.Header() : ResultsCsvHeader(csv);
+      const bool kept = table ? spool->ForEachRow([&](const ResultsTableRow& row) {
+        layout.AppendRow(row, text);
+        if (text.size() >= 1 << 16) {
+          out << text;
+          text.clear();
+        }
+      })
+                              : spool->ForEachChunk([&](std::string_view chunk) {
+                                  out << text << chunk;
+                                  text.clear();
+                                });
+      out << text;
+      if (!kept) {
+        PrintError(err, Tr("the output cannot be kept in a temporary file"));
+        return kExitFileFailed;
+      }
       break;
-    case ResultsView::Csv:
-      out << ResultsCsv(entries, CsvOptions{request.delimiter});
-      break;
+    }
     case ResultsView::Summary:
-      out << ResultsSummary(entries, LocaleDecimalPoint());
+      out << summary.Text(point);
       break;
     case ResultsView::Xlsx:
-      if (!WriteResultsXlsx(entries, request.xlsxFile, error)) {
+      if (!sheet->Finish(request.xlsxFile, error)) {
         PrintError(err, error);
         return kExitFileFailed;
       }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
@@ -89,16 +90,21 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
 }
 
 int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ostream& err) {
-  auto log = ReadJournalFile(request.journal, err);
-  if (!log) return kExitFileFailed;
-  BankShelf banks(err);
+  // What the banks say goes out in its place after the journal's messages.
+  std::ostringstream held;
+  BankShelf banks(held);
   banks.SetDirectory(request.banks ? std::filesystem::path(*request.banks)
                                    : DirectoryOf(request.journal));
-  DropLinesTheBanksDeny(*log, banks, request.journal, err);
   JournalFilter filter;
   filter.surname = request.surname;
   filter.group = request.group;
-  const auto entries = Filtered(log->entries, filter);
+  const JournalSelection selection(filter);
+  // Only the student's lines are kept: they are what is shown.
+  std::vector<JournalEntry> entries;
+  const auto keep = [&](const JournalEntry& e) {
+    if (selection.Matches(e)) entries.push_back(e);
+  };
+  if (!ReadJournalWithBanks(request.journal, banks, held, keep, err)) return kExitFileFailed;
   if (entries.empty()) {
     PrintError(err, request.group ? Fill(Tr("no journal line of {1} in group {2} in {3}"),
                                          {request.surname, *request.group, request.journal})
@@ -106,7 +112,9 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
                                          {request.surname, request.journal}));
     return kExitRefused;
   }
-  out << StudentAnswers(entries, banks, LocaleDecimalPoint());
+  const std::string answers = StudentAnswers(entries, banks, LocaleDecimalPoint());
+  PrintHeld(held, err);
+  out << answers;
   return kExitSuccess;
 }
 

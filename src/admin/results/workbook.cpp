@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "admin/core/atomic_file.h"
+#include "admin/core/file_chunks.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 
@@ -33,80 +35,151 @@ std::string TemporaryPath() {
   return path;
 }
 
-bool WriteWorkbook(const std::vector<std::string>& header,
-                   const std::vector<std::vector<XlsxCell>>& rows, const std::string& file) {
-  lxw_workbook* workbook = workbook_new(file.c_str());
-  if (workbook == nullptr) return false;
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-  lxw_format* bold = workbook_add_format(workbook);
-  format_set_bold(bold);
-  lxw_format* date = workbook_add_format(workbook);
-  format_set_num_format(date, "yyyy-mm-dd");
-
-  std::vector<double> widths(header.size());
-  for (std::size_t c = 0; c < header.size(); ++c) {
-    worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header[c].c_str(), bold);
-    widths[c] = Width(header[c]);
-  }
-  lxw_row_t row = 1;
-  for (const auto& cells : rows) {
-    for (std::size_t c = 0; c < cells.size() && c < header.size(); ++c) {
-      const auto col = static_cast<lxw_col_t>(c);
-      if (const auto* text = std::get_if<std::string>(&cells[c])) {
-        // write_string stores text as text: "=1+2" typed as a surname
-        // stays those characters and is never evaluated.
-        worksheet_write_string(sheet, row, col, text->c_str(), nullptr);
-        widths[c] = std::max(widths[c], Width(*text));
-      } else if (const auto* number = std::get_if<double>(&cells[c])) {
-        worksheet_write_number(sheet, row, col, *number, nullptr);
-      } else if (const auto* d = std::get_if<XlsxDay>(&cells[c])) {
-        lxw_datetime day = {
-            d->year, static_cast<uint8_t>(d->month), static_cast<uint8_t>(d->day), 0, 0, 0};
-        worksheet_write_datetime(sheet, row, col, &day, date);
-        widths[c] = std::max(widths[c], 10.0);
-      }
+// The finished workbook copied to path in one step, or to standard output.
+bool CopyOutput(const std::string& file, const std::string& path, std::string& error) {
+  if (path == kStandardStreamName) {
+    std::string ignored;
+    const bool read = ForEachChunk(
+        file,
+        [](std::string_view chunk) {
+          std::cout.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+          return true;
+        },
+        ignored);
+    std::cout.flush();
+    if (!read || !std::cout) {
+      error = Tr("<stdout>: cannot be written");
+      return false;
     }
-    ++row;
+    return true;
   }
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    const auto col = static_cast<lxw_col_t>(c);
-    worksheet_set_column(sheet, col, col, widths[c] + 2, nullptr);
+  AtomicFile out;
+  if (!out.Open(path, FileAccess{DefaultFileMode()}, error)) return false;
+  if (!ForEachChunk(
+          file,
+          [&out](std::string_view chunk) {
+            out.Write(chunk);
+            return true;
+          },
+          error)) {
+    return false;
   }
-  worksheet_freeze_panes(sheet, 1, 0);
-  if (!header.empty()) {
-    worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()),
-                         static_cast<lxw_col_t>(header.size() - 1));
-  }
-  return workbook_close(workbook) == LXW_NO_ERROR;
+  return out.Commit(error);
 }
 
 }  // namespace
 
+struct SheetWriter::Book {
+  std::vector<std::string> header;
+  std::string file;  // the temporary file libxlsxwriter writes
+  lxw_workbook* workbook = nullptr;
+  lxw_worksheet* sheet = nullptr;
+  lxw_format* date = nullptr;
+  std::vector<double> widths;
+  lxw_row_t row = 1;
+  bool failed = false;
+
+  ~Book() {
+    // A workbook not finished is closed only to free it; its file goes.
+    if (workbook != nullptr) workbook_close(workbook);
+    if (!file.empty()) std::filesystem::remove(file);
+  }
+};
+
+SheetWriter::SheetWriter(std::vector<std::string> header) : book_(std::make_unique<Book>()) {
+  Book& b = *book_;
+  b.header = std::move(header);
+  b.file = TemporaryPath();
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  b.workbook = b.file.empty() ? nullptr : workbook_new_opt(b.file.c_str(), &options);
+  if (b.workbook == nullptr) {
+    b.failed = true;
+    return;
+  }
+  b.sheet = workbook_add_worksheet(b.workbook, nullptr);
+  lxw_format* bold = workbook_add_format(b.workbook);
+  format_set_bold(bold);
+  b.date = workbook_add_format(b.workbook);
+  format_set_num_format(b.date, "yyyy-mm-dd");
+  b.widths.resize(b.header.size());
+  for (std::size_t c = 0; c < b.header.size(); ++c) {
+    worksheet_write_string(b.sheet, 0, static_cast<lxw_col_t>(c), b.header[c].c_str(), bold);
+    b.widths[c] = Width(b.header[c]);
+  }
+}
+
+SheetWriter::~SheetWriter() = default;
+
+void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
+  Book& b = *book_;
+  if (b.failed) return;
+  for (std::size_t c = 0; c < cells.size() && c < b.header.size(); ++c) {
+    const auto col = static_cast<lxw_col_t>(c);
+    if (const auto* text = std::get_if<std::string>(&cells[c])) {
+      // write_string stores text as text: "=1+2" typed as a surname
+      // stays those characters and is never evaluated.
+      worksheet_write_string(b.sheet, b.row, col, text->c_str(), nullptr);
+      b.widths[c] = std::max(b.widths[c], Width(*text));
+    } else if (const auto* number = std::get_if<double>(&cells[c])) {
+      worksheet_write_number(b.sheet, b.row, col, *number, nullptr);
+    } else if (const auto* d = std::get_if<XlsxDay>(&cells[c])) {
+      lxw_datetime day = {
+          d->year, static_cast<uint8_t>(d->month), static_cast<uint8_t>(d->day), 0, 0, 0};
+      worksheet_write_datetime(b.sheet, b.row, col, &day, b.date);
+      b.widths[c] = std::max(b.widths[c], 10.0);
+    }
+  }
+  ++b.row;
+}
+
+bool SheetWriter::Finish(const std::string& path, std::string& error) {
+  Book& b = *book_;
+  if (!b.failed) {
+    // Column widths and the filter are written when the workbook closes,
+    // after the rows.
+    for (std::size_t c = 0; c < b.widths.size(); ++c) {
+      const auto col = static_cast<lxw_col_t>(c);
+      worksheet_set_column(b.sheet, col, col, b.widths[c] + 2, nullptr);
+    }
+    worksheet_freeze_panes(b.sheet, 1, 0);
+    if (!b.header.empty()) {
+      worksheet_autofilter(b.sheet, 0, 0, b.row - 1, static_cast<lxw_col_t>(b.header.size() - 1));
+    }
+    b.failed = workbook_close(b.workbook) != LXW_NO_ERROR;
+    b.workbook = nullptr;
+  }
+  if (b.failed) {
+    error = Fill(Tr("{1}: the workbook cannot be written"), {path});
+    return false;
+  }
+  return CopyOutput(b.file, path, error);
+}
+
 bool WriteResultsXlsx(const std::vector<ResultEntry>& entries, const std::string& path,
                       std::string& error) {
+  SheetWriter sheet(ResultsSheetHeader());
+  for (const auto& e : entries) sheet.Row(ResultsSheetRow(e));
+  return sheet.Finish(path, error);
+}
+
+std::vector<std::string> ResultsSheetHeader() {
   std::vector<std::string> header;
   for (const char* name : kHeader) header.emplace_back(Tr(name));
-  std::vector<std::vector<XlsxCell>> rows;
-  rows.reserve(entries.size());
-  for (const auto& e : entries) {
-    rows.push_back({e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
-                    XlsxDay{e.year, e.month, e.day}});
-  }
-  return WriteSheetXlsx(header, rows, path, error);
+  return header;
+}
+
+std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& e) {
+  return {e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
+          XlsxDay{e.year, e.month, e.day}};
 }
 
 bool WriteSheetXlsx(const std::vector<std::string>& header,
                     const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
                     std::string& error) {
-  const std::string temporary = TemporaryPath();
-  if (temporary.empty() || !WriteWorkbook(header, rows, temporary)) {
-    if (!temporary.empty()) std::filesystem::remove(temporary);
-    error = Fill(Tr("{1}: the workbook cannot be written"), {path});
-    return false;
-  }
-  const auto bytes = ReadWholeFile(temporary, error);
-  std::filesystem::remove(temporary);
-  return bytes && WriteOutput(path, *bytes, error);
+  SheetWriter sheet(header);
+  for (const auto& cells : rows) sheet.Row(cells);
+  return sheet.Finish(path, error);
 }
 
 }  // namespace exam::admin

@@ -1,0 +1,140 @@
+#include "admin/core/file_chunks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "admin/core/standard_streams.h"
+#include "admin/core/translation.h"
+
+namespace exam::admin {
+namespace {
+
+constexpr std::size_t kChunk = 256 * 1024;
+
+// The reasons ReadWholeFile gives.
+std::string Reason(const std::string& path, int error) {
+  if (error == EINVAL) return Fill(Tr("{1}: not a regular file"), {path});
+  return path + ": " + std::strerror(error);
+}
+
+// Owns the descriptor of the file being read.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The descriptor of path, or -1 with errno's reason: as ReadFileBytes
+// opens a file (O_NONBLOCK: a FIFO with no writer returns at once).
+int OpenRegular(const std::string& path, int& failure) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    failure = errno;
+    return -1;
+  }
+  struct stat st {};
+  failure = fstat(fd, &st) != 0    ? errno
+            : S_ISDIR(st.st_mode)  ? EISDIR
+            : !S_ISREG(st.st_mode) ? EINVAL
+                                   : 0;
+  if (failure != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads fd to its end; false with errno on a failed read.
+bool ReadAll(int fd, const std::function<bool(std::string_view)>& chunk, int& failure) {
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failure = errno;
+      return false;
+    }
+    if (n == 0 || !chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return true;
+  }
+}
+
+}  // namespace
+
+bool ForEachChunk(const std::string& path, const std::function<bool(std::string_view)>& chunk,
+                  std::string& error) {
+  int failure = 0;
+  const Descriptor file(OpenRegular(path, failure));
+  if (file.Get() < 0 || !ReadAll(file.Get(), chunk, failure)) {
+    error = Reason(path, failure);
+    return false;
+  }
+  return true;
+}
+
+bool ForEachInputChunk(const std::string& path, const std::function<bool(std::string_view)>& chunk,
+                       std::string& error) {
+  if (path != kStandardStreamName) return ForEachChunk(path, chunk, error);
+  int failure = 0;
+  if (!ReadAll(STDIN_FILENO, chunk, failure)) {
+    error = Tr("<stdin>: cannot be read");
+    return false;
+  }
+  return true;
+}
+
+bool ForEachLine(const std::string& path,
+                 const std::function<void(std::string_view line, int number)>& line,
+                 std::string& error) {
+  std::string carried;  // the start of a line that goes on in the next chunk
+  int number = 0;
+  const bool read = ForEachChunk(
+      path,
+      [&](std::string_view chunk) {
+        std::size_t start = 0;
+        for (;;) {
+          const std::size_t end = chunk.find('\n', start);
+          if (end == std::string_view::npos) break;
+          if (carried.empty()) {
+            line(chunk.substr(start, end - start), ++number);
+          } else {
+            carried.append(chunk.substr(start, end - start));
+            line(carried, ++number);
+            carried.clear();
+          }
+          start = end + 1;
+        }
+        carried.append(chunk.substr(start));
+        return true;
+      },
+      error);
+  if (!read) return false;
+  if (!carried.empty()) line(carried, ++number);
+  return true;
+}
+
+void ForEachLineOf(std::string_view bytes,
+                   const std::function<void(std::string_view line, int number)>& line) {
+  int number = 0;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    line(bytes.substr(start, end - start), ++number);
+    start = end + 1;
+  }
+}
+
+}  // namespace exam::admin
