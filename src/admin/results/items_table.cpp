@@ -203,7 +203,7 @@ bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path
         if (f.right[k]) right.push_back(k);
       }
       std::vector<XlsxCell> cells = {static_cast<double>(t.test),
-                                     t.bank,
+                                     VisibleText(t.bank),
                                      t.bankSha256,
                                      static_cast<double>(f.number),
                                      f.text,
