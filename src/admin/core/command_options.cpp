@@ -20,6 +20,20 @@ CLI::App& AddCommandGroup(CLI::App& parent, const char* name, const char* descri
   return group;
 }
 
+const char* const kRosterHelp = TrLater(
+    "The class list: CSV with a surname and a group column (Moodle's participants or a "
+    "school's own list)");
+
+void AddResultFilesArgument(CLI::App& command, std::vector<std::string>& files) {
+  command.add_option("FILE", files, Tr("Results files, read in order (several: a server per lab)"))
+      ->capture_default_str();
+}
+
+void AddRosterOption(CLI::App& command, std::optional<std::string>& roster,
+                     const char* description) {
+  command.add_option("--roster", roster, Tr(description))->type_name("FILE");
+}
+
 std::optional<int> SelectionOptions::Test() const {
   if (testOption == nullptr || testOption->count() == 0) return std::nullopt;
   return test;

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace exam::admin {
 
@@ -14,6 +15,17 @@ CLI::App& AddCommand(CLI::App& parent, const char* name, const char* description
 
 // A command that only holds commands, one of which must be given.
 CLI::App& AddCommandGroup(CLI::App& parent, const char* name, const char* description);
+
+// The results files a command reads, in order (by default student.rez).
+void AddResultFilesArgument(CLI::App& command, std::vector<std::string>& files);
+
+// --roster FILE, the class list; description says what the command does
+// with it.
+void AddRosterOption(CLI::App& command, std::optional<std::string>& roster,
+                     const char* description);
+
+// What --roster means where it holds the records against the class list.
+extern const char* const kRosterHelp;
 
 // --test N and --group G: which results a command reads.
 struct SelectionOptions {

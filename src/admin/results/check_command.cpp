@@ -325,7 +325,6 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
 void AddCheckCommand(CLI::App& results, int& status) {
   struct Options {
     CheckRequest request;
-    std::string roster, journal;
     SelectionOptions selection;
   };
   auto options = std::make_shared<Options>();
@@ -336,23 +335,13 @@ void AddCheckCommand(CLI::App& results, int& status) {
               "result on a test, who has no result for a test others took, and with the journal "
               "the records and journal lines without each other. Exit status 1 when there is "
               "something to look at."));
-  command
-      .add_option("FILE", options->request.results,
-                  Tr("Results files, read in order (several: a server per lab)"))
-      ->capture_default_str();
-  CLI::Option* roster = command.add_option(
-      "--roster", options->roster,
-      Tr("The class list: CSV with a surname and a group column (Moodle's participants or a "
-         "school's own list)"));
-  roster->type_name("FILE");
-  CLI::Option* journal =
-      command.add_option("--journal", options->journal, Tr("Answer journal (answers.jsonl)"));
-  journal->type_name("FILE");
+  AddResultFilesArgument(command, options->request.results);
+  AddRosterOption(command, options->request.roster, kRosterHelp);
+  command.add_option("--journal", options->request.journal, Tr("Answer journal (answers.jsonl)"))
+      ->type_name("FILE");
   AddSelectionOptions(command, options->selection);
-  command.callback([options, roster, journal, &status] {
+  command.callback([options, &status] {
     CheckRequest request = options->request;
-    if (roster->count() > 0) request.roster = options->roster;
-    if (journal->count() > 0) request.journal = options->journal;
     request.test = options->selection.Test();
     request.group = options->selection.Group();
     status = RunResultsCheck(request, std::cout, std::cerr);

@@ -169,7 +169,6 @@ int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& 
 void AddGridCommand(CLI::App& results, int& status) {
   struct Options {
     GridRequest request;
-    std::string roster;
     std::string attempt = "best";
     TableOutputOptions output;
     SelectionOptions selection;
@@ -180,15 +179,8 @@ void AddGridCommand(CLI::App& results, int& status) {
       TrLater("The gradebook: a row for each student (the class list's, in its order, group by "
               "group), a column for each test, the mark of the attempt chosen; records of "
               "students not on the list in a block of their own"));
-  command
-      .add_option("FILE", options->request.results,
-                  Tr("Results files, read in order (several: a server per lab)"))
-      ->capture_default_str();
-  CLI::Option* roster = command.add_option(
-      "--roster", options->roster,
-      Tr("The class list: CSV with a surname and a group column (Moodle's participants or a "
-         "school's own list)"));
-  roster->type_name("FILE");
+  AddResultFilesArgument(command, options->request.results);
+  AddRosterOption(command, options->request.roster, kRosterHelp);
   command
       .add_option("--attempt", options->attempt,
                   Tr("Which of several results on a test counts: best (the highest mark), last "
@@ -198,9 +190,8 @@ void AddGridCommand(CLI::App& results, int& status) {
       ->capture_default_str();
   AddTableOutputOptions(command, options->output);
   AddSelectionOptions(command, options->selection);
-  command.callback([options, roster, &status] {
+  command.callback([options, &status] {
     GridRequest request = options->request;
-    if (roster->count() > 0) request.roster = options->roster;
     request.book.attempt = options->attempt == "last"    ? Attempt::Last
                            : options->attempt == "first" ? Attempt::First
                                                          : Attempt::Best;

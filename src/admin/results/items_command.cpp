@@ -149,7 +149,6 @@ void AddItemsCommand(CLI::App& results, int& status) {
     ItemsRequest request;
     TableOutputOptions output;
     SelectionOptions selection;
-    std::string bank;
   };
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(
@@ -163,17 +162,16 @@ void AddItemsCommand(CLI::App& results, int& status) {
       ->capture_default_str();
   AddTableOutputOptions(command, options->output);
   AddSelectionOptions(command, options->selection);
-  CLI::Option* bank = command.add_option(
-      "--bank", options->bank,
+  command.add_option(
+      "--bank", options->request.bank,
       Tr("Only the tests taken from this bank file, with its question texts (by default the banks "
          "beside the journal are used when they are the version the journal names)"));
-  command.callback([options, bank, &status] {
+  command.callback([options, &status] {
     ItemsRequest request = options->request;
     request.csv = options->output.csv;
     request.delimiter = options->output.Delimiter();
     request.filter.test = options->selection.Test();
     request.filter.group = options->selection.Group();
-    if (bank->count() > 0) request.bank = options->bank;
     request.xlsxFile = options->output.Xlsx();
     status = RunResultsItems(request, std::cout, std::cerr);
   });

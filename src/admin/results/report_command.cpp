@@ -123,9 +123,6 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
 void AddReportCommand(CLI::App& app, int& status) {
   struct Options {
     ReportRequest request;
-    std::string journal;
-    std::string banks;
-    std::string roster;
   };
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(
@@ -133,28 +130,19 @@ void AddReportCommand(CLI::App& app, int& status) {
       TrLater("The results as one HTML page to open in a browser and print: per test and group the "
               "count, mean, median, lowest and highest mark, a histogram and the students; with "
               "the journal, the item analysis of each test. In the language of the locale."));
-  command
-      .add_option("FILE", options->request.results,
-                  Tr("Results files, read in order (several: a server per lab)"))
-      ->capture_default_str();
-  CLI::Option* journal = command.add_option(
-      "--journal", options->journal,
+  AddResultFilesArgument(command, options->request.results);
+  command.add_option(
+      "--journal", options->request.journal,
       Tr("Answer journal (by default answers.jsonl beside each results file, when it is there)"));
-  CLI::Option* banks = command.add_option(
-      "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
-  CLI::Option* roster = command.add_option(
-      "--roster", options->roster,
-      Tr("The class list (CSV): adds the gradebook, group by group, with who has no result"));
-  roster->type_name("FILE");
+  command.add_option("--banks", options->request.banks,
+                     Tr("Directory of the bank files (by default the journal's)"));
+  AddRosterOption(
+      command, options->request.roster,
+      TrLater("The class list (CSV): adds the gradebook, group by group, with who has no result"));
   command.add_option("-o,--output", options->request.output, Tr("The page to write (report.html)"))
       ->required();
-  command.callback([options, journal, banks, roster, &status] {
-    ReportRequest request = options->request;
-    if (journal->count() > 0) request.journal = options->journal;
-    if (banks->count() > 0) request.banks = options->banks;
-    if (roster->count() > 0) request.roster = options->roster;
-    status = RunReport(request, std::cout, std::cerr);
-  });
+  command.callback(
+      [options, &status] { status = RunReport(options->request, std::cout, std::cerr); });
 }
 
 }  // namespace exam::admin

@@ -210,10 +210,7 @@ CLI::App& AddResultsCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App& command =
       AddCommand(app, "results", TrLater("Show the results file (student.rez) in UTF-8"));
-  command
-      .add_option("FILE", options->request.files,
-                  Tr("Results files, read in order (several: a server per lab)"))
-      ->capture_default_str();
+  AddResultFilesArgument(command, options->request.files);
   AddTableOutputOptions(command, options->output);
   command.add_flag("--summary", options->summary, Tr("Count, mean, lowest, highest and a chart"))
       ->excludes(options->output.csvFlag)

@@ -121,8 +121,6 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
 void AddStudentCommand(CLI::App& results, int& status) {
   struct Options {
     StudentRequest request;
-    std::string group;
-    std::string banks;
   };
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(
@@ -132,17 +130,13 @@ void AddStudentCommand(CLI::App& results, int& status) {
   command
       .add_option("SURNAME", options->request.surname, Tr("The surname as typed at the station"))
       ->required();
-  CLI::Option* group = command.add_option("--group", options->group, Tr("Only this study group"));
+  command.add_option("--group", options->request.group, Tr("Only this study group"));
   command.add_option("--journal", options->request.journal, Tr("Answer journal"))
       ->capture_default_str();
-  CLI::Option* banks = command.add_option(
-      "--banks", options->banks, Tr("Directory of the bank files (by default the journal's)"));
-  command.callback([options, group, banks, &status] {
-    StudentRequest request = options->request;
-    if (group->count() > 0) request.group = options->group;
-    if (banks->count() > 0) request.banks = options->banks;
-    status = RunResultsStudent(request, std::cout, std::cerr);
-  });
+  command.add_option("--banks", options->request.banks,
+                     Tr("Directory of the bank files (by default the journal's)"));
+  command.callback(
+      [options, &status] { status = RunResultsStudent(options->request, std::cout, std::cerr); });
 }
 
 }  // namespace exam::admin
