@@ -117,10 +117,8 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
     return status;
   }
   std::optional<Roster> roster;
-  if (request.roster) {
-    int status = kExitSuccess;
-    roster = LoadRoster(*request.roster, err, status);
-    if (!roster) return status;
+  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
+    return status;
   }
   std::optional<JournalLog> journal;
   if (request.journal) {

@@ -147,10 +147,8 @@ int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& 
     return status;
   }
   std::optional<Roster> roster;
-  if (request.roster) {
-    int status = kExitSuccess;
-    roster = LoadRoster(*request.roster, err, status);
-    if (!roster) return status;
+  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
+    return status;
   }
   const Gradebook book = MakeGradebook(files.entries, roster ? &*roster : nullptr, request.book);
   if (request.xlsxFile) {

@@ -57,10 +57,11 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     input.sources +=
         (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
   }
-  if (request.roster) {
-    int status = kExitSuccess;
-    const auto roster = LoadRoster(*request.roster, err, status);
-    if (!roster) return status;
+  std::optional<Roster> roster;
+  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
+    return status;
+  }
+  if (roster) {
     input.gradebook = MakeGradebook(entries, &*roster, {});
     input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
   }

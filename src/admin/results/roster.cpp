@@ -280,19 +280,19 @@ std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fil
   return roster;
 }
 
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err, int& status) {
+int LoadRoster(const std::optional<std::string>& path, std::optional<Roster>& roster,
+               std::ostream& err) {
+  if (!path) return kExitSuccess;
   std::string error;
-  const auto bytes = ReadInput(path, error);
+  const auto bytes = ReadInput(*path, error);
   if (!bytes) {
     PrintError(err, error);
-    status = kExitFileFailed;
-    return std::nullopt;
+    return kExitFileFailed;
   }
   Diagnostics diagnostics;
-  auto roster = ParseRoster(*bytes, InputName(path), diagnostics);
+  roster = ParseRoster(*bytes, InputName(*path), diagnostics);
   PrintDiagnostics(diagnostics, err);
-  if (!roster) status = kExitRefused;
-  return roster;
+  return roster ? kExitSuccess : kExitRefused;
 }
 
 std::vector<std::size_t> RosterMatches(const Roster& roster, std::string_view surname,

@@ -45,10 +45,12 @@ struct Roster {
 std::optional<Roster> ParseRoster(std::string_view bytes, const std::string& fileName,
                                   Diagnostics& diagnostics);
 
-// Reads and parses the file ("-": standard input), printing the messages
-// about it on err. Nothing when it cannot be used; status then holds the
-// exit status (a file that cannot be read, or a refused roster).
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err, int& status);
+// Reads and parses the class list a command was given, if any ("-":
+// standard input), printing the messages about it on err. Returns the exit
+// status: success without a path too, an error when the file cannot be read
+// or the list is refused (roster then stays empty).
+int LoadRoster(const std::optional<std::string>& path, std::optional<Roster>& roster,
+               std::ostream& err);
 
 // Who on the roster a record of the surname and group belongs to: no one,
 // one student, or several (ambiguous, never guessed).
