@@ -170,26 +170,37 @@ void Cp866ToUtf8(std::string_view cp866, std::string& utf8) {
   // the hundred thousand.
   struct Glyph {
     std::array<char, 4> bytes{};
-    std::size_t size = 0;
+    std::uint32_t size = 0;
   };
   static const std::array<Glyph, 256> kGlyphs = [] {
     std::array<Glyph, 256> glyphs{};
     for (std::size_t code = 0; code < glyphs.size(); ++code) {
       const std::string text = EncodeUtf8(Cp866ToUnicode(static_cast<std::uint8_t>(code)));
       std::copy(text.begin(), text.end(), glyphs[code].bytes.begin());
-      glyphs[code].size = text.size();
+      glyphs[code].size = static_cast<std::uint32_t>(text.size());
     }
     return glyphs;
   }();
   // Four bytes copied for every glyph, of which its own count.
-  utf8.resize(cp866.size() * 3 + 1);
-  char* out = utf8.data();
-  for (char c : cp866) {
-    const Glyph& g = kGlyphs[static_cast<std::uint8_t>(c)];
-    std::memcpy(out, g.bytes.data(), g.bytes.size());
-    out += g.size;
+  const auto convert = [&cp866](char* out) {
+    for (char c : cp866) {
+      const Glyph& g = kGlyphs[static_cast<std::uint8_t>(c)];
+      std::memcpy(out, g.bytes.data(), g.bytes.size());
+      out += g.size;
+    }
+    return out;
+  };
+  // A field's text goes through a buffer on the stack, so that the
+  // string is written once and not cleared before.
+  constexpr std::size_t kShort = 128;
+  if (cp866.size() <= kShort) {
+    std::array<char, kShort * 3 + 1> buffer;
+    const char* end = convert(buffer.data());
+    utf8.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    return;
   }
-  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+  utf8.resize(cp866.size() * 3 + 1);
+  utf8.resize(static_cast<std::size_t>(convert(utf8.data()) - utf8.data()));
 }
 
 std::string Cp866ToUtf8(std::string_view cp866) {

@@ -51,9 +51,23 @@ struct RecordError {
   std::string reason;  // UTF-8
 };
 
+// A record's fields where they stand in its lines (CP866, without the
+// spaces that pad their columns), for a reader that takes records by the
+// hundred thousand without making strings of them.
+struct RecordFields {
+  std::string_view surname, group;
+  float mark = 0;
+  int test = 0;
+  int year = 0, month = 0, day = 0;
+  std::size_t lines = 1;
+};
+
 // The record that begins at lines[0], lines without their line ends.
 // lines[1], when there is one, is looked at only for a record with a long
 // mark. Blank lines are no records.
 std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::string_view> lines);
+// The same, its texts pointing into lines.
+std::variant<RecordFields, RecordError> ParseResultRecordFields(
+    std::span<const std::string_view> lines);
 
 }  // namespace exam

@@ -1,8 +1,8 @@
 // Reading records back, apart from writing them: the station only writes
 // them and so links none of the number parsing.
 #include <charconv>
+#include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "base/cp866.h"
 #include "records/result_record.h"
@@ -27,21 +27,57 @@ bool AllSpaces(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::optional<int> Digits(std::string_view text) {
-  // Decimal digits only, no sign, and no more than an int holds.
-  if (text.empty()) return std::nullopt;
+// Decimal digits only, no sign, and no more than an int holds; -1 for
+// anything else.
+int Digits(std::string_view text) {
+  if (text.empty()) return -1;
+  if (text.size() <= 9) {
+    // Nine digits always fit: no check for each one.
+    int value = 0;
+    for (const char c : text) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+      if (digit > 9) return -1;
+      value = value * 10 + static_cast<int>(digit);
+    }
+    return value;
+  }
   long long value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return -1;
     value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (value > std::numeric_limits<int>::max()) return -1;
   }
   return static_cast<int>(value);
 }
 
-// The beginning of a record: surname, group and mark.
+// A mark as the station writes it, digits with a fraction or without;
+// false for any other number, which from_chars then reads. Seven digits
+// n and k of them after the point are n / 10^k exactly, both exact in a
+// float, and a float division rounds as from_chars does.
+bool ShortDecimal(std::string_view text, float& value) {
+  std::uint32_t digits = 0;
+  std::size_t count = 0, point = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && point == std::string_view::npos && i > 0 && i + 1 < text.size()) {
+      point = i;
+      continue;
+    }
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    if (digit > 9 || ++count > 7) return false;
+    digits = digits * 10 + digit;
+  }
+  if (count == 0) return false;
+  constexpr float kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const std::size_t fraction = point == std::string_view::npos ? 0 : text.size() - point - 1;
+  value = static_cast<float>(digits) / kPowers[fraction];
+  return true;
+}
+
+// The beginning of a record: surname, group and mark; the texts point
+// into the line.
 struct Head {
-  std::string surname, group;
+  std::string_view surname, group;
   float mark = 0;
   std::size_t markEnd = 0;  // offset just after the mark's space
 };
@@ -59,8 +95,8 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
     return std::string("the study group runs past column 29");
   }
   Head head;
-  head.surname = std::string(WithoutTrailingSpaces(line.substr(0, kGroupAt)));
-  head.group = std::string(WithoutTrailingSpaces(line.substr(kGroupAt, kMarkAt - kGroupAt)));
+  head.surname = WithoutTrailingSpaces(line.substr(0, kGroupAt));
+  head.group = WithoutTrailingSpaces(line.substr(kGroupAt, kMarkAt - kGroupAt));
   // The mark: a space or a minus sign, the number, one space.
   const char sign = line[kMarkAt];
   const std::size_t start = kMarkAt + 1;
@@ -70,10 +106,12 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
   }
   const std::string_view number = line.substr(start, space - start);
   float value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || number[0] == '-' ||
-      number[0] == '+') {
-    return "the mark \"" + Cp866ToUtf8(number) + "\" is not a number";
+  if (!ShortDecimal(number, value)) {
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || number[0] == '-' ||
+        number[0] == '+') {
+      return "the mark \"" + Cp866ToUtf8(number) + "\" is not a number";
+    }
   }
   head.mark = sign == '-' ? -value : value;
   head.markEnd = space + 1;
@@ -90,9 +128,8 @@ std::variant<Tail, std::string> ParseTail(std::string_view line) {
     return std::string("the test number is not written as \"(К/р N 3)\"");
   }
   Tail tail;
-  const auto test = Digits(rest.substr(1, close - 1));
-  if (!test || *test < 1) return std::string("the test number is not a number from 1 up");
-  tail.test = *test;
+  tail.test = Digits(rest.substr(1, close - 1));
+  if (tail.test < 1) return std::string("the test number is not a number from 1 up");
   const std::size_t afterTest = kTestAt + prefix.size() + close + 1;
   if (afterTest > kDateAt || !AllSpaces(line.substr(afterTest, kDateAt - afterTest))) {
     return std::string("the date does not begin in column 50");
@@ -101,32 +138,29 @@ std::variant<Tail, std::string> ParseTail(std::string_view line) {
   if (date.size() != kDateLength || date[2] != '-' || date[5] != '-') {
     return std::string("the date is not written as mm-dd-yyyy");
   }
-  const auto month = Digits(date.substr(0, 2));
-  const auto day = Digits(date.substr(3, 2));
-  const auto year = Digits(date.substr(6, 4));
-  if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+  tail.month = Digits(date.substr(0, 2));
+  tail.day = Digits(date.substr(3, 2));
+  tail.year = Digits(date.substr(6, 4));
+  if (tail.year < 0 || tail.month < 1 || tail.month > 12 || tail.day < 1 || tail.day > 31) {
     return std::string("the date is not written as mm-dd-yyyy");
   }
-  tail.year = *year;
-  tail.month = *month;
-  tail.day = *day;
   return tail;
 }
 
-ParsedRecord Combine(Head head, const Tail& tail, std::size_t lines) {
-  return ParsedRecord{ResultRecord{std::move(head.surname), std::move(head.group), head.mark,
-                                   tail.test, tail.year, tail.month, tail.day},
-                      lines};
+RecordFields Combine(const Head& head, const Tail& tail, std::size_t lines) {
+  return RecordFields{head.surname, head.group, head.mark, tail.test,
+                      tail.year,    tail.month, tail.day,  lines};
 }
 
 }  // namespace
 
-std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::string_view> lines) {
+std::variant<RecordFields, RecordError> ParseResultRecordFields(
+    std::span<const std::string_view> lines) {
   if (lines.empty() || AllSpaces(lines[0])) return RecordError{"a blank line"};
   const std::string_view text = lines[0];
   auto head = ParseHead(text);
   if (auto* reason = std::get_if<std::string>(&head)) return RecordError{std::move(*reason)};
-  Head& h = std::get<Head>(head);
+  const Head& h = std::get<Head>(head);
   if (h.markEnd <= kTestAt) {
     // One line: up to column 39 nothing but spaces after the mark.
     if (text.size() <= kTestAt || !AllSpaces(text.substr(h.markEnd, kTestAt - h.markEnd))) {
@@ -134,7 +168,7 @@ std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::s
     }
     auto tail = ParseTail(text);
     if (auto* reason = std::get_if<std::string>(&tail)) return RecordError{std::move(*reason)};
-    return Combine(std::move(h), std::get<Tail>(tail), 1);
+    return Combine(h, std::get<Tail>(tail), 1);
   }
   // A long mark: the line ends after it, and the record goes on on the
   // next line from column 40.
@@ -145,12 +179,21 @@ std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::s
     const std::string_view next = lines[1];
     if (next.size() > kTestAt && AllSpaces(next.substr(0, kTestAt))) {
       const auto tail = ParseTail(next);
-      if (const auto* t = std::get_if<Tail>(&tail)) return Combine(std::move(h), *t, 2);
+      if (const auto* t = std::get_if<Tail>(&tail)) return Combine(h, *t, 2);
     }
   }
   return RecordError{
       "the mark runs past column 39 and the next line does not go on with the test and the "
       "date"};
+}
+
+std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::string_view> lines) {
+  auto parsed = ParseResultRecordFields(lines);
+  if (auto* error = std::get_if<RecordError>(&parsed)) return std::move(*error);
+  const RecordFields& f = std::get<RecordFields>(parsed);
+  return ParsedRecord{ResultRecord{std::string(f.surname), std::string(f.group), f.mark, f.test,
+                                   f.year, f.month, f.day},
+                      f.lines};
 }
 
 }  // namespace exam

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -72,6 +74,28 @@ TEST(ResultRecordTest, ALongMarkWithoutItsSecondLineIsNoRecord) {
   EXPECT_TRUE(std::holds_alternative<RecordError>(ParseResultRecord(firstOnly)));
   const std::string_view followedByAnother[] = {lines[0], lines[0]};
   EXPECT_TRUE(std::holds_alternative<RecordError>(ParseResultRecord(followedByAnother)));
+}
+
+TEST(ResultRecordTest, MarksReadAsFromCharsReadsThem) {
+  // Short decimals have a quicker way; every mark must come out the same.
+  const std::vector<std::string> marks = {"4",    "4.5", "0.75", "3.452", "12345", "0.1",  "9.999",
+                                          "07.5", "5.",  ".5",   "1e2",   "0.3",   "2.675"};
+  for (const std::string& mark : marks) {
+    std::string line =
+        std::string("S").append(20, ' ') + std::string("G").append(10, ' ') + " " + mark + " ";
+    line.append(39 - line.size(), ' ');
+    line += Cp("(К/р N 1)");
+    line.append(49 - line.size(), ' ');
+    line += "09-01-2026";
+    const std::string_view lines[] = {line};
+    const auto parsed = ParseResultRecord(lines);
+    ASSERT_TRUE(std::holds_alternative<ParsedRecord>(parsed))
+        << mark << ": " << std::get<RecordError>(parsed).reason;
+    float expected = 0;
+    std::from_chars(mark.data(), mark.data() + mark.size(), expected);
+    const float read = std::get<ParsedRecord>(parsed).record.mark;
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << mark;
+  }
 }
 
 }  // namespace

@@ -127,12 +127,12 @@ void ResultRecordReader::Take(bool atEnd) {
   if (!Blank(text)) {
     const std::string_view record[2] = {text, waiting_[1]};
     const std::size_t count = atEnd ? static_cast<std::size_t>(waitingCount_) : 2;
-    const auto parsed = ParseResultRecord(std::span<const std::string_view>(record, count));
+    const auto parsed = ParseResultRecordFields(std::span<const std::string_view>(record, count));
     if (const auto* error = std::get_if<RecordError>(&parsed)) {
       if (visitor_.damaged) visitor_.damaged(DamagedLine{waitingLine_[0], error->reason});
     } else {
-      const auto& [r, lines] = std::get<ParsedRecord>(parsed);
-      used = lines;
+      const RecordFields& r = std::get<RecordFields>(parsed);
+      used = r.lines;
       if (visitor_.entry) {
         // One entry for every record: its strings keep their memory.
         Cp866ToUtf8(r.surname, entry_.surname);

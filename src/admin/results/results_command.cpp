@@ -27,8 +27,9 @@ namespace {
 
 // The output, kept in a private temporary file while the results files are
 // read: the table's columns' widths are known only at the end, and a file
-// refused after others gives no output at all. A table row is its five
-// texts, each ended by a NUL (text from CP866 has none).
+// refused after others gives no output at all. A table row is the lengths
+// of its five texts, two bytes each, then the texts (a record's fields
+// are far shorter than 64 KiB: they come from fixed columns of a line).
 class OutputSpool {
  public:
   OutputSpool() {
@@ -48,17 +49,24 @@ class OutputSpool {
   }
 
   void Add(const ResultsTableRow& row) {
-    const std::array<std::string_view, 5> texts = {row.surname, row.group, row.mark, row.test,
-                                                   row.date};
-    std::size_t size = texts.size();
-    for (const std::string_view text : texts) size += text.size();
-    const std::size_t at = buffer_.size();
-    buffer_.resize(at + size);
-    char* p = buffer_.data() + at;
-    for (const std::string_view text : texts) {
+    const std::array<std::string_view, kTexts> texts = {row.surname, row.group, row.mark, row.test,
+                                                        row.date};
+    // A row of the usual size is put together in place and added at once.
+    constexpr std::size_t kRow = 512;
+    std::size_t size = kHeader;
+    for (const std::string_view text : texts) size += std::min<std::size_t>(text.size(), 0xFFFF);
+    char line[kRow];
+    std::string longer;
+    if (size > kRow) longer.resize(size);
+    char* const start = size <= kRow ? line : longer.data();
+    char* p = start + kHeader;
+    for (std::size_t k = 0; k < kTexts; ++k) {
+      const std::string_view text = texts[k].substr(0, 0xFFFF);
+      start[2 * k] = static_cast<char>(text.size() & 0xFF);
+      start[2 * k + 1] = static_cast<char>(text.size() >> 8);
       p = std::copy(text.begin(), text.end(), p);
-      *p++ = '\0';
     }
+    buffer_.append(start, size);
     if (buffer_.size() >= kBuffer) Flush();
   }
 
@@ -89,17 +97,23 @@ class OutputSpool {
       if (n == 0) return carried.empty();
       carried.append(chunk.data(), static_cast<std::size_t>(n));
       std::size_t start = 0;
-      for (;;) {
-        std::array<std::string_view, 5> texts;
-        std::size_t at = start;
-        std::size_t k = 0;
-        for (; k < texts.size(); ++k) {
-          const std::size_t end = carried.find('\0', at);
-          if (end == std::string::npos) break;
-          texts[k] = std::string_view(carried).substr(at, end - at);
-          at = end + 1;
+      while (carried.size() - start >= kHeader) {
+        const auto byte = [&carried, start](std::size_t i) {
+          return static_cast<std::size_t>(static_cast<unsigned char>(carried[start + i]));
+        };
+        std::array<std::size_t, kTexts> sizes{};
+        std::size_t size = kHeader;
+        for (std::size_t k = 0; k < kTexts; ++k) {
+          sizes[k] = byte(2 * k) | byte(2 * k + 1) << 8;
+          size += sizes[k];
         }
-        if (k < texts.size()) break;
+        if (carried.size() - start < size) break;
+        std::array<std::string_view, kTexts> texts;
+        std::size_t at = start + kHeader;
+        for (std::size_t k = 0; k < kTexts; ++k) {
+          texts[k] = std::string_view(carried).substr(at, sizes[k]);
+          at += sizes[k];
+        }
         row({texts[0], texts[1], texts[2], texts[3], texts[4]});
         start = at;
       }
@@ -109,6 +123,8 @@ class OutputSpool {
 
  private:
   static constexpr std::size_t kBuffer = 256 * 1024;
+  static constexpr std::size_t kTexts = 5;
+  static constexpr std::size_t kHeader = 2 * kTexts;
 
   void Flush() {
     ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, buffer_);
