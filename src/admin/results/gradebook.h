@@ -7,7 +7,9 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "admin/results/record_reader.h"
@@ -42,9 +44,42 @@ struct GradebookRequest {
   std::optional<std::string> group;  // folded as names are
 };
 
-// The entries are in reading order, which decides "last" and "first"
-// between results of one day.
-Gradebook MakeGradebook(const std::vector<ResultEntry>& entries, const Roster* roster,
-                        const GradebookRequest& request);
+// The gradebook made as the records are read: it keeps a row for each
+// student and the result chosen for each test, never the records. Records
+// come in reading order, which decides "last" and "first" between results
+// of one day. The roster, when given, outlives the builder.
+class GradebookBuilder {
+ public:
+  GradebookBuilder(const Roster* roster, const GradebookRequest& request);
+  void Add(const ResultEntry& e);
+  Gradebook Finish();
+
+ private:
+  // The result held for a row's test: what Replaces compares.
+  struct Held {
+    float mark = 0;
+    std::tuple<int, int, int> day;
+  };
+  using Chosen = std::map<std::size_t, std::map<int, Held>>;
+  // Rows for students as typed, one per folded surname and group.
+  struct TypedRows {
+    std::vector<GradebookRow> rows;
+    Chosen chosen;
+    std::map<std::pair<std::string, std::string>, std::size_t> index;
+    void Add(const ResultEntry& e, Attempt attempt);
+    std::vector<GradebookRow> Sorted();
+  };
+  static void Choose(Chosen& chosen, std::size_t row, const ResultEntry& e, Attempt attempt);
+  static void FillMarks(std::vector<GradebookRow>& rows, const Chosen& chosen);
+
+  const Roster* roster_;
+  GradebookRequest request_;
+  std::optional<std::string> groupKey_;
+  Gradebook book_;
+  std::set<int> tests_;
+  TypedRows typed_, notListed_;
+  Chosen chosen_;
+  std::map<std::size_t, std::size_t> rowOf_;  // a roster student's row, in the book's order
+};
 
 }  // namespace exam::admin

@@ -142,15 +142,20 @@ bool WriteGradebookXlsx(const Gradebook& book, const std::string& path, std::str
 }  // namespace
 
 int RunResultsGrid(const GridRequest& request, std::ostream& out, std::ostream& err) {
-  ResultFiles files;
-  if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
-    return status;
-  }
   std::optional<Roster> roster;
   if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
     return status;
   }
-  const Gradebook book = MakeGradebook(files.entries, roster ? &*roster : nullptr, request.book);
+  // Only a row for each student and a mark for each test are kept.
+  GradebookBuilder builder(roster ? &*roster : nullptr, request.book);
+  std::vector<std::string> names;
+  if (const int status = ForEachResultFile(
+          request.results, [&builder](const ResultEntry& e, std::size_t) { builder.Add(e); }, names,
+          err);
+      status != kExitSuccess) {
+    return status;
+  }
+  const Gradebook book = builder.Finish();
   if (request.xlsxFile) {
     std::string error;
     if (!WriteGradebookXlsx(book, *request.xlsxFile, error)) {

@@ -42,12 +42,16 @@ std::string Now() {
 
 int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err) {
   ReportInput input;
-  // The gradebook needs every record; the page alone, its figures and rows.
-  std::vector<ResultEntry> entries;
+  std::optional<Roster> roster;
+  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
+    return status;
+  }
+  std::optional<GradebookBuilder> gradebook;
+  if (roster) gradebook.emplace(&*roster, GradebookRequest{});
   std::vector<std::string> names;
   const auto take = [&](const ResultEntry& e, std::size_t) {
     input.results.Add(e);
-    if (request.roster) entries.push_back(e);
+    if (gradebook) gradebook->Add(e);
   };
   if (const int status = ForEachResultFile(request.results, take, names, err);
       status != kExitSuccess) {
@@ -57,12 +61,8 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     input.sources +=
         (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
   }
-  std::optional<Roster> roster;
-  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
-    return status;
-  }
-  if (roster) {
-    input.gradebook = MakeGradebook(entries, &*roster, {});
+  if (gradebook) {
+    input.gradebook = gradebook->Finish();
     input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
   }
   input.made = Now();
