@@ -61,6 +61,4 @@ int ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntrie
   return testNumber;
 }
 
-std::string BankFileNameOf(int testNumber) { return "work" + std::to_string(testNumber) + ".dan"; }
-
 }  // namespace exam

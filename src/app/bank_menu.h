@@ -24,7 +24,4 @@ void FillTestMenu(MenuEntries& items, const MenuLabels& labels);
 // Esc; the window is cleared again either way.
 int ChooseTest(TextConsole& console, DrawingSettings& settings, const MenuEntries& items);
 
-// "work<N>.dan": the bank depends on the entry number alone, not its label.
-std::string BankFileNameOf(int testNumber);
-
 }  // namespace exam

@@ -99,4 +99,6 @@ std::string MenuEntryText(int entry, const MenuLabels& labels) {
   return {};
 }
 
+std::string BankFileNameOf(int entry) { return "work" + std::to_string(entry) + ".dan"; }
+
 }  // namespace exam

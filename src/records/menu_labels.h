@@ -22,6 +22,10 @@ inline constexpr std::size_t kMenuEntryColumns = 42;
 // none.
 using MenuLabels = std::array<std::string, kLastLabelledEntry - kFirstLabelledEntry + 1>;
 
+// "work<N>.dan", the bank menu entry N (1 to 12) opens: the bank depends on
+// the entry number alone, not its label.
+std::string BankFileNameOf(int entry);
+
 // The setting that holds an entry's label: "label9" to "label12".
 std::string LabelSettingName(int entry);
 

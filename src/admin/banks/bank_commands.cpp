@@ -20,6 +20,7 @@
 #include "admin/sources/format_detection.h"
 #include "admin/sources/source_text.h"
 #include "base/file_mode.h"
+#include "records/menu_labels.h"
 
 namespace exam::admin {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 // any other name.
 int MenuEntryOfBank(const std::string& name) {
   for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
-    if (name == "work" + std::to_string(entry) + ".dan") return entry;
+    if (name == BankFileNameOf(entry)) return entry;
   }
   return 0;
 }

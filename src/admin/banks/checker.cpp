@@ -1,7 +1,6 @@
 #include "admin/banks/checker.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "admin/core/line_index.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"
 #include "records/bank_reader.h"
@@ -40,9 +40,7 @@ bool IsCleanField(std::string_view field) {
 std::string ControlCharacter(std::string_view text) {
   for (unsigned char c : text) {
     if ((c < 32 && c != '\n') || c == 127) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "U+%04X", c);
-      return buf;
+      return CodePoint(c);
     }
   }
   return {};

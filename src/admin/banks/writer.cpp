@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <variant>
 
 #include "admin/banks/layout.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/sources/plain_forms.h"
 #include "admin/sources/source_text.h"
 #include "admin/sources/text_format.h"
@@ -19,12 +19,6 @@ namespace exam::admin {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-
-std::string CodePoint(char32_t ch) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
-  return buf;
-}
 
 // The value's byte steps: percent 50 is 16 steps of 1/32.
 struct Steps {

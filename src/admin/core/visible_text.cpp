@@ -18,13 +18,13 @@ bool IsLayoutControl(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);    // isolates
 }
 
-std::string CodePointName(char32_t c) {
+}  // namespace
+
+std::string CodePoint(char32_t ch) {
   char text[16];
-  std::snprintf(text, sizeof text, "<U+%04X>", static_cast<unsigned>(c));
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
   return text;
 }
-
-}  // namespace
 
 std::string VisibleText(std::string_view utf8) {
   std::string out;
@@ -41,7 +41,9 @@ std::string VisibleText(std::string_view utf8) {
     if (c < 0x20 || c == 0x7F) {
       out += EncodeUtf8(Cp866ToUnicode(static_cast<std::uint8_t>(c)));
     } else if (IsLayoutControl(c)) {
-      out += CodePointName(c);
+      out += '<';
+      out += CodePoint(c);
+      out += '>';
     } else {
       out.append(utf8.substr(at, pos - at));
     }

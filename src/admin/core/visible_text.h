@@ -16,4 +16,7 @@ namespace exam::admin {
 // that is not UTF-8 as U+FFFD. Everything else stays as it is.
 std::string VisibleText(std::string_view utf8);
 
+// A character as messages name it: "U+2713".
+std::string CodePoint(char32_t ch);
+
 }  // namespace exam::admin

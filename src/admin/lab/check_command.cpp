@@ -269,7 +269,7 @@ MenuLabels LabChecker::CheckStationConf() {
 }
 
 void LabChecker::CheckBank(int n, const MenuLabels& labels) {
-  const std::string name = BankFileName(n);
+  const std::string name = BankFileNameOf(n);
   const std::string file = File(name);
   const std::string entryText = std::to_string(n);
   const bool labelled =
@@ -502,9 +502,9 @@ void LabChecker::AddProbeFindings(const std::string& account, const std::filesys
   std::vector<Probe> probes;
   // What a station reads and appends to.
   for (int n = 1; n <= kMenuEntryCount; ++n) {
-    const auto entry = Entry(BankFileName(n));
+    const auto entry = Entry(BankFileNameOf(n));
     if (entry && entry->type != EntryType::kMissing)
-      probes.push_back({BankFileName(n), ProbeKind::kRead});
+      probes.push_back({BankFileNameOf(n), ProbeKind::kRead});
   }
   if (const auto entry = Entry(kStationSettingsFile); entry && entry->type != EntryType::kMissing) {
     probes.push_back({std::string(kStationSettingsFile), ProbeKind::kRead});

@@ -47,7 +47,7 @@ std::string Reason(const std::filesystem::path& path) {
 std::vector<std::string> BanksIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (int n = 1; n <= kMenuEntryCount; ++n) {
-    const std::string name = BankFileName(n);
+    const std::string name = BankFileNameOf(n);
     std::error_code ignored;
     if (std::filesystem::is_regular_file(dir / name, ignored)) names.push_back(name);
   }
@@ -64,7 +64,7 @@ std::optional<LabSurvey> SurveyLab(const LabDir& lab, std::string& error) {
   LabSurvey survey;
   std::vector<std::string> names = {std::string(kResultsFile), std::string(kAnswerJournalFile),
                                     std::string(kStationSettingsFile)};
-  for (int n = 1; n <= kMenuEntryCount; ++n) names.push_back(BankFileName(n));
+  for (int n = 1; n <= kMenuEntryCount; ++n) names.push_back(BankFileNameOf(n));
   for (const auto& name : names) {
     const auto entry = InspectLabEntry(lab, name, error);
     if (!entry) return std::nullopt;
@@ -176,7 +176,7 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
     }
   }
   for (int n = 1; n <= kMenuEntryCount; ++n) {
-    const std::string name = BankFileName(n);
+    const std::string name = BankFileNameOf(n);
     if (std::find(banks.begin(), banks.end(), name) != banks.end()) continue;
     const auto entry = InspectLabEntry(to, name, error);
     if (!entry) return false;
@@ -218,7 +218,7 @@ bool CheckBanks(const std::filesystem::path& from, const std::vector<std::string
 std::vector<std::string> OwnedByTheGroup(const LabDir& lab, gid_t group) {
   std::vector<std::string> names;
   std::vector<std::string> candidates = {".", std::string(kStationSettingsFile)};
-  for (int n = 1; n <= kMenuEntryCount; ++n) candidates.push_back(BankFileName(n));
+  for (int n = 1; n <= kMenuEntryCount; ++n) candidates.push_back(BankFileNameOf(n));
   for (const auto& name : candidates) {
     struct stat st {};
     if (fstatat(lab.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid == geteuid()) {

@@ -36,8 +36,6 @@ std::string LinkText(int dirFd, const char* name) {
 
 }  // namespace
 
-std::string BankFileName(int entry) { return "work" + std::to_string(entry) + ".dan"; }
-
 std::string PrintableName(std::string_view name) {
   std::string text(name);
   for (char& c : text) {

@@ -18,9 +18,6 @@
 
 namespace exam::admin {
 
-// The bank menu entry 1 to 12 opens: "work1.dan" to "work12.dan".
-std::string BankFileName(int entry);
-
 // A file descriptor, closed with its owner.
 class UniqueFd {
  public:

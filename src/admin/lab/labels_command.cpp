@@ -1,7 +1,6 @@
 #include "admin/lab/labels_command.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <variant>
@@ -14,23 +13,15 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/lab/station_conf_access.h"
 #include "admin/sources/source_text.h"
 #include "base/cp866.h"
+#include "records/menu_labels.h"
 
 namespace exam::admin {
-namespace {
-
-std::string CodePoint(char32_t ch) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
-  return text;
-}
-
-}  // namespace
-
 std::string BankProblem(const std::filesystem::path& dir, int entry) {
-  const std::string name = "work" + std::to_string(entry) + ".dan";
+  const std::string name = BankFileNameOf(entry);
   const std::filesystem::path bank = dir / name;
   std::error_code ignored;
   if (!std::filesystem::exists(std::filesystem::symlink_status(bank, ignored))) {
@@ -145,7 +136,7 @@ int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostr
   std::vector<std::string> problems;
   for (int entry = 1; entry <= kMenuEntryCount; ++entry) {
     const std::string words = EntryWords(entry, settings->labels);
-    out << (entry < 10 ? " " : "") << entry << "  work" << entry << ".dan"
+    out << (entry < 10 ? " " : "") << entry << "  " << BankFileNameOf(entry)
         << (entry < 10 ? " " : "") << "  " << (words.empty() ? std::string(Tr("(blank)")) : words);
     // The entries a student sees need their banks; a blank one is left to
     // the teacher who leaves it so.
