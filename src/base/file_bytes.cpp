@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 
 namespace exam {
 
@@ -19,19 +20,34 @@ int ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::si
   return error;
 }
 
+namespace {
+
+// 0 for an open regular file of at most maxBytes, otherwise the errno.
+int RegularFileError(int fd, std::size_t maxBytes) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return EFBIG;
+  return 0;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::filesystem::path& path, int& fd) {
+  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  const int error = RegularFileError(fd, std::numeric_limits<std::size_t>::max());
+  if (error != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
 int ReadOpenFileBytes(int fd, std::string& bytes, std::size_t maxBytes) {
   bytes.clear();
-  int error = 0;
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    error = EISDIR;
-  } else if (!S_ISREG(st.st_mode)) {
-    error = EINVAL;
-  } else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-    error = EFBIG;
-  }
+  int error = RegularFileError(fd, maxBytes);
   char chunk[65536];
   while (error == 0) {
     const ssize_t n = read(fd, chunk, sizeof chunk);

@@ -17,6 +17,11 @@ namespace exam {
 int ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// Opens path for reading as ReadFileBytes does (never waiting on a FIFO)
+// and checks that it is a regular file. Returns 0 with fd set (the
+// caller closes it), or the errno as ReadFileBytes gives it.
+int OpenRegularFile(const std::filesystem::path& path, int& fd);
+
 // The same from a file already open (opened with O_NONBLOCK, as a FIFO
 // must be); the descriptor stays open.
 int ReadOpenFileBytes(int fd, std::string& bytes,

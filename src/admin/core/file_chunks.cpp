@@ -1,7 +1,5 @@
 #include "admin/core/file_chunks.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +8,8 @@
 
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
+#include "admin/core/unique_fd.h"
+#include "base/file_bytes.h"
 
 namespace exam::admin {
 namespace {
@@ -22,38 +22,10 @@ std::string Reason(const std::string& path, int error) {
   return path + ": " + std::strerror(error);
 }
 
-// Owns the descriptor of the file being read.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The descriptor of path, or -1 with errno's reason: as ReadFileBytes
-// opens a file (O_NONBLOCK: a FIFO with no writer returns at once).
+// The descriptor of path, or -1 with errno's reason in failure.
 int OpenRegular(const std::string& path, int& failure) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    failure = errno;
-    return -1;
-  }
-  struct stat st {};
-  failure = fstat(fd, &st) != 0    ? errno
-            : S_ISDIR(st.st_mode)  ? EISDIR
-            : !S_ISREG(st.st_mode) ? EINVAL
-                                   : 0;
-  if (failure != 0) {
-    close(fd);
-    return -1;
-  }
+  int fd = -1;
+  failure = OpenRegularFile(path, fd);
   return fd;
 }
 
@@ -76,7 +48,7 @@ bool ReadAll(int fd, const std::function<bool(std::string_view)>& chunk, int& fa
 bool ForEachChunk(const std::string& path, const std::function<bool(std::string_view)>& chunk,
                   std::string& error) {
   int failure = 0;
-  const Descriptor file(OpenRegular(path, failure));
+  const UniqueFd file(OpenRegular(path, failure));
   if (file.Get() < 0 || !ReadAll(file.Get(), chunk, failure)) {
     error = Reason(path, failure);
     return false;

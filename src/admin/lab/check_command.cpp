@@ -22,6 +22,7 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/installed_files.h"
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "admin/lab/account_probe.h"
 #include "admin/lab/lab_files.h"
 #include "admin/lab/system_groups.h"
@@ -115,7 +116,7 @@ void LabChecker::CheckDirectory() {
   if (!lab_.LinkTarget().empty()) {
     findings_.Note(dir_, 0,
                    Fill(Tr("a symbolic link to {1}: the stations find the lab there"),
-                        {PrintableName(lab_.LinkTarget().string())}));
+                        {VisibleText(lab_.LinkTarget().string())}));
   }
   const mode_t rights = GroupRights(st, group_);
   if ((rights & kSearch) == 0) {
@@ -464,26 +465,26 @@ void LabChecker::CheckAccount(const std::string& name) {
     findings_.Error(dir_, 0,
                     WithFix(Fill(Tr("the account {1} has the home {2}: its station starts there, "
                                     "not in this lab"),
-                                 {name, PrintableName(home.string())}),
+                                 {name, VisibleText(home.string())}),
                             "usermod -d " + labPath.string() + " " + name));
   }
   if (Canonical(shell) != Canonical(station)) {
     findings_.Warning(dir_, 0,
                       WithFix(Fill(Tr("the account {1} has the shell {2}, not the station {3}: "
                                       "logging in starts no station unless its profile runs one"),
-                                   {name, PrintableName(shell.string()), station.string()}),
+                                   {name, VisibleText(shell.string()), station.string()}),
                               "usermod -s " + station.string() + " " + name));
   } else if (access(shell.c_str(), X_OK) != 0) {
     findings_.Error(dir_, 0,
                     WithFix(Fill(Tr("the account {1} has the shell {2}, which cannot be run "
                                     "({3}): its login ends at once"),
-                                 {name, PrintableName(shell.string()), std::strerror(errno)}),
+                                 {name, VisibleText(shell.string()), std::strerror(errno)}),
                             "apt install exam-station"));
   } else if (!ListedShell(shell)) {
     findings_.Note(dir_, 0,
                    WithFix(Fill(Tr("{1} is not listed in /etc/shells, which some services "
                                    "require of a login shell"),
-                                {PrintableName(shell.string())}),
+                                {VisibleText(shell.string())}),
                            "add-shell " + shell.string()));
   }
   const auto ids = AccountIdsOf(name);
@@ -546,7 +547,7 @@ void LabChecker::AddProbeFindings(const std::string& account, const std::filesys
   for (std::size_t i = 0; i < probes.size(); ++i) {
     const Probe& probe = probes[i];
     const int result = results->probes[i];
-    const std::string file = probe.name == "." ? dir_ : File(PrintableName(probe.name));
+    const std::string file = probe.name == "." ? dir_ : File(VisibleText(probe.name));
     switch (probe.kind) {
       case ProbeKind::kRead:
         if (result != 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
 #include "base/file_bytes.h"
 
 namespace exam::admin {
@@ -35,27 +36,6 @@ std::string LinkText(int dirFd, const char* name) {
 }
 
 }  // namespace
-
-std::string PrintableName(std::string_view name) {
-  std::string text(name);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return text;
-}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-UniqueFd::~UniqueFd() {
-  if (fd_ >= 0) close(fd_);
-}
 
 std::optional<LabDir> LabDir::Open(const std::filesystem::path& dir, std::string& error,
                                    bool followLink) {
@@ -106,7 +86,7 @@ std::string EntryTypeText(const LabEntry& entry) {
     case EntryType::kDirectory:
       return Tr("a directory");
     case EntryType::kLink:
-      return Fill(Tr("a symbolic link to {1}"), {PrintableName(entry.linkTarget)});
+      return Fill(Tr("a symbolic link to {1}"), {VisibleText(entry.linkTarget)});
     case EntryType::kFifo:
       return Tr("a FIFO");
     case EntryType::kDevice:

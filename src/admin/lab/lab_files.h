@@ -16,25 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "admin/core/unique_fd.h"
+
 namespace exam::admin {
-
-// A file descriptor, closed with its owner.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd();
-
-  int Get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
 
 // A lab directory, opened once.
 class LabDir {
@@ -79,10 +63,6 @@ struct LabEntry {
 // searched), with the reason in error.
 std::optional<LabEntry> InspectLabEntry(const LabDir& dir, std::string_view name,
                                         std::string& error);
-
-// A name from the file system as a message may show it: a control
-// character, which could steer the terminal, becomes "?".
-std::string PrintableName(std::string_view name);
 
 // What the entry is, for a message: "a symbolic link to /etc/passwd", "a
 // FIFO", "a device", "a directory", "a socket", in the user's language.

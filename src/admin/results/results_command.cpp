@@ -17,6 +17,7 @@
 #include "admin/core/locale_numbers.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
+#include "admin/core/unique_fd.h"
 #include "admin/results/record_summary.h"
 #include "admin/results/result_files.h"
 #include "admin/results/workbook.h"
@@ -34,13 +35,8 @@ class OutputSpool {
  public:
   OutputSpool() {
     std::string path = (std::filesystem::temp_directory_path() / "examctl-rows-XXXXXX").string();
-    fd_ = mkostemp(path.data(), O_CLOEXEC);
-    if (fd_ >= 0) unlink(path.c_str());
-  }
-  OutputSpool(const OutputSpool&) = delete;
-  OutputSpool& operator=(const OutputSpool&) = delete;
-  ~OutputSpool() {
-    if (fd_ >= 0) close(fd_);
+    fd_ = UniqueFd(mkostemp(path.data(), O_CLOEXEC));
+    if (fd_) unlink(path.c_str());
   }
 
   void Add(std::string_view text) {
@@ -73,10 +69,10 @@ class OutputSpool {
   // What was added, chunk by chunk; false when the file failed.
   bool ForEachChunk(const std::function<void(std::string_view)>& chunk) {
     Flush();
-    if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
+    if (!ok_ || lseek(fd_.Get(), 0, SEEK_SET) != 0) return false;
     std::vector<char> buffer(kBuffer);
     for (;;) {
-      const ssize_t n = read(fd_, buffer.data(), buffer.size());
+      const ssize_t n = read(fd_.Get(), buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return true;
@@ -87,11 +83,11 @@ class OutputSpool {
   // Every table row in the order added; false when the file failed.
   bool ForEachRow(const std::function<void(const ResultsTableRow&)>& row) {
     Flush();
-    if (!ok_ || lseek(fd_, 0, SEEK_SET) != 0) return false;
+    if (!ok_ || lseek(fd_.Get(), 0, SEEK_SET) != 0) return false;
     std::string carried;
     std::vector<char> chunk(kBuffer);
     for (;;) {
-      const ssize_t n = read(fd_, chunk.data(), chunk.size());
+      const ssize_t n = read(fd_.Get(), chunk.data(), chunk.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;
       if (n == 0) return carried.empty();
@@ -127,11 +123,11 @@ class OutputSpool {
   static constexpr std::size_t kHeader = 2 * kTexts;
 
   void Flush() {
-    ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, buffer_);
+    ok_ = ok_ && fd_ && WriteAll(fd_.Get(), buffer_);
     buffer_.clear();
   }
 
-  int fd_ = -1;
+  UniqueFd fd_;
   bool ok_ = true;
   std::string buffer_;
 };
