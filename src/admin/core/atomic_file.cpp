@@ -21,19 +21,17 @@ std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
 
-// Why a file could not be read; ReadFileBytes refuses what is not a
-// regular file with EINVAL.
-std::string ReadReason(const std::filesystem::path& path, int error) {
+}  // namespace
+
+std::string ReadFailureReason(const std::filesystem::path& path, int error) {
   if (error == EINVAL) return Fill(Tr("{1}: not a regular file"), {path.string()});
   return Reason(path, error);
 }
 
-}  // namespace
-
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
   std::string bytes;
   if (const int failure = ReadFileBytes(path, bytes); failure != 0) {
-    error = ReadReason(path, failure);
+    error = ReadFailureReason(path, failure);
     return std::nullopt;
   }
   return bytes;

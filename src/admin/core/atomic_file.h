@@ -12,6 +12,10 @@
 
 namespace exam::admin {
 
+// Why a file could not be read, for the errno ReadFileBytes gives (EINVAL:
+// not a regular file).
+std::string ReadFailureReason(const std::filesystem::path& path, int error);
+
 // The bytes of a file, or nothing with the reason in error.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error);
 

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
+#include "admin/core/atomic_file.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/core/unique_fd.h"
@@ -15,12 +15,6 @@ namespace exam::admin {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
-
-// The reasons ReadWholeFile gives.
-std::string Reason(const std::string& path, int error) {
-  if (error == EINVAL) return Fill(Tr("{1}: not a regular file"), {path});
-  return path + ": " + std::strerror(error);
-}
 
 // The descriptor of path, or -1 with errno's reason in failure.
 int OpenRegular(const std::string& path, int& failure) {
@@ -50,7 +44,7 @@ bool ForEachChunk(const std::string& path, const std::function<bool(std::string_
   int failure = 0;
   const UniqueFd file(OpenRegular(path, failure));
   if (file.Get() < 0 || !ReadAll(file.Get(), chunk, failure)) {
-    error = Reason(path, failure);
+    error = ReadFailureReason(path, failure);
     return false;
   }
   return true;
