@@ -14,8 +14,6 @@
 
 namespace exam {
 
-inline constexpr float kMarkCap = 5;
-
 // What happened to the question of one test position.
 struct AskedQuestion {
   int number = 0;  // the question's number in the bank

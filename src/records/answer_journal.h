@@ -9,12 +9,23 @@
 #include <vector>
 
 #include "base/wall_time.h"
+#include "records/bank_reader.h"
+#include "records/menu_labels.h"
 #include "records/result_record.h"
 #include "records/test_questions.h"
 
 namespace exam {
 
 inline constexpr std::string_view kAnswerJournalFile = "answers.jsonl";
+
+// What a line's numbers are read within, by every reader of the journal: a
+// test is a menu entry, a question a record of a bank, an answer 0 (none)
+// to 5, and the seconds far above the 40 of a question, yet small enough to
+// round to a tenth without overflowing.
+inline constexpr int kJournalTests = kMenuEntryCount;
+inline constexpr int kJournalQuestionNumbers = kMaxQuestions;
+inline constexpr int kJournalAnswers = kAnswersPerQuestion;
+inline constexpr int kJournalMaxSeconds = 86400;
 std::string_view AnswerEndName(AnswerEnd end);  // "answer", "esc", "timeout"
 
 struct JournalQuestion {

@@ -13,13 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxQuestionNumber = 100;
-constexpr int kTests = 12;
-constexpr int kAnswers = 5;
-// Far above the 40 seconds of a question, and small enough to round to a
-// tenth without overflowing.
-constexpr int kMaxSeconds = 86400;
-
 // What the station can write whatever the bank: an answer's value and a
 // question's weight are each a byte decoded to -2 ... 5.96875, so a score
 // (value x weight) lies within these bounds, and the mark is the five
@@ -28,7 +21,7 @@ constexpr double kLowestFactor = (0.0 - ValueOffset) / ValueDivisor;
 constexpr double kHighestFactor = (255.0 - ValueOffset) / ValueDivisor;
 constexpr double kLowestScore = kLowestFactor * kHighestFactor;
 constexpr double kHighestScore = kHighestFactor * kHighestFactor;
-constexpr double kMarkCap = 5;
+constexpr double kHighestMark = kMarkCap;
 constexpr double kLowestMark = kTestQuestions * kLowestScore;
 // The journal writes each number to 7 significant digits: 35.6279296875
 // as 35.62793. Sums of such numbers agree within this.
@@ -132,7 +125,7 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
   entry.time = m.String("time");
   entry.surname = m.String("surname");
   entry.group = m.String("group");
-  entry.test = m.Whole("test", 1, kTests);
+  entry.test = m.Whole("test", 1, kJournalTests);
   entry.bank = m.String("bank");
   if (error.empty()) {
     const auto sha = root.find("bank_sha256");
@@ -145,8 +138,8 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
     }
   }
   entry.mark = m.Number("mark");
-  if (error.empty() && !Within(entry.mark, kLowestMark, kMarkCap)) {
-    m.Fail("\"mark\" is not from " + Shown(kLowestMark) + " to " + Shown(kMarkCap));
+  if (error.empty() && !Within(entry.mark, kLowestMark, kHighestMark)) {
+    m.Fail("\"mark\" is not from " + Shown(kLowestMark) + " to " + Shown(kHighestMark));
   }
   if (error.empty()) {
     if (const auto record = root.find("record"); record != root.end()) {
@@ -176,8 +169,8 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
     }
     Members q(item, where, error);
     JournalQuestion asked;
-    asked.number = q.Whole("number", 1, kMaxQuestionNumber);
-    asked.answer = q.Whole("answer", 0, kAnswers);
+    asked.number = q.Whole("number", 1, kJournalQuestionNumbers);
+    asked.answer = q.Whole("answer", 0, kJournalAnswers);
     const std::string end = q.String("end");
     asked.seconds = q.Number("seconds");
     asked.score = q.Number("score");
@@ -192,8 +185,8 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
       error = where + "the answer does not agree with how the question ended";
       return std::nullopt;
     }
-    if (asked.seconds < 0 || asked.seconds > kMaxSeconds) {
-      error = where + "\"seconds\" is not from 0 to " + std::to_string(kMaxSeconds);
+    if (asked.seconds < 0 || asked.seconds > kJournalMaxSeconds) {
+      error = where + "\"seconds\" is not from 0 to " + std::to_string(kJournalMaxSeconds);
       return std::nullopt;
     }
     if (asked.end != AnswerEnd::Answer && asked.score != 0) {
@@ -209,22 +202,22 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
   }
   double sum = 0;
   for (const JournalQuestion& q : entry.questions) sum += q.score;
-  if (std::fabs(entry.mark - std::min(sum, kMarkCap)) > kRounding) {
-    error = "\"mark\" is not the sum of the scores, capped at " + Shown(kMarkCap);
+  if (std::fabs(entry.mark - std::min(sum, kHighestMark)) > kRounding) {
+    error = "\"mark\" is not the sum of the scores, capped at " + Shown(kHighestMark);
     return std::nullopt;
   }
   return entry;
 }
 
 bool NumbersStationCouldWrite(const JournalEntry& entry) {
-  if (!Within(entry.mark, kLowestMark, kMarkCap)) return false;
+  if (!Within(entry.mark, kLowestMark, kHighestMark)) return false;
   double sum = 0;
   for (const JournalQuestion& q : entry.questions) {
     if (q.end != AnswerEnd::Answer && q.score != 0) return false;
     if (!Within(q.score, kLowestScore, kHighestScore)) return false;
     sum += q.score;
   }
-  return std::fabs(entry.mark - std::min(sum, kMarkCap)) <= kRounding;
+  return std::fabs(entry.mark - std::min(sum, kHighestMark)) <= kRounding;
 }
 
 }  // namespace exam

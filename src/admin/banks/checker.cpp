@@ -13,6 +13,7 @@
 #include "base/cp866.h"
 #include "records/bank_format.h"
 #include "records/bank_reader.h"
+#include "records/test_questions.h"
 
 namespace exam::admin {
 namespace {
@@ -21,8 +22,6 @@ constexpr char kCtrlZ = 26;
 // A question line this long is stored two longer and centred from a column
 // left of the screen's first, which the station refuses with a read error.
 constexpr std::size_t kStoppingLine = 78;
-constexpr float kMarkCap = 5;
-constexpr int kQuestionsAsked = 5;
 
 std::string Quoted(std::string_view cp866) {
   return std::string("\"").append(Cp866ToUtf8(cp866)).append("\"");
@@ -253,7 +252,7 @@ void BankChecker::NoteHighestMark(const std::vector<RawRecord>& records) {
   }
   std::sort(best.begin(), best.end(), std::greater<float>());
   float sum = 0;
-  for (int i = 0; i < kQuestionsAsked && i < static_cast<int>(best.size()); ++i) sum += best[i];
+  for (int i = 0; i < kTestQuestions && i < static_cast<int>(best.size()); ++i) sum += best[i];
   if (sum < kMarkCap) {
     diagnostics_.Warning(file_, 0,
                          Fill(Tr("the highest mark this bank can give is {1} (its five best "

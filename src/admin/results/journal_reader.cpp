@@ -15,11 +15,6 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-constexpr int kTests = 12;
-constexpr int kMaxQuestionNumber = 100;
-constexpr int kAnswers = 5;
-constexpr double kMaxSeconds = 86400;
-
 bool Blank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
@@ -94,7 +89,8 @@ bool Question(element item, JournalQuestion& q) {
     return false;
   }
   std::string_view end;
-  if (!Whole(v[0], 1, kMaxQuestionNumber, q.number) || !Whole(v[1], 0, kAnswers, q.answer) ||
+  if (!Whole(v[0], 1, kJournalQuestionNumbers, q.number) ||
+      !Whole(v[1], 0, kJournalAnswers, q.answer) ||
       v[2].get_string().get(end) != simdjson::SUCCESS || !Number(v[3], q.seconds) ||
       !Number(v[4], q.score)) {
     return false;
@@ -109,7 +105,7 @@ bool Question(element item, JournalQuestion& q) {
     return false;
   }
   return (q.end == AnswerEnd::Answer) == (q.answer != 0) && q.seconds >= 0 &&
-         q.seconds <= kMaxSeconds;
+         q.seconds <= kJournalMaxSeconds;
 }
 
 }  // namespace
@@ -148,7 +144,7 @@ struct JournalLineReader::Parser {
     }
     simdjson::dom::array questions;
     if (!Text(v[0], entry.time) || !Text(v[1], entry.surname) || !Text(v[2], entry.group) ||
-        !Whole(v[3], 1, kTests, entry.test) || !Text(v[4], entry.bank) ||
+        !Whole(v[3], 1, kJournalTests, entry.test) || !Text(v[4], entry.bank) ||
         !Number(v[6], entry.mark) || v[7].get_array().get(questions) != simdjson::SUCCESS ||
         questions.size() != static_cast<std::size_t>(kTestQuestions)) {
       return false;
