@@ -18,10 +18,14 @@ struct AnswerPlace {
   int column = 0;
 };
 
+// The seconds a question is given unless a seat's time factor says more.
+inline constexpr double kQuestionSeconds = 40;
+
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
 // runs out; how it ended goes to *end when given. items holds lines
-// 1..2*count (index 0 unused).
+// 1..2*count (index 0 unused). The countdown runs from seconds.
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items, AnswerEnd* end = nullptr);
+                 int count, std::span<const std::string> items, AnswerEnd* end = nullptr,
+                 double seconds = kQuestionSeconds);
 
 }  // namespace exam
