@@ -261,7 +261,9 @@ void TakeUpSeat(TextConsole& console, DrawingSettings& settings, const StationSe
 
 }  // namespace
 
-void RunExamination(TextConsole& console) {
+void RunExamination(TextConsole& console) { RunExamination(console, SystemFileCalls()); }
+
+void RunExamination(TextConsole& console, const FileCalls& seatCalls) {
   const StationSettings station = ReadSettings(console);
   Examination run;
   DrawingSettings settings;
@@ -272,7 +274,7 @@ void RunExamination(TextConsole& console) {
 
   const SeatSetting seatSetting = SeatSettingOf(station.seats, ThisSeatAddress());
   run.TimePercent = seatSetting.timePercent;
-  Seat seat(".", seatSetting);
+  Seat seat(".", seatSetting, seatCalls);
   if (seat.Claimed() == Seat::Claim::Busy) {
     // Another station holds the seat and its state: this one never writes
     // it, and runs without a seat once a supervisor agrees.

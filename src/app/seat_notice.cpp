@@ -7,7 +7,7 @@
 namespace exam {
 namespace {
 
-constexpr WindowRect kNoticeWindow{8, 8, 16, 71};
+constexpr WindowRect kNoticeWindow{8, 9, 16, 71};
 constexpr int kFirstLineRow = 10;
 constexpr int kPromptRow = 14;
 
