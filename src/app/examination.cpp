@@ -94,11 +94,6 @@ JournalWrite JournalWriteOf(SeatWrite write) {
   }
 }
 
-// The seconds of each question for a time factor, whole.
-double SecondsPerQuestion(int timePercent) {
-  return static_cast<double>((static_cast<int>(kQuestionSeconds) * timePercent + 50) / 100);
-}
-
 // The farewell, the seat's state saying so first.
 [[noreturn]] void Leave(TextConsole& console, const Seat& seat, const Examination& run) {
   seat.Write(SeatStateOf(console, seat, run, SeatStage::End));

@@ -18,9 +18,6 @@ struct AnswerPlace {
   int column = 0;
 };
 
-// The seconds a question is given unless a seat's time factor says more.
-inline constexpr double kQuestionSeconds = 40;
-
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
 // runs out; how it ended goes to *end when given. items holds lines
 // 1..2*count (index 0 unused). The countdown runs from seconds.

@@ -25,6 +25,7 @@
 #include "admin/core/visible_text.h"
 #include "admin/lab/account_probe.h"
 #include "admin/lab/lab_files.h"
+#include "admin/lab/seats_command.h"
 #include "admin/lab/system_groups.h"
 #include "base/cp866.h"
 #include "base/file_bytes.h"
@@ -602,6 +603,7 @@ int RunLabCheck(const LabCheckRequest& request, std::ostream& out, std::ostream&
   for (int n = 1; n <= kMenuEntryCount; ++n) checker.CheckBank(n, labels);
   checker.CheckAppendedFile(kResultsFile);
   checker.CheckAppendedFile(kAnswerJournalFile);
+  CheckSeatsDir(*lab, findings);
   if (request.account) checker.CheckAccount(*request.account);
 
   for (const auto& finding : findings.All()) out << FormatDiagnostic(finding) << "\n";

@@ -58,7 +58,7 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
   return codes;
 }
 
-MenuLabels LabelsKept(const LabDir& dir) {
+StationSettings SettingsKept(const LabDir& dir) {
   std::string ignored;
   const auto entry = InspectLabEntry(dir, kStationSettingsFile, ignored);
   if (!entry || entry->type != EntryType::kRegular || (entry->status.st_mode & S_IWOTH) != 0) {
@@ -67,16 +67,20 @@ MenuLabels LabelsKept(const LabDir& dir) {
   const auto bytes = ReadLabFile(dir, kStationSettingsFile, ignored, kLargestSettingsFile);
   if (!bytes) return {};
   auto settings = ParseStationSettings(*bytes, dir.Shown(kStationSettingsFile).string());
-  if (const auto* read = std::get_if<StationSettings>(&settings)) return read->labels;
+  if (auto* read = std::get_if<StationSettings>(&settings)) return std::move(*read);
   return {};
 }
+
+MenuLabels LabelsKept(const LabDir& dir) { return SettingsKept(dir).labels; }
 
 bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const FileAccess& access,
                     std::string& error) {
   std::string text;
   try {
-    text = FormatStationSettings(
-        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, LabelsKept(dir));
+    const StationSettings kept = SettingsKept(dir);
+    text =
+        FormatStationSettings(LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])},
+                              kept.labels, kept.seats);
   } catch (const std::exception& e) {
     error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
     return false;

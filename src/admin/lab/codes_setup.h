@@ -12,6 +12,7 @@
 #include "admin/lab/lab_files.h"
 #include "admin/lab/secret_input.h"
 #include "records/menu_labels.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 
@@ -27,9 +28,11 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
 // The labels of the station.conf in the lab, read through the directory and
 // never through a link; none from a file the station refuses.
 MenuLabels LabelsKept(const LabDir& dir);
+// The same for the labels and the seats' settings together.
+StationSettings SettingsKept(const LabDir& dir);
 
 // Writes station.conf in the lab with the codes' hashes and the given
-// access, in one step, keeping the menu labels it holds. Returns false with
+// access, in one step, keeping the menu labels and seat settings it holds. Returns false with
 // the reason in error.
 bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const FileAccess& access,
                     std::string& error);

@@ -24,6 +24,7 @@
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/kiosk_account.h"
 #include "admin/lab/lab_files.h"
+#include "admin/lab/seats_command.h"
 #include "admin/lab/station_conf_access.h"
 #include "admin/lab/system_groups.h"
 #include "records/answer_journal.h"
@@ -251,6 +252,9 @@ void PrintLabSummary(const LabDir& lab, gid_t group, const std::vector<std::stri
       << "\n  "
       << Fill(Tr("{1}: mode {2}, the stations append to it"),
               {std::string(kAnswerJournalFile), FileModeText(kResultsMode)})
+      << "\n  "
+      << Fill(Tr("{1}: mode {2}, the stations keep their seats' states there"),
+              {std::string(kSeatsDir) + "/", FileModeText(kSeatsDirMode)})
       << "\n";
   if (wroteSettings) {
     out << "  "
@@ -380,7 +384,8 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   if (!SetOpenFileAccess(lab->Fd(), *group, kLabDirMode, dir, reason) ||
       !CopyBanks(source, banks, *lab, *group, reason) ||
       !PrepareResultsFile(*lab, kResultsFile, *group, reason) ||
-      !PrepareResultsFile(*lab, kAnswerJournalFile, *group, reason)) {
+      !PrepareResultsFile(*lab, kAnswerJournalFile, *group, reason) ||
+      !PrepareSeatsDir(*lab, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
   for (const auto& replaced : ReplacedEntries(*lab, survey, banks)) PrintWarning(err, replaced);

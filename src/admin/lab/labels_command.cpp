@@ -107,8 +107,9 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   std::vector<std::string> ownerWarnings;
   const auto access = StationConfAccess(dir, std::nullopt, ownerWarnings, error);
   if (!access ||
-      !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
-                           error)) {
+      !WriteFileAtomically(
+          file, FormatStationSettings(settings->codes, settings->labels, settings->seats), *access,
+          error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
