@@ -1,7 +1,6 @@
 #include "app/seat.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,9 +66,14 @@ Seat::Seat(const std::string& dir, const SeatSetting& setting, const FileCalls& 
   if (dirFd_ < 0) return;
   lockFd_ = OpenOwnFile(dirFd_, stem_ + std::string(kSeatLockSuffix), O_RDWR);
   if (lockFd_ < 0) return;
-  if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+  // A record lock, as student.rez takes: network shares carry it to the
+  // server, and the kernel lets it go with the process.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(lockFd_, F_SETLK, &lock) == 0) {
     claim_ = Claim::Held;
-  } else if (errno == EWOULDBLOCK) {
+  } else if (errno == EAGAIN || errno == EACCES) {
     claim_ = Claim::Busy;
   }
 }

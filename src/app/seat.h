@@ -1,7 +1,8 @@
 // The seat the station runs on: its address, its state file in the lab's
 // "seats" folder, and the lock that holds the seat while the process lives
-// (flock on the seat's lock file, let go by the kernel however the process
-// ends). Without a "seats" folder, for a seat turned off in station.conf or
+// (a record lock on the seat's lock file, let go by the kernel however the
+// process ends; the station opens that file once, so no other close lets
+// it go early). Without a "seats" folder, for a seat turned off in station.conf or
 // one another station holds, there is no seat and nothing is written.
 #pragma once
 

@@ -4,11 +4,11 @@
 // and with a time factor.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +30,28 @@
 
 namespace exam {
 namespace {
+
+// A child process that takes the record lock on fd and keeps it until it
+// is killed; returns once the lock is held.
+pid_t HoldLock(int fd) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    fcntl(fd, F_SETLKW, &lock);
+    const char byte = 1;
+    (void)!write(ready[1], &byte, 1);
+    for (;;) pause();
+  }
+  char byte = 0;
+  (void)!read(ready[0], &byte, 1);
+  close(ready[0]);
+  close(ready[1]);
+  return child;
+}
 
 using fixtures::BankBytes;
 using fixtures::ExpectGoldenScreen;
@@ -290,7 +312,8 @@ TEST_F(SeatTest, ASeatAnotherStationHoldsWaitsForACodeAndIsNeverWritten) {
   live.changed = 1;
   WriteFileBytes(kSeatFile, FormatSeatState(live));
   const int fd = open("seats/10.0.0.9.lock", O_RDWR | O_CREAT, 0660);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  // Held by another process, as a station on the seat holds it.
+  const pid_t holder = HoldLock(fd);
   SeatRun busy;
   ASSERT_FALSE(busy.Go());
   ExpectGoldenScreen(busy.Screen(), "app_seat_busy");
@@ -298,6 +321,8 @@ TEST_F(SeatTest, ASeatAnotherStationHoldsWaitsForACodeAndIsNeverWritten) {
   past.Type("qzm").Press(keys::Esc);
   ASSERT_TRUE(past.Go());
   EXPECT_EQ(ReadFileBytes(kSeatFile), FormatSeatState(live));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
   close(fd);
 }
 

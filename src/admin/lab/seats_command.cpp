@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,7 +167,10 @@ int ResetSeat(const std::filesystem::path& dir, const std::string& address, std:
   // A station running on the seat holds this lock; the reset holds it too,
   // so that no station starts on the seat meanwhile.
   UniqueFd lock = OpenLabFile(*seats, stem + std::string(kSeatLockSuffix), O_RDWR, 0, error);
-  if (lock.Get() >= 0 && flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+  struct flock held {};
+  held.l_type = F_WRLCK;
+  held.l_whence = SEEK_SET;
+  if (lock.Get() >= 0 && fcntl(lock.Get(), F_SETLK, &held) != 0) {
     PrintError(err, Fill(Tr("a station is running on seat {1}; reset it once that station has "
                             "ended"),
                          {VisibleText(address)}));

@@ -4,10 +4,11 @@
 // station.conf; and the seats folder lab init makes and lab check checks.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "admin/lab/check_command.h"
@@ -25,6 +26,28 @@
 
 namespace exam::admin {
 namespace {
+
+// A child process that takes the record lock on fd and keeps it until it
+// is killed; returns once the lock is held.
+pid_t HoldLock(int fd) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    fcntl(fd, F_SETLKW, &lock);
+    const char byte = 1;
+    (void)!write(ready[1], &byte, 1);
+    for (;;) pause();
+  }
+  char byte = 0;
+  (void)!read(ready[0], &byte, 1);
+  close(ready[0]);
+  close(ready[1]);
+  return child;
+}
 
 using exam::fixtures::ReadFileBytes;
 using exam::fixtures::TempDir;
@@ -143,11 +166,14 @@ TEST_F(LabSeatsTest, AResetPutsTheInterruptedAttemptInTheJournalAsAbandoned) {
 TEST_F(LabSeatsTest, AResetIsRefusedWhileAStationRunsOnTheSeat) {
   WriteFileBytes(lab / "seats/10.0.0.9.seat", FormatSeatState(Interrupted()));
   const int fd = open((lab / "seats/10.0.0.9.lock").c_str(), O_RDWR | O_CREAT, 0660);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  // Held by another process, as a station on the seat holds it.
+  const pid_t holder = HoldLock(fd);
   const Outcome run = Seat({.seat = "10.0.0.9", .reset = true});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("a station is running on seat 10.0.0.9"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFileBytes(lab / "answers.jsonl"), "");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
   close(fd);
 }
 
