@@ -133,6 +133,8 @@ JournalWrite JournalWriteOf(SeatWrite write) {
     // to be hashed.
     JournalEntry entry = JournalEntryOf(console, run);
     if (!state.journalTime.empty()) entry.time = state.journalTime;
+    // The bank the test was drawn from, even if it has been replaced since.
+    if (!state.bankSha256.empty()) entry.bankSha256 = state.bankSha256;
     const bool found =
         restarted && FileHoldsFrom(kAnswerJournalFile, state.journalFrom, FormatJournalLine(entry));
     journal = found ? JournalWrite::Written : AppendAnswerJournal(console, entry);

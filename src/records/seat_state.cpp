@@ -43,8 +43,9 @@ std::string_view WriteNameOf(SeatWrite write) {
 
 std::string Number(double x) {
   char text[40];
-  // Nine significant digits give a single-precision score back exactly.
-  std::snprintf(text, sizeof text, "%.9g", x);
+  // Seventeen significant digits give every number back exactly, so that a
+  // journal line made again from the state is the line made before.
+  std::snprintf(text, sizeof text, "%.17g", x);
   return text;
 }
 

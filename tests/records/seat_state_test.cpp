@@ -35,7 +35,7 @@ SeatState LockState() {
   s.answers.push_back({1, 0, AnswerEnd::Esc, 1.3, 0});
   s.answers.push_back({6, 1, AnswerEnd::Answer, 12, 1});
   s.answers.push_back({2, 5, AnswerEnd::Answer, 0.5, 0.75f});
-  s.mark = 1.85f;
+  s.mark = 1.5f;
   s.record = SeatWrite::Pending;
   s.recordFrom = 1234;
   s.date = "09-01-2026";
@@ -115,7 +115,7 @@ TEST(SeatStateTest, DamagedTextIsRefusedWithAReason) {
        "\"time_factor\" is not from 1 to 3"},
       {"seconds as a word", replaced(test, "seconds_left 27.5", "seconds_left inf"),
        "\"seconds_left\" is not a number of seconds"},
-      {"a mark above 5", replaced(lock, "mark 1.85", "mark 6"), "\"mark\" is not a mark"},
+      {"a mark above 5", replaced(lock, "mark 1.5", "mark 6"), "\"mark\" is not a mark"},
       {"a lock before the last answer", replaced(lock, "stage lock", "stage test"),
        "a test with every question answered"},
       {"wrong codes negative", replaced(lock, "wrong_codes 3", "wrong_codes -1"),
