@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "admin/banks/answer_order.h"
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "base/cp866.h"
 
 namespace exam::admin {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/banks/writer.h"
 #include "admin/core/atomic_file.h"
 #include "admin/sources/source_format.h"

@@ -1,4 +1,4 @@
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 
 #include <algorithm>
 #include <functional>
