@@ -72,34 +72,21 @@ std::string JoinedTypes(const std::vector<std::string>& types) {
   return out;
 }
 
-std::string_view FormatTitle(SourceFormat format) {
-  switch (format) {
-    case SourceFormat::Gift:
-      return "GIFT";
-    case SourceFormat::Aiken:
-      return "Aiken";
-    case SourceFormat::MoodleXml:
-      break;
-  }
-  return "Moodle XML";
-}
-
 // The source's format: as asked, else from the extension, else from the
 // content; with how it was chosen, for the message when nothing is found.
 struct ChosenFormat {
-  SourceFormat format;
+  const SourceFormat* format;
   std::string how;
 };
 
 std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::string_view bytes) {
-  if (request.format) return ChosenFormat{*request.format, Tr("as --format asks")};
-  if (const auto byName = FormatOfFile(request.source)) {
-    return ChosenFormat{*byName,
-                        Fill(Tr("from the extension {1}"),
-                             {std::filesystem::path(request.source).extension().string()})};
+  if (request.format != nullptr) return ChosenFormat{request.format, Tr("as --format asks")};
+  if (const auto* byName = FormatOfFile(request.source)) {
+    return ChosenFormat{byName, Fill(Tr("from the extension {1}"),
+                                     {std::filesystem::path(request.source).extension().string()})};
   }
-  if (const auto byContent = FormatOfContent(bytes)) {
-    return ChosenFormat{*byContent, Tr("from what it holds")};
+  if (const auto* byContent = FormatOfContent(bytes)) {
+    return ChosenFormat{byContent, Tr("from what it holds")};
   }
   return std::nullopt;
 }
@@ -118,12 +105,12 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   if (!chosen) {
     PrintError(err,
                Fill(Tr("{1}: cannot tell the format: it holds neither GIFT answer blocks {...} nor "
-                       "Aiken \"ANSWER:\" lines; name it with --format gift, aiken or xml"),
-                    {name}));
+                       "Aiken \"ANSWER:\" lines; name it with --format {2}"),
+                    {name, FormatNamesInWords()}));
     return kExitRefused;
   }
   Diagnostics diagnostics;
-  SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  SourceBank source = ParseSource(*bytes, *chosen->format, name, diagnostics);
   if (request.shuffleSeed) {
     ShuffleAnswers(source, *request.shuffleSeed);
   } else if (const int first = QuestionsWithTheBestAnswerFirst(source);
@@ -141,7 +128,7 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     // Built even after errors in the source, so that all of them are shown.
     bank = WriteBank(source, name, diagnostics, writing);
   } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
-    const std::string title(FormatTitle(chosen->format));
+    const std::string title(chosen->format->title);
     if (!source.otherTypes.empty()) {
       // The format was read right: only the types are wrong.
       std::vector<std::string> types;
@@ -160,14 +147,13 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     } else if (diagnostics.HasErrors()) {
       diagnostics.Note(name, 0,
                        Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "
-                               "another format, name it with --format gift, aiken or xml"),
-                            {title, chosen->how}));
+                               "another format, name it with --format {3}"),
+                            {title, chosen->how, FormatNamesInWords()}));
     } else {
       diagnostics.Error(name, 0,
                         Fill(Tr("no multiple-choice question found: read as {1} ({2}); if it is "
-                                "written in another format, name it with --format gift, aiken or "
-                                "xml"),
-                             {title, chosen->how}));
+                                "written in another format, name it with --format {3}"),
+                             {title, chosen->how, FormatNamesInWords()}));
     }
   }
   const bool refused = !bank || diagnostics.HasErrors();
@@ -275,8 +261,8 @@ void AddBankBuildCommand(CLI::App& bank, int& status) {
       ->required();
   command
       .add_option("--format", options->format, Tr("Source format; by default from the extension"))
-      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}))
-      ->type_name("gift|aiken|xml");
+      ->check(OneOf(FormatNamesAndAliases()))
+      ->type_name(FormatNamesChoice());
   CLI::Option* shuffle = command.add_flag(
       "--shuffle-answers", options->shuffleSeed,
       Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));

@@ -19,7 +19,7 @@ namespace exam::admin {
 struct BuildRequest {
   std::string source;
   std::string output;
-  std::optional<SourceFormat> format;        // nothing: from the source's extension
+  const SourceFormat* format = nullptr;      // nothing: from the source's name or content
   std::optional<std::uint32_t> shuffleSeed;  // reorder the answers (see answer_order.h)
   bool skipUnfit = false;  // leave out the questions that break the station's limits
 };

@@ -29,7 +29,7 @@ TEST(DemoBanksTest, EachBuildsChecksAndLoads) {
     ASSERT_TRUE(text) << error;
 
     Diagnostics built;
-    const SourceBank parsed = ParseSource(*text, SourceFormat::Gift, source, built);
+    const SourceBank parsed = ParseSource(*text, *FormatNamed("gift"), source, built);
     const auto bank = WriteBank(parsed, source, built);
     ASSERT_TRUE(bank) << AllText(built);
     EXPECT_EQ(Complaints(built), 0) << AllText(built);
