@@ -91,6 +91,33 @@ std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::strin
   return std::nullopt;
 }
 
+// "; 2 left out; 1 error, 3 warnings": the questions left out and the
+// messages of each severity, those that are not 0; nothing when all are.
+std::string WithCounts(const Diagnostics& diagnostics, int leftOut) {
+  std::string out;
+  if (leftOut > 0) {
+    out = "; " + Fill(TrN("{1} left out", "{1} left out", static_cast<unsigned long>(leftOut)),
+                      {std::to_string(leftOut)});
+  }
+  std::string counts;
+  const auto add = [&](const std::string& count) {
+    counts.append(counts.empty() ? "" : ", ").append(count);
+  };
+  const auto n = [&](Severity severity) {
+    return static_cast<unsigned long>(diagnostics.Count(severity));
+  };
+  if (const unsigned long errors = n(Severity::Error); errors > 0) {
+    add(Fill(TrN("{1} error", "{1} errors", errors), {std::to_string(errors)}));
+  }
+  if (const unsigned long warnings = n(Severity::Warning); warnings > 0) {
+    add(Fill(TrN("{1} warning", "{1} warnings", warnings), {std::to_string(warnings)}));
+  }
+  if (const unsigned long notes = n(Severity::Note); notes > 0) {
+    add(Fill(TrN("{1} note", "{1} notes", notes), {std::to_string(notes)}));
+  }
+  return counts.empty() ? out : out + "; " + counts;
+}
+
 }  // namespace
 
 int RunBankBuild(const BuildRequest& request, std::ostream& err) {
@@ -157,24 +184,29 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     }
   }
   const bool refused = !bank || diagnostics.HasErrors();
-  const int read = static_cast<int>(source.questions.size()) + OtherTypeCount(source);
   PrintDiagnostics(diagnostics, err);
-  // What was done, last, when messages were left out or questions skipped
-  // on request: the reason of a refusal may stand far above.
-  if (!diagnostics.NotKept().empty() || request.skipUnfit) {
-    const std::string outcome =
-        refused ? std::string(Tr("no bank written"))
-                : Fill(TrN("built {1} of {2} question", "built {1} of {2} questions",
-                           static_cast<unsigned long>(read)),
-                       {std::to_string(writing.written), std::to_string(read)});
-    const std::string line =
-        diagnostics.NotKept().empty() ? outcome : MessageCounts(diagnostics) + "; " + outcome;
-    err << FormatDiagnostic({name, 0, Severity::Note, line}) << '\n';
+  // What was done, last, for a source read as text: the reason of a
+  // refusal may stand far above.
+  const bool sayOutcome = !request.quiet && !FindInvalidUtf8(WithoutByteOrderMark(*bytes));
+  const std::string bankName =
+      request.output == kStandardStreamName ? std::string(Tr("<stdout>")) : request.output;
+  if (refused) {
+    if (sayOutcome) {
+      err << Fill(Tr("{1}: not written"), {bankName}) << WithCounts(diagnostics, /*leftOut=*/0)
+          << '\n';
+    }
+    return kExitRefused;
   }
-  if (refused) return kExitRefused;
   if (!WriteOutput(request.output, *bank, error)) {
     PrintError(err, error);
     return kExitFileFailed;
+  }
+  if (sayOutcome) {
+    const auto count = static_cast<unsigned long>(writing.written);
+    err << Fill(TrN("{1}: {2} question, the station asks {3}",
+                    "{1}: {2} questions, the station asks {3}", count),
+                {bankName, std::to_string(count), std::to_string(count - 1)})
+        << WithCounts(diagnostics, writing.leftOut) << '\n';
   }
   return kExitSuccess;
 }
@@ -267,6 +299,8 @@ void AddBankBuildCommand(CLI::App& bank, int& status) {
       "--shuffle-answers", options->shuffleSeed,
       Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));
   shuffle->type_name("[=SEED]");
+  command.add_flag("-q,--quiet", options->request.quiet,
+                   Tr("Leave out the last line, which says what was written"));
   command.add_flag("--skip-unfit", options->request.skipUnfit,
                    Tr("Leave out the questions that break the station's limits (text too long, "
                       "more than five answers, characters CP866 lacks, pictures, TeX formulas), "

@@ -22,6 +22,12 @@ struct SourceQuestion {
   double weight = 1;
   int weightLine = 0;  // where the weight was set; 0 when it is the default
   int line = 0;        // where the question begins
+  // How messages name it: the title the source gives it (GIFT's ::title::,
+  // Moodle XML's <name>), UTF-8, or else its place among the source's
+  // questions, those skipped for their type or their mistakes counted too;
+  // 0 when nobody counted.
+  std::string title;
+  int ordinal = 0;
   // The pictures its texts show (see HtmlToText), by name: a bank holds
   // text only, so the station asks it without them.
   std::vector<std::string> pictures;

@@ -89,6 +89,8 @@ class GiftParser {
   std::optional<double> pendingWeight_;
   int pendingWeightLine_ = 0;
   bool skipQuestion_ = false;  // an error made the question unusable
+  std::string title_;          // of the question being read
+  int questionsMet_ = 0;       // answer blocks so far, whatever became of them
 };
 
 SourceBank GiftParser::Parse(std::string_view text) {
@@ -205,6 +207,8 @@ void GiftParser::Feed(const Token& t) {
         // The title ends at the next unescaped "::"; it is not kept.
         if (IsSpecial(t, ':') && !before_.empty() && IsSpecial(before_.back(), ':')) {
           titleOpen_ = false;
+          before_.pop_back();
+          title_ = CollapseBlanks(TextOf(before_));
           before_.clear();
         } else {
           before_.push_back(t);
@@ -257,6 +261,7 @@ void GiftParser::Reset() {
   titleOpen_ = false;
   textBegun_ = false;
   skipQuestion_ = false;
+  title_.clear();
 }
 
 void GiftParser::FinishQuestion() {
@@ -268,10 +273,13 @@ void GiftParser::ParseBlock() {
   const std::optional<double> weight = pendingWeight_;
   const int weightLine = pendingWeightLine_;
   pendingWeight_.reset();
+  ++questionsMet_;
   if (skipQuestion_) return;
 
   SourceQuestion q;
   q.line = questionLine_;
+  q.title = title_;
+  q.ordinal = questionsMet_;
   std::optional<OtherType> other;
   if (!ParseAnswers(q.answers, other)) return;
   if (other) {

@@ -88,10 +88,12 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
   auto lineOf = [&](const pugi::xml_node& node) {
     return lines.LineOf(static_cast<std::size_t>(node.offset_debug()));
   };
+  int met = 0;  // the questions so far, whatever became of them
   for (const pugi::xml_node question : quiz.children("question")) {
     const std::string type = question.attribute("type").as_string();
     const int line = lineOf(question);
     if (type == "category") continue;
+    if (type != "description") ++met;
     if (type != "multichoice") {
       diagnostics.Warning(
           fileName, line,
@@ -112,6 +114,8 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
     }
     SourceQuestion q;
     q.line = line;
+    q.title = CollapseBlanks(question.child("name").child("text").child_value());
+    q.ordinal = met;
     q.text = ElementText(question.child("questiontext"), q.pictures);
     AddOldPicture(question, q.pictures);
     if (const pugi::xml_node grade = question.child("defaultgrade")) {
