@@ -10,6 +10,7 @@
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/sources/plain_forms.h"
+#include "admin/sources/question_names.h"
 #include "admin/sources/source_text.h"
 #include "admin/sources/text_format.h"
 #include "base/cp866.h"
@@ -100,31 +101,6 @@ struct Repeated {
   std::string item;
 };
 
-// How messages name a question: by the title its source gives it, else by
-// its place among the source's questions (position when nobody counted).
-std::string QuestionId(const SourceQuestion& q, int position) {
-  constexpr std::size_t kShown = 40;
-  if (!q.title.empty()) {
-    std::string quoted = "\"";
-    quoted.append(Excerpt(q.title, kShown)).push_back('"');
-    return quoted;
-  }
-  return std::to_string(q.ordinal > 0 ? q.ordinal : position);
-}
-
-// The questions of a repeated warning, at most kListed of them by name.
-std::string Listed(const std::vector<Repeated>& all, std::string_view separator) {
-  constexpr std::size_t kListed = 10;
-  std::string out;
-  for (std::size_t i = 0; i < all.size() && i < kListed; ++i) {
-    out.append(i == 0 ? "" : separator).append(all[i].item);
-  }
-  if (all.size() > kListed) {
-    out = Fill(Tr("{1} and {2} more"), {out, std::to_string(all.size() - kListed)});
-  }
-  return out;
-}
-
 class BankBuilder {
  public:
   BankBuilder(const std::string& file, Diagnostics& diagnostics, BankWriting& writing)
@@ -167,9 +143,7 @@ class BankBuilder {
     return p;
   }
   // "3 (line 12)" or "\"В8\" (line 50)": the question in a list of them.
-  std::string Item(int line) const {
-    return Fill(Tr("{1} (line {2})"), {id_, std::to_string(line)});
-  }
+  std::string Item(int line) const { return QuestionItem(id_, line); }
 
   const std::string& file_;
   Diagnostics& diagnostics_;
@@ -286,7 +260,7 @@ void BankBuilder::UnfitContent(const SourceQuestion& q, const std::string& name)
 }
 
 void BankBuilder::Question(const SourceQuestion& q, int position) {
-  id_ = QuestionId(q, position);
+  id_ = QuestionId(q.title, q.ordinal > 0 ? q.ordinal : position);
   const std::string name = Fill(Tr("question {1}"), {id_});
   bool ok = true;
   std::vector<char32_t> replaced;
@@ -441,6 +415,8 @@ void BankBuilder::SayRepeated() {
       diagnostics_.Warning(file_, all[0].line, all[0].message);
       continue;
     }
+    std::vector<std::string> items;
+    for (const Repeated& r : all) items.push_back(r.item);
     const auto count = static_cast<unsigned long>(all.size());
     const std::string n = std::to_string(count);
     std::string message;
@@ -451,7 +427,7 @@ void BankBuilder::SayRepeated() {
                            "{1} questions have fewer than five answers; the station always "
                            "shows five, so empty answers worth 0 are added: {2}",
                            count),
-                       {n, Listed(all, ", ")});
+                       {n, ListedItems(items, ", ")});
         break;
       case Repeat::PlainForms:
         message = Fill(TrN("{1} question has characters CP866 lacks, written in plain forms "
@@ -459,13 +435,13 @@ void BankBuilder::SayRepeated() {
                            "{1} questions have characters CP866 lacks, written in plain forms "
                            "({2}): {3}",
                            count),
-                       {n, DescribeReplacements(plainForms_), Listed(all, ", ")});
+                       {n, DescribeReplacements(plainForms_), ListedItems(items, ", ")});
         break;
       case Repeat::Rounded:
         message =
             Fill(TrN("{1} number is not a multiple of 1/32 (3.125%) and is rounded: {2}",
                      "{1} numbers are not multiples of 1/32 (3.125%) and are rounded: {2}", count),
-                 {n, Listed(all, "; ")});
+                 {n, ListedItems(items, "; ")});
         break;
       case Repeat::NoScore:
         message = Fill(TrN("in {1} question no answer earns anything (the best value times the "
@@ -473,13 +449,13 @@ void BankBuilder::SayRepeated() {
                            "in {1} questions no answer earns anything (the best value times the "
                            "weight is 0 or less): {2}",
                            count),
-                       {n, Listed(all, ", ")});
+                       {n, ListedItems(items, ", ")});
         break;
       case Repeat::NoText:
       case Repeat::None:
         message =
             Fill(TrN("{1} question has no text: {2}", "{1} questions have no text: {2}", count),
-                 {n, Listed(all, ", ")});
+                 {n, ListedItems(items, ", ")});
         break;
     }
     diagnostics_.Warning(file_, all[0].line, message);
