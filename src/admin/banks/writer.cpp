@@ -128,8 +128,9 @@ class BankBuilder {
   }
   // A routine warning; item names the question in the line for all of them.
   void Warning(int line, Repeat repeat, std::string message, std::string item) {
-    Hold(line, Severity::Warning, std::move(message), false).repeat = repeat;
-    pending_.back().item = std::move(item);
+    Pending& p = Hold(line, Severity::Warning, std::move(message), false);
+    p.repeat = repeat;
+    p.item = std::move(item);
   }
   void Unfit(int line, Severity severity, std::string message, std::string leftOut = {}) {
     Hold(line, severity, std::move(message), true).leftOut = std::move(leftOut);
@@ -452,7 +453,7 @@ void BankBuilder::SayRepeated() {
                        {n, ListedItems(items, ", ")});
         break;
       case Repeat::NoText:
-      case Repeat::None:
+      case Repeat::None:  // never held
         message =
             Fill(TrN("{1} question has no text: {2}", "{1} questions have no text: {2}", count),
                  {n, ListedItems(items, ", ")});
