@@ -12,10 +12,10 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/sources/source_text.h"
 #include "base/cp866.h"
 #include "records/menu_labels.h"
 
