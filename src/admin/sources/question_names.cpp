@@ -1,7 +1,7 @@
 #include "admin/sources/question_names.h"
 
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
-#include "admin/sources/source_text.h"
 
 namespace exam::admin {
 
