@@ -80,7 +80,7 @@ MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
 void SummaryTally::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.Add(e.mark);
-  const std::string key = GroupKey(e.group);
+  const std::string key = keys_.Of(e.group);
   test.groups[key].Add(e.mark);
   spellings_[key].Add(e.group);
 }

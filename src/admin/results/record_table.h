@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "admin/results/group_key.h"
 #include "admin/results/record_reader.h"
 
 namespace exam::admin {
 
 struct ResultsFilter {
   std::optional<int> test;
-  std::optional<std::string> group;  // UTF-8; Latin and Cyrillic letters match in either case
+  std::optional<std::string> group;  // UTF-8; matched by GroupKey
 };
 
 // A filter made ready for matching record after record.
@@ -23,7 +24,8 @@ class ResultsSelection {
 
  private:
   std::optional<int> test_;
-  std::optional<std::string> group_;  // folded
+  std::optional<std::string> group_;  // its GroupKey
+  mutable GroupKeys keys_;            // of the records' groups
 };
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,

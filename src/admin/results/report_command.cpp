@@ -47,7 +47,12 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     return status;
   }
   std::optional<GradebookBuilder> gradebook;
-  if (roster) gradebook.emplace(&*roster, GradebookRequest{});
+  if (roster) {
+    gradebook.emplace(&*roster, GradebookRequest{});
+    for (const RosterStudent& s : roster->students) {
+      for (const std::string& group : s.groups) input.results.ListGroup(group);
+    }
+  }
   std::vector<std::string> names;
   const auto take = [&](const ResultEntry& e, std::size_t) {
     input.results.Add(e);

@@ -397,7 +397,7 @@ void ReportResults::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.tally.Add(e.mark);
   test.all.counts.Add(e.mark);
-  const std::string key = GroupKey(e.group);
+  const std::string key = keys_.Of(e.group);
   Marks& group = test.groups[key];
   group.tally.Add(e.mark);
   group.counts.Add(e.mark);
@@ -409,6 +409,10 @@ ReportResults& ReportResults::operator=(const std::vector<ResultEntry>& entries)
   *this = ReportResults();
   for (const auto& e : entries) Add(e);
   return *this;
+}
+
+void ReportResults::ListGroup(const std::string& spelling) {
+  spellings_[GroupKey(spelling)].List(spelling);
 }
 
 std::string ReportResults::ShownGroup(const std::string& key) const {
