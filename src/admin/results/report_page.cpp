@@ -301,8 +301,18 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   write(out + "</section>\n");
 }
 
+// The tests someone of the rows has a result for.
+std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
+  std::set<int> tests;
+  for (const GradebookRow* r : rows) {
+    for (const auto& [test, mark] : r->marks) tests.insert(test);
+  }
+  return tests;
+}
+
 // One table per group of the class list, then the records of students not
-// on it; a cell without a result is marked, not left blank.
+// on it; a cell without a result on a test the group took is marked, not
+// left blank, and one of a test the group never took stays blank.
 std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
   std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
   if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
@@ -310,19 +320,21 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
   }
   head += "</tr></thead>\n";
-  auto row = [&](const GradebookRow& r) {
+  auto row = [&](const GradebookRow& r, const std::set<int>& taken) {
     std::string out = "<tr>" + Cell(r.surname);
     if (book.hasFirstName) out += Cell(r.firstName);
     for (int test : book.tests) {
       const auto mark = r.marks.find(test);
-      out += mark == r.marks.end() ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
-                                   : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+      out += mark != r.marks.end()  ? Cell(Fixed(mark->second, 2, t.decimalPoint), true)
+             : taken.contains(test) ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
+                                    : "<td></td>";
     }
     return out + "</tr>\n";
   };
   auto table = [&](const std::vector<const GradebookRow*>& rows) {
     std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
-    for (const GradebookRow* r : rows) out += row(*r);
+    const std::set<int> taken = TestsTaken(rows);
+    for (const GradebookRow* r : rows) out += row(*r, taken);
     return out + "</tbody>\n</table>\n";
   };
   std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +

@@ -227,5 +227,24 @@ TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   EXPECT_TRUE(Has(both.out, "СИДОРОВА  ИС-21     3     3  2026-09-01")) << both.out;
 }
 
+// Test 3 was taken by ИС-21 only: ПИ-22's cells of it are blank, not
+// marked as missing, while Котов of ИС-21 has no result for it.
+TEST(RosterReportTest, MissingOnlyWhereTheGroupTookTheTest) {
+  TempDir dir;
+  dir.Write("student.rez", Records({
+                               {"ИВАНОВ", "ИС-21", 3, 4.5f, "09-01-2026"},
+                               {"КОТОВ", "ИС-21", 1, 4, "09-01-2026"},
+                               {"ЖУКОВ", "ПИ-22", 1, 3, "09-02-2026"},
+                           }));
+  dir.Write("class.csv", "Фамилия;Группа\nИванов;ИС-21\nКотов;ИС-21\nЖуков;ПИ-22\nЛосев;ПИ-22\n");
+  ASSERT_EQ(Examctl(dir, "report --roster class.csv -o report.html").status, 0);
+  const std::string page = dir.Read("report.html");
+  const std::string none = "<td class=\"none\">—</td>";
+  EXPECT_TRUE(Has(page, "<tr><td>Иванов</td>" + none + "<td class=\"n\">4.50</td></tr>")) << page;
+  EXPECT_TRUE(Has(page, "<tr><td>Котов</td><td class=\"n\">4.00</td>" + none + "</tr>")) << page;
+  EXPECT_TRUE(Has(page, "<tr><td>Жуков</td><td class=\"n\">3.00</td><td></td></tr>")) << page;
+  EXPECT_TRUE(Has(page, "<tr><td>Лосев</td>" + none + "<td></td></tr>")) << page;
+}
+
 }  // namespace
 }  // namespace exam::admin
