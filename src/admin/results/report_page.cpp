@@ -301,6 +301,20 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   write(out + "</section>\n");
 }
 
+bool HasNotes(const Gradebook& book) {
+  const auto noted = [](const GradebookRow& r) { return !r.notes.empty(); };
+  return std::any_of(book.rows.begin(), book.rows.end(), noted) ||
+         std::any_of(book.notListed.begin(), book.notListed.end(), noted);
+}
+
+// What results check finds about the row's student, beside the marks.
+std::string NotesCell(const GradebookRow& r) {
+  if (r.notes.empty()) return "<td></td>";
+  std::string out = "<td><ul class=\"flags\">";
+  for (const auto& note : r.notes) out += "<li>" + Escaped(note) + "</li>";
+  return out + "</ul></td>";
+}
+
 // The tests someone of the rows has a result for.
 std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
   std::set<int> tests;
@@ -314,12 +328,14 @@ std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
 // on it; a cell without a result on a test the group took is marked, not
 // left blank, and one of a test the group never took stays blank.
 std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
+  const bool withNotes = HasNotes(book);
+  const std::string notesHead = withNotes ? "<th>" + Escaped(t.notes) + "</th>" : "";
   std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
   if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
   for (int test : book.tests) {
     head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
   }
-  head += "</tr></thead>\n";
+  head += notesHead + "</tr></thead>\n";
   auto row = [&](const GradebookRow& r, const std::set<int>& taken) {
     std::string out = "<tr>" + Cell(r.surname);
     if (book.hasFirstName) out += Cell(r.firstName);
@@ -329,6 +345,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
              : taken.contains(test) ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
                                     : "<td></td>";
     }
+    if (withNotes) out += NotesCell(r);
     return out + "</tr>\n";
   };
   auto table = [&](const std::vector<const GradebookRow*>& rows) {
@@ -358,7 +375,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     for (int test : book.tests) {
       withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
     }
-    withGroup += "</tr></thead>\n<tbody>\n";
+    withGroup += notesHead + "</tr></thead>\n<tbody>\n";
     for (const GradebookRow* r : rows) {
       withGroup += "<tr>" + Cell(r->surname) + Cell(r->group);
       for (int test : book.tests) {
@@ -366,6 +383,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
         withGroup += mark == r->marks.end() ? "<td></td>"
                                             : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
       }
+      if (withNotes) withGroup += NotesCell(*r);
       withGroup += "</tr>\n";
     }
     out += withGroup + "</tbody>\n</table>\n";

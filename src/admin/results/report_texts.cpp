@@ -60,6 +60,7 @@ constexpr ReportTexts kRussian{
     .firstName = "Имя",
     .notListed = "Нет в списке группы",
     .noResult = "—",
+    .notes = "Замечания",
 };
 
 constexpr ReportTexts kEnglish{
@@ -118,6 +119,7 @@ constexpr ReportTexts kEnglish{
     .firstName = "First name",
     .notListed = "Not on the class list",
     .noResult = "—",
+    .notes = "Notes",
 };
 
 }  // namespace

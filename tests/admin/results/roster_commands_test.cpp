@@ -216,7 +216,7 @@ TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   EXPECT_TRUE(Has(page, "<h2>Gradebook</h2>")) << page;
   EXPECT_TRUE(Has(page,
                   "<tr><td>Котов</td><td>Игорь</td><td class=\"n\">4.00</td><td "
-                  "class=\"none\">—</td></tr>"))
+                  "class=\"none\">—</td><td></td></tr>"))
       << page;
   EXPECT_TRUE(Has(page, "<h3>Not on the class list</h3>")) << page;
   EXPECT_TRUE(Has(page, "From: student.rez, student.rez, class.csv")) << page;
@@ -225,6 +225,42 @@ TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   EXPECT_EQ(both.status, 0);
   EXPECT_TRUE(Has(both.out, "ИВАНВО    ИС-21     2     3  2026-09-03")) << both.out;
   EXPECT_TRUE(Has(both.out, "СИДОРОВА  ИС-21     3     3  2026-09-01")) << both.out;
+}
+
+// Beside each name what results check finds about it: the retake and
+// the Latin C of Иванов's records, the student ИВАНВО was likely meant
+// for, and Cyrillic letters in a Latin surname on the class list.
+TEST(RosterReportTest, WhatResultsCheckFindsStandsBesideTheNames) {
+  TempDir dir;
+  WriteTerm(dir);
+  dir.Write("class.csv",
+            dir.Read("class.csv") + "\"Ann\",\"Smithа\",\"smith@school.example\",\"ИС-21\"\r\n");
+  ASSERT_EQ(
+      Examctl(dir, "report lab1/student.rez lab2/student.rez --roster class.csv -o report.html")
+          .status,
+      0);
+  const std::string page = dir.Read("report.html");
+  EXPECT_TRUE(Has(page, "<th class=\"n\">Test 3</th><th>Notes</th></tr>")) << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Иванов</td><td>Пётр</td><td class=\"n\">5.00</td><td "
+                  "class=\"n\">4.50</td><td><ul class=\"flags\"><li>lab2/student.rez:2: the "
+                  "group ИC-21 has Latin C among Cyrillic letters</li><li>test 3: 2 results: 4.5 "
+                  "on 2026-09-01 (lab1/student.rez:1); 3.5 on 2026-09-08 "
+                  "(lab2/student.rez:2)</li></ul></td></tr>"))
+      << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Сидорова</td><td>Анна</td><td class=\"n\">4.00</td><td "
+                  "class=\"n\">3.00</td><td></td></tr>"))
+      << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Smithа</td><td>Ann</td><td class=\"none\">—</td><td "
+                  "class=\"none\">—</td><td><ul class=\"flags\"><li>class.csv:5: the surname "
+                  "Smithа has Cyrillic а among Latin letters</li></ul></td></tr>"))
+      << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>ИВАНВО</td><td>ИС-21</td><td></td><td class=\"n\">2.00</td><td><ul "
+                  "class=\"flags\"><li>did you mean Иванов Пётр ИС-21?</li></ul></td></tr>"))
+      << page;
 }
 
 // Test 3 was taken by ИС-21 only: ПИ-22's cells of it are blank, not
