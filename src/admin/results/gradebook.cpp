@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "admin/core/text_case.h"
-#include "admin/results/name_folding.h"
+#include "admin/core/name_folding.h"
 
 namespace exam::admin {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "admin/results/gradebook.h"
-#include "admin/results/name_folding.h"
-#include "admin/results/record_reader.h"
+#include "admin/core/name_folding.h"
+#include "admin/journal/record_reader.h"
 #include "admin/results/roster.h"
 
 namespace exam::admin {

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "admin/core/visible_text.h"
-#include "admin/results/group_key.h"
-#include "admin/results/name_folding.h"
+#include "admin/core/group_key.h"
+#include "admin/core/name_folding.h"
 
 namespace exam::admin {
 namespace {

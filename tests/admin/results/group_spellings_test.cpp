@@ -8,7 +8,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/examctl_run.h"
-#include "admin/results/journal_reader.h"
+#include "admin/journal/journal_reader.h"
 #include "admin/results/record_table.h"
 #include "base/cp866.h"
 #include "records/result_record.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "admin/results/group_key.h"
-#include "admin/results/record_reader.h"
+#include "admin/core/group_key.h"
+#include "admin/journal/record_reader.h"
 #include "records/answer_journal.h"
 
 namespace exam::admin {

@@ -1,6 +1,6 @@
-#include "admin/results/group_key.h"
+#include "admin/core/group_key.h"
 
-#include "admin/results/name_folding.h"
+#include "admin/core/name_folding.h"
 
 namespace exam::admin {
 
