@@ -1,10 +1,18 @@
 #include "admin/core/group_key.h"
 
 #include "admin/core/name_folding.h"
+#include "admin/core/text_case.h"
 
 namespace exam::admin {
 
 std::string GroupKey(std::string_view group) { return FoldedName(group); }
+
+std::string ListingKey(std::string_view shown, std::string_view key) {
+  std::string listing = UpperCaseLetters(shown);
+  listing.push_back('\0');
+  listing.append(key);
+  return listing;
+}
 
 const std::string& GroupKeys::Of(std::string_view group) {
   // A file of ever new spellings starts the cache afresh rather than grow it.

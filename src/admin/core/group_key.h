@@ -16,6 +16,12 @@ namespace exam::admin {
 // spaces, dashes and letters that look alike folded).
 std::string GroupKey(std::string_view group);
 
+// What groups are listed in the order of: the spelling shown with its
+// letters in capitals, then the key. Keys' bytes would put ТБ-1 before
+// ГР-2 (its Т folds to a Latin T); the spelling shown keeps the order a
+// teacher reads.
+std::string ListingKey(std::string_view shown, std::string_view key);
+
 // GroupKey of spellings met one record after another, each spelling
 // folded once: a results file repeats a few of them over all its records.
 class GroupKeys {

@@ -258,6 +258,7 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
 
 void WriteTestSection(int test, const ReportResults& results, const ReportResults::Test* entries,
                       const std::vector<std::uint32_t>& order,
+                      const std::vector<std::uint32_t>& groupOrder,
                       const std::vector<const TestItems*>& items, const ReportTexts& t,
                       const std::function<void(std::string_view)>& write) {
   static const ReportResults::Test kNone;
@@ -269,20 +270,24 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
          "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
   if (r.groups.size() > 1) out += StatisticsRow(t.allGroups, r.all, t);
+  std::map<std::string, std::pair<std::string, const ReportResults::Marks*>> listed;
   for (const auto& [key, marks] : r.groups) {
-    out += StatisticsRow(results.ShownGroup(key), marks, t);
+    std::string shown = results.ShownGroup(key);
+    std::string listing = ListingKey(shown, key);
+    listed.emplace(std::move(listing), std::make_pair(std::move(shown), &marks));
   }
+  for (const auto& [listing, group] : listed) out += StatisticsRow(group.first, *group.second, t);
   out += "</tbody>\n</table>\n" + Histogram(r.all.tally.Statistics(), t) + "\n</div>\n";
 
   std::vector<const ReportResults::Row*> sorted;
   sorted.reserve(r.rows.size());
   for (const auto& row : r.rows) sorted.push_back(&row);
-  // Group by group (by GroupKey), each under the name it is shown with
-  // above, and by surname within a group.
+  // Group by group (by GroupKey), in the order and under the names of the
+  // table above, and by surname within a group.
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [&order](const ReportResults::Row* a, const ReportResults::Row* b) {
-                     return std::tie(order[a->group], order[a->surname]) <
-                            std::tie(order[b->group], order[b->surname]);
+                   [&order, &groupOrder](const ReportResults::Row* a, const ReportResults::Row* b) {
+                     return std::tie(groupOrder[a->group], order[a->surname]) <
+                            std::tie(groupOrder[b->group], order[b->surname]);
                    });
   out += "<h3>" + Escaped(t.students) + "</h3>\n<table class=\"students\">\n<thead><tr><th>" +
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
@@ -449,6 +454,19 @@ std::string ReportResults::ShownGroup(const std::string& key) const {
   return spellings_.at(key).MostUsed();
 }
 
+std::vector<std::uint32_t> ReportResults::GroupOrder() const {
+  std::map<std::string, std::uint32_t> listed;  // by ListingKey, each group's name
+  for (const auto& [key, spellings] : spellings_) {
+    if (const auto name = nameIndex_.find(key); name != nameIndex_.end()) {
+      listed.emplace(ListingKey(spellings.MostUsed(), key), name->second);
+    }
+  }
+  std::vector<std::uint32_t> order(names_.size());
+  std::uint32_t place = 0;
+  for (const auto& [listing, name] : listed) order[name] = place++;
+  return order;
+}
+
 std::vector<std::uint32_t> ReportResults::NameOrder() const {
   std::vector<std::uint32_t> byText(names_.size());
   for (std::uint32_t i = 0; i < byText.size(); ++i) byText[i] = i;
@@ -479,10 +497,11 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
     itemsOf[i.test].push_back(&i);
   }
   const std::vector<std::uint32_t> order = input.results.NameOrder();
+  const std::vector<std::uint32_t> groupOrder = input.results.GroupOrder();
   for (const auto& [test, items] : itemsOf) {
     const auto r = results.find(test);
-    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order, items,
-                     t, write);
+    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order,
+                     groupOrder, items, t, write);
   }
   if (itemsOf.empty()) write("<p>" + Escaped(t.noResults) + "</p>\n");
   write("</body>\n</html>\n");

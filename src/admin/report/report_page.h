@@ -65,6 +65,9 @@ class ReportResults {
   std::string ShownGroup(const std::string& key) const;
   // Each name's place among all names in the order of their bytes.
   std::vector<std::uint32_t> NameOrder() const;
+  // Each group's place (by the name of its key) in the order groups are
+  // listed (ListingKey); 0 for the other names.
+  std::vector<std::uint32_t> GroupOrder() const;
 
  private:
   std::uint32_t NameOf(const std::string& text);

@@ -4,8 +4,8 @@
 #include <set>
 #include <tuple>
 
-#include "admin/core/text_case.h"
 #include "admin/core/name_folding.h"
+#include "admin/core/text_case.h"
 
 namespace exam::admin {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "admin/results/gradebook.h"
 #include "admin/core/name_folding.h"
 #include "admin/journal/record_reader.h"
+#include "admin/results/gradebook.h"
 #include "admin/results/roster.h"
 
 namespace exam::admin {

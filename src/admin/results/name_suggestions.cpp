@@ -3,9 +3,9 @@
 #include <limits>
 #include <map>
 
-#include "admin/core/visible_text.h"
 #include "admin/core/group_key.h"
 #include "admin/core/name_folding.h"
+#include "admin/core/visible_text.h"
 
 namespace exam::admin {
 namespace {

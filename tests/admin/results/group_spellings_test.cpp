@@ -9,6 +9,8 @@
 #include "admin/admin_test_support.h"
 #include "admin/examctl_run.h"
 #include "admin/journal/journal_reader.h"
+#include "admin/report/report_page.h"
+#include "admin/results/record_summary.h"
 #include "admin/results/record_table.h"
 #include "base/cp866.h"
 #include "records/result_record.h"
@@ -102,6 +104,32 @@ TEST(GroupSpellingsTest, OneGroupInTheReportAsTheClassListSpellsIt) {
   EXPECT_TRUE(Has(listed, "<h3>Group ИС 21</h3>")) << listed;
   EXPECT_FALSE(Has(listed, "<td>ИС-21</td>")) << listed;
   EXPECT_FALSE(Has(listed, "Not on the class list")) << listed;
+}
+
+// Folded keys spell Т and Р with Latin letters; groups are still listed
+// as their names read: ГР-2, ис 21, ТБ-1.
+TEST(GroupSpellingsTest, GroupsListedAsTheirNamesRead) {
+  const auto entry = [](std::string surname, std::string group) {
+    return ResultEntry{std::move(surname), std::move(group), 4, 3, 2026, 9, 1, 1};
+  };
+  const std::vector<ResultEntry> entries = {entry("А", "ТБ-1"), entry("Б", "ис 21"),
+                                            entry("В", "ГР-2")};
+  const std::string summary = ResultsSummary(entries);
+  const std::size_t gr = summary.find("group ГР-2"), is = summary.find("group ис 21"),
+                    tb = summary.find("group ТБ-1");
+  EXPECT_LT(gr, is) << summary;
+  EXPECT_LT(is, tb) << summary;
+  EXPECT_NE(tb, std::string::npos) << summary;
+
+  ReportInput input;
+  input.results = entries;
+  const std::string page = ReportPage(input, EnglishReportTexts());
+  const std::size_t rowGr = page.find("<tr><td>ГР-2</td>"), rowTb = page.find("<tr><td>ТБ-1</td>");
+  EXPECT_LT(rowGr, rowTb) << page;
+  const std::size_t studentB = page.find("<tr><td>Б</td>"), studentA = page.find("<tr><td>А</td>");
+  EXPECT_LT(page.find("<tr><td>В</td>"), studentB) << page;
+  EXPECT_LT(studentB, studentA) << page;
+  EXPECT_NE(studentA, std::string::npos) << page;
 }
 
 }  // namespace
