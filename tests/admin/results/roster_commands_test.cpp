@@ -263,6 +263,20 @@ TEST(RosterReportTest, WhatResultsCheckFindsStandsBesideTheNames) {
       << page;
 }
 
+// A record two students of the list could have made is never given to
+// either: its row says who they are.
+TEST(RosterReportTest, ARecordOfTwoStudentsSaysWhoTheyAre) {
+  TempDir dir;
+  dir.Write("student.rez", Records({{"КОТОВ", "ИС-21", 1, 4, "09-01-2026"}}));
+  dir.Write("class.csv", "Фамилия;Имя;Группа\nКотов;Игорь;ИС-21\nКотов;Олег;ИС-21\n");
+  ASSERT_EQ(Examctl(dir, "report --roster class.csv -o report.html").status, 0);
+  EXPECT_TRUE(Has(dir.Read("report.html"),
+                  "<tr><td>КОТОВ</td><td>ИС-21</td><td class=\"n\">4.00</td><td><ul "
+                  "class=\"flags\"><li>the class list has Котов Игорь (line 2), Котов Олег (line "
+                  "3)</li></ul></td></tr>"))
+      << dir.Read("report.html");
+}
+
 // Test 3 was taken by ИС-21 only: ПИ-22's cells of it are blank, not
 // marked as missing, while Котов of ИС-21 has no result for it.
 TEST(RosterReportTest, MissingOnlyWhereTheGroupTookTheTest) {
