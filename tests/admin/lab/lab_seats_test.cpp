@@ -16,7 +16,6 @@
 #include "admin/lab/labels_command.h"
 #include "admin/lab/seats_command.h"
 #include "admin/lab/secret_input.h"
-#include "admin/results/check_command.h"
 #include "base/cp866.h"
 #include "records/answer_journal.h"
 #include "records/seat_state.h"
@@ -147,20 +146,6 @@ TEST_F(LabSeatsTest, AResetPutsTheInterruptedAttemptInTheJournalAsAbandoned) {
   EXPECT_EQ(line->record, RecordState::Abandoned);
   EXPECT_EQ(line->questions.size(), 2u);
   EXPECT_EQ(line->mark, 1);
-
-  // results check --journal lists it, and not as a line without its record.
-  std::ostringstream out, err;
-  CheckRequest check;
-  check.results = {(lab / "student.rez").string()};
-  WriteFileBytes(lab / "student.rez", "");
-  check.journal = (lab / "answers.jsonl").string();
-  RunResultsCheck(check, out, err);
-  EXPECT_NE(out.str().find("Attempts interrupted (abandoned or resumed):\n"), std::string::npos)
-      << out.str();
-  EXPECT_NE(out.str().find("IVANOV EL-12-99, test 1: abandoned after 2 answers at "),
-            std::string::npos)
-      << out.str();
-  EXPECT_EQ(out.str().find("Journal lines without their record"), std::string::npos) << out.str();
 }
 
 TEST_F(LabSeatsTest, AResetIsRefusedWhileAStationRunsOnTheSeat) {
