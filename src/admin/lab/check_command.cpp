@@ -522,7 +522,9 @@ void LabChecker::AddProbeFindings(const std::string& account, const std::filesys
   if (DIR* listing = fdopendir(dup(lab_.Fd()))) {
     while (const dirent* item = readdir(listing)) {
       const std::string name = item->d_name;
-      if (name == "." || name == ".." || name == kResultsFile || name == kAnswerJournalFile) {
+      // The seats' folder is the stations' to write (CheckSeatsDir).
+      if (name == "." || name == ".." || name == kResultsFile || name == kAnswerJournalFile ||
+          name == kSeatsDir) {
         continue;
       }
       probes.push_back({name, ProbeKind::kWrite});
