@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -376,6 +377,26 @@ TEST_F(SeatTest, AStationWithoutASeatsFolderKeepsNothing) {
   ASSERT_TRUE(run.Go());
   EXPECT_FALSE(std::filesystem::exists("seats"));
   EXPECT_EQ(Records(), 1u);
+}
+
+TEST_F(SeatTest, AFullDiskLeavesTheLastStateWholeAndTheTestGoesOn) {
+  {
+    SeatRun run;
+    run.UpToTest().Press(keys::Enter);
+    ASSERT_FALSE(run.Go());
+  }
+  const std::string before = ReadFileBytes(kSeatFile);
+  FileCalls full = SystemFileCalls();
+  full.pwrite = [](int, const void*, std::size_t, off_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  SeatRun resumed;
+  resumed.Type("qzm").Press(keys::Enter, 4).Type("qzm");
+  ASSERT_TRUE(resumed.Go(full));
+  EXPECT_EQ(Records(), 1u);
+  EXPECT_EQ(ReadFileBytes(kSeatFile), before);
+  EXPECT_FALSE(std::filesystem::exists("seats/10.0.0.9.new"));
 }
 
 // The station ended (as by SIGKILL) at every call that writes the seat's
