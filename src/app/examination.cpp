@@ -66,34 +66,6 @@ RecordState RecordStateOf(SeatWrite write) {
   }
 }
 
-SeatWrite SeatWriteOf(JournalWrite write) {
-  switch (write) {
-    case JournalWrite::NoJournal:
-      return SeatWrite::None;
-    case JournalWrite::Written:
-      return SeatWrite::Written;
-    case JournalWrite::Unconfirmed:
-      return SeatWrite::Unconfirmed;
-    case JournalWrite::NotWritten:
-      break;
-  }
-  return SeatWrite::NotWritten;
-}
-
-JournalWrite JournalWriteOf(SeatWrite write) {
-  switch (write) {
-    case SeatWrite::None:
-      return JournalWrite::NoJournal;
-    case SeatWrite::Written:
-    case SeatWrite::CloseFailed:
-      return JournalWrite::Written;
-    case SeatWrite::Unconfirmed:
-      return JournalWrite::Unconfirmed;
-    default:
-      return JournalWrite::NotWritten;
-  }
-}
-
 // The farewell, the seat's state saying so first.
 [[noreturn]] void Leave(TextConsole& console, const Seat& seat, const Examination& run) {
   seat.Write(SeatStateOf(console, seat, run, SeatStage::End));
@@ -101,9 +73,11 @@ JournalWrite JournalWriteOf(SeatWrite write) {
 }
 
 // The result stage from a state of the lock: the record and the journal's
-// line unless the state says they were written, each announced in the
-// state before it is written, so that a station killed in between looks
-// for it (restarted) instead of writing it twice; then the lock.
+// line unless the state says they were written. The state announces both
+// before the record is written (where the journal ends, the line's time),
+// so that a station killed in between looks for them (restarted) instead
+// of writing them twice. The journal's outcome is not kept: a station
+// started again at the lock looks for the line once more.
 [[noreturn]] void FinishAtLock(TextConsole& console, DrawingSettings& settings,
                                const StationSettings& station, const Seat& seat, Examination& run,
                                SeatState state, bool restarted) {
@@ -118,19 +92,16 @@ JournalWrite JournalWriteOf(SeatWrite write) {
         found ? RecordState::Written
               : AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
     state.record = SeatWriteOf(run.Record);
-    // The answer journal comes second, so that it can never hold up or
-    // endanger the record, and its line says what became of the record.
-    state.journal = AnswerJournalExists() ? SeatWrite::Pending : SeatWrite::None;
-    state.journalFrom = FileSize(kAnswerJournalFile);
-    state.journalTime = IsoLocalTime(console.WallClock());
     seat.Write(state);
   } else {
     run.Record = RecordStateOf(state.record);
   }
-  JournalWrite journal = JournalWriteOf(state.journal);
-  if (state.journal == SeatWrite::Pending) {
-    // Without a journal nothing of it is made: the bank is not read again
-    // to be hashed.
+  JournalWrite journal = JournalWrite::NoJournal;
+  // The answer journal comes second, so that it can never hold up or
+  // endanger the record, and its line says what became of the record.
+  // Without one nothing of it is made: the bank is not read again to be
+  // hashed.
+  if (state.journal == SeatWrite::Pending && AnswerJournalExists()) {
     JournalEntry entry = JournalEntryOf(console, run);
     if (!state.journalTime.empty()) entry.time = state.journalTime;
     // The bank the test was drawn from, even if it has been replaced since.
@@ -138,18 +109,29 @@ JournalWrite JournalWriteOf(SeatWrite write) {
     const bool found =
         restarted && FileHoldsFrom(kAnswerJournalFile, state.journalFrom, FormatJournalLine(entry));
     journal = found ? JournalWrite::Written : AppendAnswerJournal(console, entry);
-    state.journal = SeatWriteOf(journal);
-    seat.Write(state);
   }
   ShowJournalWarning(console, journal);
-  const StationSettings& codes = station;
-  ShowMarkAndLock(console, settings, codes.codes, run.Mark, run.Record,
+  ShowMarkAndLock(console, settings, station.codes, run.Mark, run.Record,
                   LockHistory{state.wrongCodes, [&](int wrongCodes) {
                                 state.wrongCodes = wrongCodes;
-                                state.changed = EpochSeconds(console.WallClock());
+                                state.changed = LocalSeconds(console.WallClock());
                                 seat.Write(state);
                               }});
   Leave(console, seat, run);
+}
+
+// The state of the lock once every question is answered, before the
+// record: what the record and the journal's line will be, and where each
+// file ends before them.
+void AnnounceRecord(TextConsole& console, SeatState& state, float mark) {
+  state.stage = SeatStage::Lock;
+  state.mark = mark;
+  state.record = SeatWrite::Pending;
+  state.recordFrom = FileSize(kResultsFile);
+  state.date = console.TodayText();
+  state.journal = AnswerJournalExists() ? SeatWrite::Pending : SeatWrite::None;
+  state.journalFrom = FileSize(kAnswerJournalFile);
+  state.journalTime = IsoLocalTime(console.WallClock());
 }
 
 // Runs the test (a new one, or one taken up again by plan) and the result
@@ -165,27 +147,20 @@ JournalWrite JournalWriteOf(SeatWrite write) {
   plan.secondsPerQuestion = SecondsPerQuestion(run.TimePercent);
   plan.changed = [&](const TestProgress& progress) {
     PutTestProgress(state, progress);
-    state.changed = EpochSeconds(console.WallClock());
-    if (progress.position > kTestQuestions) {
-      // Every question answered: the lock comes next, with its record.
-      float mark = 0;
-      for (int p = 1; p <= kTestQuestions; ++p) mark += progress.asked[p].score;
-      state.stage = SeatStage::Lock;
-      state.mark = mark > kMarkCap ? kMarkCap : mark;
-      state.record = SeatWrite::Pending;
-      state.recordFrom = FileSize(kResultsFile);
-      state.date = console.TodayText();
+    state.changed = LocalSeconds(console.WallClock());
+    if (progress.position <= kTestQuestions) {
+      seat.Write(state);
+      return;
     }
-    seat.Write(state);
+    // Every question answered: the lock comes next, with its record.
+    float mark = 0;
+    for (int p = 1; p <= kTestQuestions; ++p) mark += progress.asked[p].score;
+    AnnounceRecord(console, state, mark > kMarkCap ? kMarkCap : mark);
+    seat.Write(state, Seat::Durability::Lasting);
   };
   run.Mark = RunTest(console, settings, run.BankFileName, run.BankFile, &run.Asked, plan);
-  if (state.stage != SeatStage::Lock) {
-    // No seat told of the end: the state of the lock is made here.
-    state.stage = SeatStage::Lock;
-    state.mark = run.Mark;
-    state.record = SeatWrite::Pending;
-    state.date = console.TodayText();
-  }
+  // Never without the last answer's word, which announced the record.
+  if (state.stage != SeatStage::Lock) AnnounceRecord(console, state, run.Mark);
   FinishAtLock(console, settings, station, seat, run, state, false);
 }
 
@@ -194,7 +169,7 @@ JournalWrite JournalWriteOf(SeatWrite write) {
 // its bank has changed), or a damaged state, which only a code ends.
 void TakeUpSeat(TextConsole& console, DrawingSettings& settings, const StationSettings& station,
                 Seat& seat, Examination& run) {
-  const SeatFound found = seat.Read(EpochSeconds(console.WallClock()));
+  const SeatFound found = seat.Read(LocalSeconds(console.WallClock()));
   if (found.kind == SeatFound::Damaged) {
     ShowSeatNotice(console, settings, station.codes, SeatNotice::Damaged,
                    {Cp("Состояние места повреждено"), Cp("Место: ") + seat.ShownName(),
@@ -243,7 +218,7 @@ void TakeUpSeat(TextConsole& console, DrawingSettings& settings, const StationSe
     }
     state.stage = SeatStage::Held;
     state.held = "abandoned";
-    state.changed = EpochSeconds(console.WallClock());
+    state.changed = LocalSeconds(console.WallClock());
     seat.Write(state);
   }
   ShowSeatNotice(console, settings, station.codes, SeatNotice::Abandoned,

@@ -116,7 +116,7 @@ SeatFound Seat::Read(long long now) const {
   return found;
 }
 
-bool Seat::Write(const SeatState& state) const noexcept {
+bool Seat::Write(const SeatState& state, Durability durability) const noexcept {
   if (claim_ != Claim::Held) return false;
   try {
     const std::string next = stem_ + std::string(kSeatNewSuffix);
@@ -131,7 +131,7 @@ bool Seat::Write(const SeatState& state) const noexcept {
     }
     // The rename itself reaches the disk: a record written after a state
     // that says it is coming must never meet an older state after a crash.
-    calls_.fsync(dirFd_);
+    if (durability == Durability::Lasting) calls_.fsync(dirFd_);
     return true;
   } catch (...) {
     return false;

@@ -52,9 +52,13 @@ class Seat {
   SeatFound Read(long long now) const;
 
   // Replaces the state in one step: a new file written, flushed and renamed
-  // over the old one, the folder flushed after. False when any step failed;
-  // the old state is then as it was. Nothing without a held seat.
-  bool Write(const SeatState& state) const noexcept;
+  // over the old one. False when any step failed; the old state is then as
+  // it was. Nothing without a held seat. A state that announces a record
+  // (lasting) is flushed with the folder too, so that its rename reaches
+  // the disk before the record does; any other state lost with the rename
+  // in a power cut leaves an older one, which is safe to start from.
+  enum class Durability { Plain, Lasting };
+  bool Write(const SeatState& state, Durability durability = Durability::Plain) const noexcept;
 
   // Moves a damaged state aside (".damaged"), so that the next start finds
   // none and examctl can still show it.

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include "base/cp866.h"
 #include "base/file_bytes.h"
 
@@ -19,24 +17,12 @@ constexpr std::size_t kLongestSearch = 16 * 1024 * 1024;
 
 }  // namespace
 
-long long EpochSeconds(const WallTime& time) {
-  std::tm local{};
-  local.tm_year = time.year - 1900;
-  local.tm_mon = time.month - 1;
-  local.tm_mday = time.day;
-  local.tm_hour = time.hour;
-  local.tm_min = time.minute;
-  local.tm_sec = time.second;
-  local.tm_isdst = -1;
-  return static_cast<long long>(std::mktime(&local));
-}
-
 SeatState SeatStateOf(TextConsole& console, const Seat& seat, const Examination& run,
                       SeatStage stage) {
   SeatState state;
   state.seat = seat.Address();
   state.stage = stage;
-  state.changed = EpochSeconds(console.WallClock());
+  state.changed = LocalSeconds(console.WallClock());
   state.surname = Cp866ToUtf8(run.Surname);
   state.group = Cp866ToUtf8(run.StudyGroup);
   state.test = run.TestNumber;

@@ -14,9 +14,6 @@
 
 namespace exam {
 
-// Seconds since 1970 of a local time as the console's clock gives it.
-long long EpochSeconds(const WallTime& time);
-
 // The state of a seat at a stage, with what the run knows of the student
 // and the test so far.
 SeatState SeatStateOf(TextConsole& console, const Seat& seat, const Examination& run,

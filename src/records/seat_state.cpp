@@ -194,6 +194,18 @@ class Lines {
 
 }  // namespace
 
+long long LocalSeconds(const WallTime& time) {
+  // Days from 1970-01-01 to the date, by the proleptic Gregorian calendar.
+  const long long y = time.year - (time.month <= 2 ? 1 : 0);
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yearOfEra = y - era * 400;
+  const long long m = time.month;
+  const long long dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + time.day - 1;
+  const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const long long days = era * 146097 + dayOfEra - 719468;
+  return days * 86400 + time.hour * 3600LL + time.minute * 60LL + time.second;
+}
+
 std::string_view SeatStageName(SeatStage stage) {
   for (std::size_t i = 0; i < std::size(kStages); ++i) {
     if (kStages[i] == stage) return kStageNames[i];

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/wall_time.h"
 #include "records/answer_journal.h"
 #include "records/test_questions.h"
 
@@ -44,13 +45,14 @@ std::string_view SeatStageName(SeatStage stage);
 
 // How far the record and the journal line of a finished test got. Pending:
 // about to be written, so that a station killed meanwhile looks for it
-// before it writes it again.
+// before it writes it again. The journal's line stays pending at the lock:
+// a station started again there looks for it once more.
 enum class SeatWrite { None, Pending, Written, CloseFailed, Unconfirmed, NotWritten };
 
 struct SeatState {
   std::string seat;  // the seat's address: "10.0.0.9", "lab-pc-07:tty1"
   SeatStage stage = SeatStage::Menu;
-  long long changed = 0;  // seconds since 1970 (UTC) of the last change
+  long long changed = 0;  // the last change, as LocalSeconds
 
   // From the test on.
   std::string surname;  // UTF-8, as recorded
@@ -77,6 +79,11 @@ struct SeatState {
   // Held: why ("abandoned": the test could not go on).
   std::string held;
 };
+
+// A local date and time as seconds since 1970-01-01 00:00 of the same
+// clock (the zone's offset left out): the station never looks up its time
+// zone for a seat's state, and examctl shows it as the local time it was.
+long long LocalSeconds(const WallTime& time);
 
 // The position of the question on screen in a Test state: one after the
 // last finished.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/file_digest.h"
+#include "support/temp_dir.h"
 
 namespace exam {
 namespace {
@@ -332,6 +333,13 @@ TEST(FileDigestTest, KnownDigests) {
   }
   EXPECT_EQ(Sha256Hex(bytes), "f3a25aa93aa2fbba28d79260535bbd6a5eb0fc1c24a8b0f04e12b484c1dfe363");
   EXPECT_FALSE(FileSha256("/nonexistent/work1.dan"));
+}
+
+TEST(AnswerJournalTest, AFileIsHashedPieceByPieceAsAWhole) {
+  fixtures::TempDir dir;
+  const std::string file = dir.Write("work1.dan", std::string(1000000, 'a'));
+  EXPECT_EQ(FileSha256(file), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_FALSE(FileSha256(dir.Path()));  // a directory is no file to hash
 }
 
 }  // namespace

@@ -165,6 +165,13 @@ TEST(SeatStateTest, FileNamesAreSafeAndLeadBackToTheirSeat) {
   EXPECT_FALSE(SeatAddressOfStem("a%4"));
 }
 
+TEST(SeatStateTest, LocalSecondsCountTheCalendarsDays) {
+  EXPECT_EQ(LocalSeconds(WallTime{1970, 1, 1, 0, 0, 0, 0}), 0);
+  EXPECT_EQ(LocalSeconds(WallTime{2026, 9, 1, 10, 0, 0, 0}), 1788256800);
+  EXPECT_EQ(LocalSeconds(WallTime{2024, 2, 29, 0, 0, 0, 0}), 1709164800);
+  EXPECT_EQ(LocalSeconds(WallTime{2000, 3, 1, 23, 59, 59, 0}), 951955199);
+}
+
 TEST(SeatStateTest, TimeFactorsFromOneToThreeInHundredths) {
   const struct {
     const char* text;

@@ -45,13 +45,27 @@ struct SeatFile {
   std::string damage;  // English, when there is no state
 };
 
+// The local time a state's LocalSeconds stand for.
 std::string LocalTimeText(long long seconds) {
   const auto t = static_cast<std::time_t>(seconds);
   std::tm local{};
-  localtime_r(&t, &local);
+  gmtime_r(&t, &local);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;
+}
+
+WallTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return WallTime{local.tm_year + 1900,
+                  local.tm_mon + 1,
+                  local.tm_mday,
+                  local.tm_hour,
+                  local.tm_min,
+                  local.tm_sec,
+                  0};
 }
 
 SeatFile ReadSeatFile(const LabDir& seats, const std::string& stem) {
@@ -76,7 +90,7 @@ SeatFile ReadSeatFile(const LabDir& seats, const std::string& stem) {
   } else if (file.state->seat != file.address) {
     file.damage = Tr("it holds the state of another seat");
     file.state.reset();
-  } else if (file.state->changed > static_cast<long long>(std::time(nullptr)) + kSeatFutureSlack) {
+  } else if (file.state->changed > LocalSeconds(LocalNow()) + kSeatFutureSlack) {
     file.damage = Tr("it is dated more than a day ahead of this computer's clock");
     file.state.reset();
   }
@@ -184,13 +198,7 @@ int ResetSeat(const std::filesystem::path& dir, const std::string& address, std:
     return kExitRefused;
   }
   if (file.state && file.state->stage == SeatStage::Test) {
-    const std::string time = [] {
-      const std::time_t now = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&now, &local);
-      return IsoLocalTime(WallTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                   local.tm_hour, local.tm_min, local.tm_sec, 0});
-    }();
+    const std::string time = IsoLocalTime(LocalNow());
     const std::string line = FormatJournalLine(AbandonedEntry(*file.state, time));
     const auto lab = LabDir::Open(dir, error);
     const auto journal =
@@ -215,7 +223,7 @@ int ResetSeat(const std::filesystem::path& dir, const std::string& address, std:
   SeatState menu;
   menu.seat = address;
   menu.stage = SeatStage::Menu;
-  menu.changed = static_cast<long long>(std::time(nullptr));
+  menu.changed = LocalSeconds(LocalNow());
   // The kiosk group replaces the file later: it keeps the folder's group.
   const FileAccess access{0660, static_cast<uid_t>(-1), seats->Status().st_gid};
   if (!WriteFileAtomicallyAt(seats->Fd(), stem + std::string(kSeatStateSuffix),
