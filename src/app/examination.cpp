@@ -73,11 +73,12 @@ RecordState RecordStateOf(SeatWrite write) {
 }
 
 // The result stage from a state of the lock: the record and the journal's
-// line unless the state says they were written. The state announces both
-// before the record is written (where the journal ends, the line's time),
-// so that a station killed in between looks for them (restarted) instead
-// of writing them twice. The journal's outcome is not kept: a station
-// started again at the lock looks for the line once more.
+// line. The state announces both before the record is written (where each
+// file ends, the record's date, the line's time) and is not written again
+// for them: a station started again at the lock (restarted) looks for each
+// in its file and writes only what it does not find, so that neither is
+// ever written twice nor lost. So a test costs one state write, with the
+// folder flushed, at the moment a lab's last answers come together.
 [[noreturn]] void FinishAtLock(TextConsole& console, DrawingSettings& settings,
                                const StationSettings& station, const Seat& seat, Examination& run,
                                SeatState state, bool restarted) {
@@ -91,8 +92,9 @@ RecordState RecordStateOf(SeatWrite write) {
     run.Record =
         found ? RecordState::Written
               : AppendResultRecord(console, run.Surname, run.StudyGroup, run.TestNumber, run.Mark);
+    // Kept with the next change at the lock (a wrong code); until then a
+    // station started again looks for the record.
     state.record = SeatWriteOf(run.Record);
-    seat.Write(state);
   } else {
     run.Record = RecordStateOf(state.record);
   }
