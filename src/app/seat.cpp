@@ -29,14 +29,16 @@ bool WriteAllAt(const FileCalls& calls, int fd, const std::string& bytes) {
 
 // A file of the seat's own, created or opened without following a link
 // someone put there: such a link is removed and the file made afresh.
-int OpenOwnFile(int dirFd, const std::string& name, int flags) {
+// shared: the group may write it whatever the umask (the lock file, which
+// every account of the kiosk group opens to write).
+int OpenOwnFile(int dirFd, const std::string& name, int flags, bool shared) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = openat(dirFd, name.c_str(),
                           flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kSeatFileMode);
     if (fd >= 0) {
       struct stat st {};
       if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        fchmod(fd, kSeatFileMode);
+        if (shared && (st.st_mode & 0777) != kSeatFileMode) fchmod(fd, kSeatFileMode);
         return fd;
       }
       close(fd);
@@ -64,7 +66,7 @@ Seat::Seat(const std::string& dir, const SeatSetting& setting, const FileCalls& 
   const std::string seats = dir + "/" + std::string(kSeatsDir);
   dirFd_ = open(seats.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dirFd_ < 0) return;
-  lockFd_ = OpenOwnFile(dirFd_, stem_ + std::string(kSeatLockSuffix), O_RDWR);
+  lockFd_ = OpenOwnFile(dirFd_, stem_ + std::string(kSeatLockSuffix), O_RDWR, true);
   if (lockFd_ < 0) return;
   // A record lock, as student.rez takes: network shares carry it to the
   // server, and the kernel lets it go with the process.
@@ -121,16 +123,22 @@ bool Seat::Write(const SeatState& state, Durability durability) const noexcept {
   try {
     const std::string next = stem_ + std::string(kSeatNewSuffix);
     const std::string name = stem_ + std::string(kSeatStateSuffix);
-    const int fd = OpenOwnFile(dirFd_, next, O_WRONLY | O_TRUNC);
+    const int fd = OpenOwnFile(dirFd_, next, O_WRONLY | O_TRUNC, false);
     if (fd < 0) return false;
-    const bool written = WriteAllAt(calls_, fd, FormatSeatState(state)) && calls_.fsync(fd) == 0;
+    // Whole in the new file before the rename: a process killed at any
+    // moment leaves the old state or the new one. The kernel writes it to
+    // the disk in its time; a power cut may cost the last changes (an older
+    // state, safe to start from) or leave a file that reads as damaged,
+    // which holds the seat at a lock.
+    const bool written = WriteAllAt(calls_, fd, FormatSeatState(state));
     const bool closed = calls_.close(fd) == 0;
     if (!written || !closed || calls_.rename(dirFd_, next.c_str(), name.c_str()) != 0) {
       unlinkat(dirFd_, next.c_str(), 0);
       return false;
     }
-    // The rename itself reaches the disk: a record written after a state
-    // that says it is coming must never meet an older state after a crash.
+    // The rename reaches the disk before the record it announces does: a
+    // record written must never meet, after a power cut, the state of the
+    // test before it (which would give a second record).
     if (durability == Durability::Lasting) calls_.fsync(dirFd_);
     return true;
   } catch (...) {

@@ -51,12 +51,13 @@ class Seat {
   // since 1970), against which a state dated far ahead is damaged.
   SeatFound Read(long long now) const;
 
-  // Replaces the state in one step: a new file written, flushed and renamed
+  // Replaces the state in one step: a new file written whole and renamed
   // over the old one. False when any step failed; the old state is then as
   // it was. Nothing without a held seat. A state that announces a record
-  // (lasting) is flushed with the folder too, so that its rename reaches
-  // the disk before the record does; any other state lost with the rename
-  // in a power cut leaves an older one, which is safe to start from.
+  // (lasting) has the folder flushed after the rename, so that the rename
+  // is on the disk before the record is; any other state lost in a power
+  // cut leaves an older one, which is safe to start from, and a file the
+  // cut left half written reads as damaged, which holds the seat at a lock.
   enum class Durability { Plain, Lasting };
   bool Write(const SeatState& state, Durability durability = Durability::Plain) const noexcept;
 

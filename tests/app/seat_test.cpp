@@ -462,7 +462,9 @@ TEST_F(SeatTest, KilledAtEveryWriteNoAttemptVanishesAndNoneCountsTwice) {
     EXPECT_EQ(Records(), begun ? 1u : 0u) << "killed at write call " << n;
     EXPECT_EQ(JournalLines().size(), begun ? 1u : 0u) << "killed at write call " << n;
   }
-  EXPECT_GT(killedAt, 20);  // every state of the run was written
+  // Nine states (menu, identification, five questions, the lock, the end),
+  // each a write and a rename, and the lock's flush of the folder.
+  EXPECT_EQ(killedAt, 9 * 2 + 1);
 }
 
 }  // namespace
