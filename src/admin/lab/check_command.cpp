@@ -25,7 +25,7 @@
 #include "admin/core/visible_text.h"
 #include "admin/lab/account_probe.h"
 #include "admin/lab/lab_files.h"
-#include "admin/lab/system_groups.h"
+#include "admin/core/system_groups.h"
 #include "base/cp866.h"
 #include "base/file_bytes.h"
 #include "records/answer_journal.h"

@@ -12,7 +12,7 @@
 #include "admin/lab/codes_setup.h"
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/lab/system_groups.h"
+#include "admin/core/system_groups.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {

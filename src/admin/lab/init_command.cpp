@@ -18,14 +18,15 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/installed_files.h"
+#include "admin/core/system_groups.h"
 #include "admin/core/translation.h"
+#include "admin/core/trusted_link.h"
 #include "admin/lab/check_command.h"
 #include "admin/lab/codes_setup.h"
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/kiosk_account.h"
 #include "admin/lab/lab_files.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/lab/system_groups.h"
 #include "records/answer_journal.h"
 #include "records/menu_labels.h"
 #include "records/result_record.h"
@@ -140,19 +141,14 @@ std::string Joined(const std::vector<std::string>& names) {
 std::optional<std::string> UntrustedLink(const std::filesystem::path& dir) {
   struct stat link {};
   if (lstat(dir.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
-  const auto trusted = [](uid_t owner) { return owner == 0 || owner == geteuid(); };
-  struct stat holder {};
-  const std::filesystem::path parent = dir.parent_path();
-  const bool holderSafe =
-      stat(parent.c_str(), &holder) == 0 && trusted(holder.st_uid) &&
-      ((holder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (holder.st_mode & S_ISVTX) != 0);
-  if (trusted(link.st_uid) && holderSafe) return std::nullopt;
+  const auto maker = LinkOpenToOthers(dir, link);
+  if (!maker) return std::nullopt;
   std::error_code ignored;
   const std::filesystem::path target = std::filesystem::canonical(dir, ignored);
-  return Fill(Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: lab init "
-                 "follows no such link; give the directory itself"),
-              {dir.string(), target.empty() ? std::string("?") : target.string(),
-               UserNameOf(trusted(link.st_uid) ? holder.st_uid : link.st_uid)});
+  return Fill(
+      Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: lab init "
+         "follows no such link; give the directory itself"),
+      {dir.string(), target.empty() ? std::string("?") : target.string(), UserNameOf(*maker)});
 }
 
 // An empty results file (or answer journal), or the one there with its

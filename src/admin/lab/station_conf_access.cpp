@@ -8,7 +8,7 @@
 
 #include "admin/core/translation.h"
 #include "admin/lab/file_mode_text.h"
-#include "admin/lab/system_groups.h"
+#include "admin/core/system_groups.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
