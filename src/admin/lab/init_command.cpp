@@ -83,6 +83,27 @@ std::vector<std::string> StationFilesIn(const LabSurvey& survey) {
   return names;
 }
 
+// What the survey found of name; nothing when it was missing.
+const LabEntry* Surveyed(const LabSurvey& survey, std::string_view name) {
+  for (const auto& [present, entry] : survey.present) {
+    if (present == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::string HardLinksRefusal(const std::string& file, nlink_t links) {
+  return Fill(Tr("{1} has {2} names (hard links): its group and mode would change under the others "
+                 "too; remove it (rm {1}) or give it a copy of its own, and run lab init again"),
+              {file, std::to_string(links)});
+}
+
+std::string ReplacedRefusal(const std::string& file) {
+  return Fill(
+      Tr("{1} was replaced while lab init ran; lab init changed nothing through it: look at "
+         "what is there and run lab init again"),
+      {file});
+}
+
 // Refusals of what lab init would otherwise change through a name someone
 // else put there: a link, a FIFO or a device where a station's file
 // belongs, or a file with other names (hard links), whose group and mode
@@ -105,10 +126,7 @@ std::vector<std::string> UnsafeEntries(const LabDir& lab, const LabSurvey& surve
                                  "nothing through it: remove it (rm {1}) and run lab init again"),
                               {file, EntryTypeText(entry)}));
     } else if (entry.status.st_nlink > 1 && name != kStationSettingsFile) {
-      refusals.push_back(Fill(Tr("{1} has {2} names (hard links): its group and mode would change "
-                                 "under the others too; remove it (rm {1}) or give it a copy of "
-                                 "its own, and run lab init again"),
-                              {file, std::to_string(entry.status.st_nlink)}));
+      refusals.push_back(HardLinksRefusal(file, entry.status.st_nlink));
     }
   }
   return refusals;
@@ -151,17 +169,52 @@ std::optional<std::string> UntrustedLink(const std::filesystem::path& dir) {
       {dir.string(), target.empty() ? std::string("?") : target.string(), UserNameOf(*maker)});
 }
 
+// Opens a station's file lab init is to give the group and its mode: the
+// file the survey found, or a new one where it found none. What has come
+// in its place since (another file, or a hard link to a file elsewhere,
+// whose group and mode would change with it) is refused; the descriptor's
+// own status is what counts, never the name's.
+UniqueFd OpenSurveyedFile(const LabDir& lab, const LabSurvey& survey, std::string_view name,
+                          int flags, std::string& error) {
+  const LabEntry* before = Surveyed(survey, name);
+  const std::string file = lab.Shown(name).string();
+  if (before == nullptr && (flags & O_CREAT) != 0) flags |= O_EXCL;
+  UniqueFd fd = OpenLabFile(lab, name, flags, kResultsMode, error);
+  if (!fd) {
+    std::string ignored;
+    const auto now = before == nullptr ? InspectLabEntry(lab, name, ignored) : std::nullopt;
+    if (now && now->type == EntryType::kRegular) error = ReplacedRefusal(file);
+    return fd;
+  }
+  struct stat st {};
+  if (fstat(fd.Get(), &st) != 0) {
+    error = Reason(lab.Shown(name));
+    return {};
+  }
+  if (st.st_nlink > 1) {
+    error = HardLinksRefusal(file, st.st_nlink);
+    return {};
+  }
+  if (before != nullptr &&
+      (st.st_dev != before->status.st_dev || st.st_ino != before->status.st_ino)) {
+    error = ReplacedRefusal(file);
+    return {};
+  }
+  return fd;
+}
+
 // An empty results file (or answer journal), or the one there with its
 // lines kept.
-bool PrepareResultsFile(const LabDir& lab, std::string_view name, gid_t group, std::string& error) {
-  const UniqueFd fd = OpenLabFile(lab, name, O_WRONLY | O_CREAT, kResultsMode, error);
+bool PrepareResultsFile(const LabDir& lab, const LabSurvey& survey, std::string_view name,
+                        gid_t group, std::string& error) {
+  const UniqueFd fd = OpenSurveyedFile(lab, survey, name, O_WRONLY | O_CREAT, error);
   return fd && SetOpenFileAccess(fd.Get(), group, kResultsMode, lab.Shown(name), error);
 }
 
 // Copies the banks; banks the directory had before and the source lacks
 // stay, with the same access as the copies.
 bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
-               const LabDir& to, gid_t group, std::string& error) {
+               const LabDir& to, const LabSurvey& survey, gid_t group, std::string& error) {
   for (const auto& name : banks) {
     const auto bytes = ReadWholeFile(from / name, error);
     if (!bytes) return false;
@@ -174,10 +227,8 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
   for (int n = 1; n <= kMenuEntryCount; ++n) {
     const std::string name = BankFileNameOf(n);
     if (std::find(banks.begin(), banks.end(), name) != banks.end()) continue;
-    const auto entry = InspectLabEntry(to, name, error);
-    if (!entry) return false;
-    if (entry->type == EntryType::kMissing) continue;
-    const UniqueFd fd = OpenLabFile(to, name, O_RDONLY, 0, error);
+    if (Surveyed(survey, name) == nullptr) continue;
+    const UniqueFd fd = OpenSurveyedFile(to, survey, name, O_RDONLY, error);
     if (!fd || !SetOpenFileAccess(fd.Get(), group, kBankMode, to.Shown(name), error)) return false;
   }
   return true;
@@ -374,16 +425,18 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   }
   if (!group) group = lab->Status().st_gid;
   if (!SetOpenFileAccess(lab->Fd(), *group, kLabDirMode, dir, reason) ||
-      !CopyBanks(source, banks, *lab, *group, reason) ||
-      !PrepareResultsFile(*lab, kResultsFile, *group, reason) ||
-      !PrepareResultsFile(*lab, kAnswerJournalFile, *group, reason)) {
+      !CopyBanks(source, banks, *lab, survey, *group, reason) ||
+      !PrepareResultsFile(*lab, survey, kResultsFile, *group, reason) ||
+      !PrepareResultsFile(*lab, survey, kAnswerJournalFile, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
   for (const auto& replaced : ReplacedEntries(*lab, survey, banks)) PrintWarning(err, replaced);
   bool removedSettings = false;
   if (codes) {
     const FileAccess settings{kStationConfMode, static_cast<uid_t>(-1), *group};
-    if (!StoreLockCodes(*lab, *codes, settings, reason)) return fail(kExitFileFailed, reason);
+    if (!StoreLockCodes(*lab, *codes, LabelsKept(*lab), settings, reason)) {
+      return fail(kExitFileFailed, reason);
+    }
   } else if (unlinkat(lab->Fd(), std::string(kStationSettingsFile).c_str(), 0) == 0) {
     removedSettings = true;
   } else if (errno != ENOENT) {

@@ -1,5 +1,7 @@
 #include "admin/lab/labels_command.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -67,14 +69,22 @@ std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
   return {};
 }
 
+namespace {
+
+void PrintSettingsError(std::ostream& err, const SettingsError& error) {
+  std::string where = error.file;
+  if (error.line > 0) where.append(":").append(std::to_string(error.line));
+  PrintError(err,
+             Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error.message}));
+}
+
+}  // namespace
+
 std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
                                                std::ostream& err) {
   auto read = ReadStationSettings(dir);
   if (const auto* error = std::get_if<SettingsError>(&read)) {
-    std::string where = error->file;
-    if (error->line > 0) where.append(":").append(std::to_string(error->line));
-    PrintError(err,
-               Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error->message}));
+    PrintSettingsError(err, *error);
     return std::nullopt;
   }
   return std::get<StationSettings>(std::move(read));
@@ -93,22 +103,36 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
     return kExitRefused;
   }
   const std::filesystem::path file = dir / kStationSettingsFile;
-  if (!HasStationSettingsFile(dir)) {
+  // The codes kept and the access the new file gets come from one read of
+  // the file there, never through a link: a link swapped in would bring
+  // another lab's codes into a file the group reads.
+  std::string error;
+  const auto lab = LabDir::Open(dir, error);
+  const auto found = lab ? ReadStationConf(*lab, error) : std::nullopt;
+  if (!found) {
+    PrintError(err, error);
+    return kExitFileFailed;
+  }
+  if (!found->present) {
     PrintError(err, Fill(Tr("{1} does not exist; set the lock codes first (examctl codes set {2})"),
                          {file.string(), dir.string()}));
     return kExitFileFailed;
   }
-  auto settings = ReadSettingsFor(dir, err);
-  if (!settings) return kExitRefused;
-  settings->labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
-  std::string error;
+  auto read = ParseStationSettingsFile(found->bytes, (found->status.st_mode & S_IWOTH) != 0,
+                                       lab->Shown(kStationSettingsFile).string());
+  if (const auto* settingsError = std::get_if<SettingsError>(&read)) {
+    PrintSettingsError(err, *settingsError);
+    return kExitRefused;
+  }
+  auto& settings = std::get<StationSettings>(read);
+  settings.labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
   // The file is replaced with its owner, group and mode, so that a kiosk
   // account that reads it through its group still can.
   std::vector<std::string> ownerWarnings;
-  const auto access = StationConfAccess(dir, std::nullopt, ownerWarnings, error);
-  if (!access ||
-      !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
-                           error)) {
+  const FileAccess access = StationConfAccess(*lab, *found, std::nullopt, ownerWarnings);
+  if (!WriteFileAtomicallyAt(lab->Fd(), kStationSettingsFile,
+                             FormatStationSettings(settings.codes, settings.labels), access, file,
+                             error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
