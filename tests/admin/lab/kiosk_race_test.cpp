@@ -86,11 +86,20 @@ void PutLink(const std::filesystem::path& dir, const std::string& name,
   }
 }
 
-// The regular file name in dir, never through a link; empty otherwise.
+// The regular file's bytes, never read through a link; empty otherwise.
 std::string RegularFileBytes(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes;
   struct stat st {};
-  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return ReadFileBytes(file);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0)
+      bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return bytes;
 }
 
 TEST(KioskRaceTest, LabelsSetNeverCopiesTheCodesOfAStationConfALinkLeadsTo) {
