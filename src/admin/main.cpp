@@ -12,7 +12,7 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/translation.h"
-#include "admin/lab/check_command.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/codes_command.h"
 #include "admin/lab/init_command.h"
 #include "admin/lab/labels_command.h"

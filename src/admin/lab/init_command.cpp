@@ -21,10 +21,10 @@
 #include "admin/core/system_groups.h"
 #include "admin/core/translation.h"
 #include "admin/core/trusted_link.h"
-#include "admin/lab/check_command.h"
 #include "admin/lab/codes_setup.h"
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/kiosk_account.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/lab_files.h"
 #include "admin/lab/station_conf_access.h"
 #include "records/answer_journal.h"
@@ -327,15 +327,20 @@ void PrintKioskAccount(const std::filesystem::path& dir, gid_t group, bool group
                        std::ostream& out) {
   const std::string groupName = GroupNameOf(group);
   const bool named = groupGiven && groupName != std::to_string(group);
-  const KioskAccount account = KioskAccountNamed(named ? groupName : kDefaultAccount);
-  out << "\n"
-      << (account.exists
-              ? Tr("A kiosk account for /etc/passwd (it exists already), with the station as its "
-                   "shell:")
-              : Tr("A kiosk account for /etc/passwd (it is not there yet; choose another uid if "
-                   "needed), with the station as its shell:"))
-      << "\n  " << PasswdLine(account, group, dir, StationProgramPath()) << "\n"
-      << Tr("Automatic login on a console, with `systemctl edit getty@tty1`:") << "\n"
+  const std::string account = named ? groupName : kDefaultAccount;
+  const std::filesystem::path station = StationProgramPath();
+  if (AccountExists(account)) {
+    out << "\n"
+        << Tr("The kiosk account exists already; this gives it the group, the lab as its home and "
+              "the station as its shell:")
+        << "\n  " << UsermodCommand(account, groupName, dir, station) << "\n";
+  } else {
+    out << "\n"
+        << Tr("The kiosk account, a system account of the group with the lab as its home and the "
+              "station as its shell (useradd also gives it the /etc/shadow line login needs):")
+        << "\n  " << UseraddCommand(account, groupName, dir, station) << "\n";
+  }
+  out << Tr("Automatic login on a console, with `systemctl edit getty@tty1`:") << "\n"
       << "  [Service]\n  ExecStart=\n  " << AutologinLine(account) << "\n";
 }
 
@@ -471,7 +476,7 @@ void AddLabInitCommand(CLI::App& lab, int& status) {
       TrLater("Make DIR a station directory: the banks, an empty student.rez and answers.jsonl the "
               "group can append to, station.conf from codes asked as codes set asks, and modes "
               "that let the group change "
-              "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
+              "nothing else; prints the kiosk account's useradd and autologin lines"));
   command.add_option("DIR", options->request.dir, Tr("Lab directory (made when missing)"))
       ->required();
   CLI::Option* group =

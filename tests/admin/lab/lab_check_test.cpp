@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "admin/core/installed_files.h"
-#include "admin/lab/check_command.h"
 #include "admin/lab/init_command.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/secret_input.h"
 #include "records/station_settings.h"
 #include "support/file_fixture.h"
