@@ -17,6 +17,7 @@
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/lab/station_conf_access.h"
+#include "admin/sources/plain_forms.h"
 #include "admin/sources/source_text.h"
 #include "base/cp866.h"
 #include "records/menu_labels.h"
@@ -55,10 +56,21 @@ std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
       return {};
     case LabelProblem::kNotUtf8:
       return Fill(Tr("{1}: the label is not UTF-8 text"), {name});
-    case LabelProblem::kNotInCp866:
+    case LabelProblem::kNotInCp866: {
+      // The character itself, where a terminal can show it, beside its code.
+      const std::string shown = VisibleText(EncodeUtf8(conversion.character));
+      const std::string named = shown.find("U+") == std::string::npos
+                                    ? "'" + shown + "' (" + CodePoint(conversion.character) + ")"
+                                    : CodePoint(conversion.character);
+      if (const auto instead = SuggestedReplacement(conversion.character)) {
+        return Fill(Tr("{1}: the label holds {2}, which the station cannot show (it has no place "
+                       "in CP866); write {3} instead"),
+                    {name, named, std::string(*instead)});
+      }
       return Fill(Tr("{1}: the label holds {2}, which the station cannot show (it has no place "
                      "in CP866)"),
-                  {name, CodePoint(conversion.character)});
+                  {name, named});
+    }
     case LabelProblem::kControlCharacter:
       return Fill(Tr("{1}: the label holds the control character {2}"),
                   {name, CodePoint(conversion.character)});
@@ -97,7 +109,9 @@ std::string EntryWords(int entry, const MenuLabels& labels) {
 
 int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string& text,
                  std::ostream& out, std::ostream& err) {
-  const LabelConversion label = LabelFromUtf8(TrimBlanks(text));
+  // Typographic dashes and quotes become the plain forms bank build writes.
+  const PlainFormsResult plain = WithPlainForms(TrimBlanks(text));
+  const LabelConversion label = LabelFromUtf8(TrimBlanks(plain.text));
   if (label.problem != LabelProblem::kNone) {
     PrintError(err, LabelProblemMessage(label, entry));
     return kExitRefused;
@@ -137,6 +151,10 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
     return kExitFileFailed;
   }
   for (const auto& warning : ownerWarnings) PrintWarning(err, warning);
+  if (!plain.replaced.empty()) {
+    PrintNote(err, Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
+                        {LabelSettingName(entry), DescribeReplacements(plain.replaced)}));
+  }
   if (label.cp866.empty()) {
     out << Fill(Tr("Menu entry {1} is blank."), {std::to_string(entry)}) << "\n";
     return kExitSuccess;
