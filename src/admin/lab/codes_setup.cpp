@@ -7,9 +7,9 @@
 
 #include "admin/core/atomic_file.h"
 #include "admin/core/diagnostics.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/sources/source_text.h"
 #include "base/number_text.h"
 #include "records/station_settings.h"
 
