@@ -8,10 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "admin/core/system_groups.h"
 #include "admin/core/translation.h"
 #include "admin/core/trusted_link.h"
-#include "admin/core/visible_text.h"
 #include "base/file_bytes.h"
 #include "base/write_all.h"
 
@@ -30,22 +28,13 @@ std::string Reason(const std::filesystem::path& path, int error) {
 // server's folder, say) is refused, and a folder that turns into a link
 // after that look is not followed. -1 with the reason in error.
 int OpenOutputFolder(const std::filesystem::path& dir, std::string& error) {
-  struct stat named {};
-  int follow = O_NOFOLLOW;
-  if (lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
-    if (const auto maker = LinkOpenToOthers(dir, named)) {
-      std::error_code ignored;
-      const std::filesystem::path target = std::filesystem::canonical(dir, ignored);
-      error = Fill(
-          Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: "
-             "examctl writes nothing through it; give the folder itself"),
-          {VisibleText(dir.string()),
-           target.empty() ? std::string("?") : VisibleText(target.string()), UserNameOf(*maker)});
-      return -1;
-    }
-    follow = 0;
+  if (auto refusal = UntrustedFolderLink(dir)) {
+    error = std::move(*refusal);
+    return -1;
   }
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow);
+  struct stat named {};
+  const bool link = lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
   if (fd < 0) error = Reason(dir, errno);
   return fd;
 }

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include "admin/core/system_groups.h"
+#include "admin/core/translation.h"
+#include "admin/core/visible_text.h"
+
 namespace exam::admin {
 
 std::optional<uid_t> LinkOpenToOthers(const std::filesystem::path& path,
@@ -18,6 +22,20 @@ std::optional<uid_t> LinkOpenToOthers(const std::filesystem::path& path,
     return holder.st_uid;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> UntrustedFolderLink(const std::filesystem::path& dir) {
+  struct stat named {};
+  if (lstat(dir.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return std::nullopt;
+  const auto maker = LinkOpenToOthers(dir, named);
+  if (!maker) return std::nullopt;
+  std::error_code ignored;
+  const std::filesystem::path target = std::filesystem::canonical(dir, ignored);
+  return Fill(
+      Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: "
+         "examctl writes nothing through it; give the folder itself"),
+      {VisibleText(dir.string()), target.empty() ? std::string("?") : VisibleText(target.string()),
+       UserNameOf(*maker)});
 }
 
 }  // namespace exam::admin

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace exam::admin {
 
@@ -18,5 +19,11 @@ namespace exam::admin {
 // others may write that folder without its sticky bit. Nothing when only
 // root or the running user could have put it there.
 std::optional<uid_t> LinkOpenToOthers(const std::filesystem::path& path, const struct stat& status);
+
+// Why examctl writes nothing into the folder dir: it is a symbolic link
+// that someone other than root or the running user could have made or
+// replaced. Nothing when dir is no link, or one only they could have put
+// there.
+std::optional<std::string> UntrustedFolderLink(const std::filesystem::path& dir);
 
 }  // namespace exam::admin

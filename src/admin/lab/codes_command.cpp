@@ -28,7 +28,7 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
     }
   }
   std::string error;
-  const auto lab = LabDir::Open(dir, error);
+  const auto lab = LabDir::OpenToWrite(dir, error);
   // The labels kept and the access the new file gets come from one read
   // of the file there, never through a link.
   const auto found = lab ? ReadStationConf(*lab, error) : std::nullopt;

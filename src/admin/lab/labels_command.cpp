@@ -117,7 +117,7 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   // the file there, never through a link: a link swapped in would bring
   // another lab's codes into a file the group reads.
   std::string error;
-  const auto lab = LabDir::Open(dir, error);
+  const auto lab = LabDir::OpenToWrite(dir, error);
   const auto found = lab ? ReadStationConf(*lab, error) : std::nullopt;
   if (!found) {
     PrintError(err, error);

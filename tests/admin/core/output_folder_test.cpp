@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "admin/admin_test_support.h"
 #include "admin/core/atomic_file.h"
 #include "admin/examctl_run.h"
 #include "admin/lab_fixture.h"
+#include "records/station_settings.h"
 #include "support/file_fixture.h"
 #include "support/temp_dir.h"
 
@@ -61,18 +64,24 @@ TEST(OutputFolderTest, NoWriterFollowsALinkToItsFolderThatOthersCouldHaveMade) {
     AtomicFile piecewise;
     EXPECT_FALSE(piecewise.Open(dir / "lab/out/book.xlsx", FileAccess{}, error));
 
-    // The commands that write a page or a workbook, as a teacher runs them.
+    // The commands that write a page, a workbook or station.conf, as a
+    // teacher runs them.
     dir.Write("lab/student.rez", fixtures::LabRecord("IVANOV", "EL-12-99", 4.5F, 1));
+    dir.Write("www/station.conf", FormatStationSettings(DefaultLockCodes()));
     for (const char* command : {"report lab/student.rez -o lab/out/index.html",
-                                "results lab/student.rez --xlsx lab/out/results.xlsx"}) {
+                                "results lab/student.rez --xlsx lab/out/results.xlsx",
+                                "codes set lab/out", "labels set 9 'Моя тема' lab/out"}) {
       SCOPED_TRACE(command);
-      dir.Write("stdin.txt", "");
+      dir.Write("stdin.txt", "abc\nabc\ndef\ndef\nghi\nghi\n");
       const auto run = fixtures::RunExamctl(dir, command, fixtures::kEnglish);
       EXPECT_EQ(run.status, 2) << run.out << run.err;
       EXPECT_TRUE(Has(run.err, "examctl: error: ")) << run.err;
       EXPECT_TRUE(Has(run.err, tail)) << run.err;
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "www"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "www"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(dir.Read("www/station.conf"), FormatStationSettings(DefaultLockCodes()));
   }
 }
 
