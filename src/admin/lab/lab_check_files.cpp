@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/core/system_groups.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
