@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "admin/core/translation.h"
+#include "admin/core/trusted_link.h"
 #include "base/file_bytes.h"
 #include "base/write_all.h"
 
@@ -19,6 +20,23 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
+}
+
+// The folder a file is written in, opened as named: a folder named by a
+// symbolic link that someone other than root or the running user could
+// have made or replaced (a kiosk account's LAB/out leading to a web
+// server's folder, say) is refused, and a folder that turns into a link
+// after that look is not followed. -1 with the reason in error.
+int OpenOutputFolder(const std::filesystem::path& dir, std::string& error) {
+  if (auto refusal = UntrustedFolderLink(dir)) {
+    error = std::move(*refusal);
+    return -1;
+  }
+  struct stat named {};
+  const bool link = lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+  if (fd < 0) error = Reason(dir, errno);
+  return fd;
 }
 
 }  // namespace
@@ -82,11 +100,8 @@ bool AtomicFile::Open(const std::filesystem::path& path, const FileAccess& acces
                       std::string& error) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
   if (ownDirFd_ >= 0) close(ownDirFd_);
-  ownDirFd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (ownDirFd_ < 0) {
-    error = Reason(dir, errno);
-    return false;
-  }
+  ownDirFd_ = OpenOutputFolder(dir, error);
+  if (ownDirFd_ < 0) return false;
   return OpenAt(ownDirFd_, path.filename().string(), access, path, error);
 }
 

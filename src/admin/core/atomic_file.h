@@ -19,8 +19,9 @@ std::string ReadFailureReason(const std::filesystem::path& path, int error);
 // The bytes of a file, or nothing with the reason in error.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error);
 
-// Writes bytes to path with the given permission bits. Returns false with
-// the reason in error; path is then untouched.
+// Writes bytes to path with the given permission bits, in its folder as
+// AtomicFile::Open opens it. Returns false with the reason in error; path
+// is then untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
                          std::string& error);
 
@@ -54,7 +55,9 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
 
-  // Makes the temporary file beside path. False with the reason in error.
+  // Makes the temporary file beside path. A folder named by a symbolic
+  // link that someone other than root or the running user could have made
+  // or replaced is refused. False with the reason in error.
   bool Open(const std::filesystem::path& path, const FileAccess& access, std::string& error);
   // The same in the directory open as dirFd, which stays open until the
   // commit; shownAs names the file in messages.
