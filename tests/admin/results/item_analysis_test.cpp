@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "admin/journal/journal_reader.h"
+#include "admin/report/report_page.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
-#include "admin/results/journal_reader.h"
-#include "admin/results/report_page.h"
 #include "support/temp_dir.h"
 
 namespace exam::admin {
