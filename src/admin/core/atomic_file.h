@@ -1,6 +1,10 @@
 // Replacing a file in one step: the new bytes go to a temporary file in the
 // same directory, reach the disk, and are renamed over the old name, so a
 // crash leaves either the old file or the new one, never half of either.
+// What is replaced is a regular file, a symbolic link that leads to one or
+// to nothing (the link itself, never what it leads to), or nothing: a
+// device (/dev/null), a FIFO, a directory or a link to one of them is
+// refused with the reason, and stays as it was.
 #pragma once
 
 #include <sys/types.h>
