@@ -3,11 +3,27 @@
 // upper-case hexadecimal digits (1 is "60", 0 is "40", -0.5 is "30").
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "records/bank_reader.h"
+
 namespace exam {
+
+// The longest line a bank holds for the station: the screen's width (a
+// question line of 78 characters or more stops the station when it is shown,
+// an answer line is cut to 67; a value or weight is two digits).
+inline constexpr std::size_t kLongestBankLine = 80;
+
+// The largest bank the station can read: 100 records, each of its 13 lines
+// and 6 fields at the longest line with CR LF, and the end line. A larger
+// file is no bank, and is refused by its size before it is read.
+inline constexpr std::size_t kLargestBankFile =
+    static_cast<std::size_t>(kMaxQuestions) * kReadsPerRecord * (kLongestBankLine + 2) +
+    kEndOfQuestion.size() + 2;
+static_assert(kLargestBankFile < 1024 * 1024);
 
 inline constexpr int ValueOffset = 64;
 inline constexpr int ValueDivisor = 32;

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "base/cp866.h"
 #include "base/file_bytes.h"
 #include "records/answer_journal.h"
+#include "records/bank_format.h"
 #include "records/menu_labels.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
@@ -318,7 +320,13 @@ void LabChecker::CheckBank(int n, const MenuLabels& labels) {
   }
   const struct stat& st = entry->status;
   std::string reason;
-  if (const auto bytes = ReadLabFile(lab_, name, reason)) {
+  if (static_cast<std::uintmax_t>(st.st_size) > kLargestBankFile) {
+    findings_.Error(file, 0,
+                    WithFix(Fill(Tr("{1} bytes, larger than any bank the station can read ({2} "
+                                    "at most): it is not read"),
+                                 {std::to_string(st.st_size), std::to_string(kLargestBankFile)}),
+                            build));
+  } else if (const auto bytes = ReadLabFile(lab_, name, reason, kLargestBankFile)) {
     Diagnostics bank;
     exam::admin::CheckBank(*bytes, file, bank);
     for (const auto& d : bank.All()) {
