@@ -14,13 +14,14 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/menu_entry_words.h"
+#include "admin/core/source_text.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/lab/labels_command.h"
 #include "admin/sources/format_detection.h"
-#include "admin/sources/source_text.h"
 #include "base/file_mode.h"
 #include "records/menu_labels.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "admin/banks/layout.h"
 #include "admin/core/number_format.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/sources/plain_forms.h"
-#include "admin/sources/source_text.h"
 #include "admin/sources/text_format.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 #include "admin/results/roster.h"
 
 namespace exam::admin {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/group_key.h"
-#include "admin/results/record_reader.h"
+#include "admin/core/group_key.h"
+#include "admin/journal/record_reader.h"
 
 namespace exam::admin {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "admin/core/group_key.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
-#include "admin/results/group_key.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
 
@@ -248,6 +248,24 @@ std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions
   std::string out = ResultsCsvHeader(options);
   for (const auto& e : entries) out += ResultsCsvRow(e, options);
   return out;
+}
+
+namespace {
+
+constexpr std::array<const char*, 5> kHeader = {TrLater("Surname"), TrLater("Group"),
+                                                TrLater("Mark"), TrLater("Test"), TrLater("Date")};
+
+}  // namespace
+
+std::vector<std::string> ResultsSheetHeader() {
+  std::vector<std::string> header;
+  for (const char* name : kHeader) header.emplace_back(Tr(name));
+  return header;
+}
+
+std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& e) {
+  return {e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
+          XlsxDay{e.year, e.month, e.day}};
 }
 
 }  // namespace exam::admin

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/record_reader.h"
+#include "admin/core/sheet_writer.h"
+#include "admin/journal/record_reader.h"
 
 namespace exam::admin {
 
@@ -93,5 +94,9 @@ std::string ResultsCsvHeader(const CsvOptions& options);
 std::string ResultsCsvRow(const ResultEntry& entry, const CsvOptions& options);
 
 std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
+
+// The results sheet's header and one record's row.
+std::vector<std::string> ResultsSheetHeader();
+std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& entry);
 
 }  // namespace exam::admin

@@ -13,9 +13,9 @@
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/items_command.h"
-#include "admin/results/journal_bank_check.h"
-#include "admin/results/journal_reader.h"
+#include "admin/journal/journal_bank_check.h"
+#include "admin/journal/journal_files.h"
+#include "admin/journal/journal_reader.h"
 
 namespace exam::admin {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
-#include "admin/sources/source_text.h"
 
 namespace exam::admin {
 namespace {

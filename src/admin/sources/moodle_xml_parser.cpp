@@ -5,9 +5,9 @@
 #include <pugixml.hpp>
 
 #include "admin/core/line_index.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/sources/html_text.h"
-#include "admin/sources/source_text.h"
 #include "admin/sources/text_format.h"
 
 namespace exam::admin {

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "admin/core/line_index.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/sources/aiken_parser.h"
 #include "admin/sources/format_detection.h"
 #include "admin/sources/gift_parser.h"
 #include "admin/sources/moodle_xml_parser.h"
-#include "admin/sources/source_text.h"
 
 namespace exam::admin {
 

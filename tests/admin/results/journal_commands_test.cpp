@@ -8,8 +8,8 @@
 #include "admin/admin_test_support.h"
 #include "admin/core/number_format.h"
 #include "admin/examctl_run.h"
+#include "admin/journal/bank_key.h"
 #include "admin/lab_fixture.h"
-#include "admin/results/bank_key.h"
 
 namespace exam::admin {
 namespace {

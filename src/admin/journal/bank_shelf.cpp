@@ -1,4 +1,4 @@
-#include "admin/results/bank_shelf.h"
+#include "admin/journal/bank_shelf.h"
 
 #include "admin/core/diagnostics.h"
 #include "admin/core/translation.h"

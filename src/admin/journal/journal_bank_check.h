@@ -6,9 +6,9 @@
 #include <string>
 
 #include "admin/core/diagnostics.h"
-#include "admin/results/bank_key.h"
-#include "admin/results/bank_shelf.h"
-#include "admin/results/journal_reader.h"
+#include "admin/journal/bank_key.h"
+#include "admin/journal/bank_shelf.h"
+#include "admin/journal/journal_reader.h"
 #include "records/answer_journal.h"
 
 namespace exam::admin {

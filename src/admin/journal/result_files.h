@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 
 namespace exam::admin {
 

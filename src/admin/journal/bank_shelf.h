@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "admin/results/bank_key.h"
+#include "admin/journal/bank_key.h"
 
 namespace exam::admin {
 

@@ -1,4 +1,4 @@
-#include "admin/results/workbook.h"
+#include "admin/core/sheet_writer.h"
 
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -16,9 +16,6 @@
 
 namespace exam::admin {
 namespace {
-
-constexpr std::array<const char*, 5> kHeader = {TrLater("Surname"), TrLater("Group"),
-                                                TrLater("Mark"), TrLater("Test"), TrLater("Date")};
 
 // Characters, for a column's width: one for every UTF-8 character.
 double Width(const std::string& utf8) {
@@ -154,24 +151,6 @@ bool SheetWriter::Finish(const std::string& path, std::string& error) {
     return false;
   }
   return CopyOutput(b.file, path, error);
-}
-
-bool WriteResultsXlsx(const std::vector<ResultEntry>& entries, const std::string& path,
-                      std::string& error) {
-  SheetWriter sheet(ResultsSheetHeader());
-  for (const auto& e : entries) sheet.Row(ResultsSheetRow(e));
-  return sheet.Finish(path, error);
-}
-
-std::vector<std::string> ResultsSheetHeader() {
-  std::vector<std::string> header;
-  for (const char* name : kHeader) header.emplace_back(Tr(name));
-  return header;
-}
-
-std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& e) {
-  return {e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
-          XlsxDay{e.year, e.month, e.day}};
 }
 
 bool WriteSheetXlsx(const std::vector<std::string>& header,

@@ -1,4 +1,4 @@
-#include "admin/results/journal_bank_check.h"
+#include "admin/journal/journal_bank_check.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "admin/results/report_page.h"
+#include "admin/report/report_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
+#include "admin/core/group_key.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/bank_key.h"
-#include "admin/results/group_key.h"
+#include "admin/journal/bank_key.h"
 #include "admin/results/record_summary.h"
 
 namespace exam::admin {

@@ -1,4 +1,4 @@
-#include "admin/results/group_key.h"
+#include "admin/core/group_key.h"
 
 #include "admin/core/text_case.h"
 

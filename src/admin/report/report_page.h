@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "admin/core/group_key.h"
+#include "admin/journal/record_reader.h"
+#include "admin/report/report_texts.h"
 #include "admin/results/gradebook.h"
-#include "admin/results/group_key.h"
 #include "admin/results/items_analysis.h"
-#include "admin/results/record_reader.h"
 #include "admin/results/record_summary.h"
-#include "admin/results/report_texts.h"
 
 namespace exam::admin {
 

@@ -1,4 +1,4 @@
-#include "admin/results/result_files.h"
+#include "admin/journal/result_files.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "admin/core/file_chunks.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/results/damage_reasons.h"
+#include "admin/journal/damage_reasons.h"
 
 namespace exam::admin {
 namespace {

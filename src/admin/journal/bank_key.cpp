@@ -1,4 +1,4 @@
-#include "admin/results/bank_key.h"
+#include "admin/journal/bank_key.h"
 
 #include "admin/banks/station_read.h"
 #include "admin/core/atomic_file.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "exam/exam_test_support.h"
 #include "records/bank_lines.h"
+#include "support/numbered_questions.h"
+#include "support/scripted_console.h"
 
 namespace exam {
 namespace {

@@ -1,4 +1,4 @@
-#include "admin/results/check_command.h"
+#include "admin/results/results_check_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -15,10 +15,10 @@
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/items_command.h"
+#include "admin/journal/journal_files.h"
+#include "admin/journal/result_files.h"
 #include "admin/results/name_folding.h"
 #include "admin/results/record_table.h"
-#include "admin/results/result_files.h"
 #include "admin/results/roster.h"
 #include "records/result_record.h"
 
@@ -109,7 +109,7 @@ class MixtureFinder {
 
 }  // namespace
 
-int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream& err) {
+int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::ostream& err) {
   // Marks as the locale writes numbers, as in every table on the terminal.
   const char point = LocaleDecimalPoint();
   ResultFiles files;
@@ -320,9 +320,9 @@ int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream
   return kExitRefused;
 }
 
-void AddCheckCommand(CLI::App& results, int& status) {
+void AddResultsCheckCommand(CLI::App& results, int& status) {
   struct Options {
-    CheckRequest request;
+    ResultsCheckRequest request;
     SelectionOptions selection;
   };
   auto options = std::make_shared<Options>();
@@ -339,7 +339,7 @@ void AddCheckCommand(CLI::App& results, int& status) {
       ->type_name("FILE");
   AddSelectionOptions(command, options->selection);
   command.callback([options, &status] {
-    CheckRequest request = options->request;
+    ResultsCheckRequest request = options->request;
     request.test = options->selection.Test();
     request.group = options->selection.Group();
     status = RunResultsCheck(request, std::cout, std::cerr);

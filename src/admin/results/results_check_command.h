@@ -17,7 +17,7 @@ class App;
 
 namespace exam::admin {
 
-struct CheckRequest {
+struct ResultsCheckRequest {
   std::vector<std::string> results = {"student.rez"};
   std::optional<std::string> roster;
   std::optional<std::string> journal;
@@ -28,9 +28,9 @@ struct CheckRequest {
 // The findings on out, one a line under a heading for each kind. Exit
 // status 0 when there is nothing to look at, 1 otherwise, 2 when a file
 // cannot be read.
-int RunResultsCheck(const CheckRequest& request, std::ostream& out, std::ostream& err);
+int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::ostream& err);
 
 // The command and its options, under results; the exit status goes to status.
-void AddCheckCommand(CLI::App& results, int& status);
+void AddResultsCheckCommand(CLI::App& results, int& status);
 
 }  // namespace exam::admin

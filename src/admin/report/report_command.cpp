@@ -1,4 +1,4 @@
-#include "admin/results/report_command.h"
+#include "admin/report/report_command.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -16,13 +16,13 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/results/bank_shelf.h"
+#include "admin/journal/bank_shelf.h"
+#include "admin/journal/journal_bank_check.h"
+#include "admin/journal/journal_files.h"
+#include "admin/journal/result_files.h"
+#include "admin/report/report_page.h"
+#include "admin/report/report_texts.h"
 #include "admin/results/items_analysis.h"
-#include "admin/results/items_command.h"
-#include "admin/results/journal_bank_check.h"
-#include "admin/results/report_page.h"
-#include "admin/results/report_texts.h"
-#include "admin/results/result_files.h"
 #include "admin/results/roster.h"
 #include "records/answer_journal.h"
 

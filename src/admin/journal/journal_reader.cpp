@@ -1,4 +1,4 @@
-#include "admin/results/journal_reader.h"
+#include "admin/journal/journal_reader.h"
 
 #include <simdjson.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "admin/core/file_chunks.h"
+#include "admin/core/group_key.h"
 #include "admin/core/text_case.h"
-#include "admin/results/group_key.h"
 
 namespace exam::admin {
 namespace {

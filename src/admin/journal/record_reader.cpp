@@ -1,4 +1,4 @@
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 
 #include <array>
 #include <cstdint>

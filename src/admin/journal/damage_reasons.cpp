@@ -1,4 +1,4 @@
-#include "admin/results/damage_reasons.h"
+#include "admin/journal/damage_reasons.h"
 
 #include <regex>
 #include <string_view>

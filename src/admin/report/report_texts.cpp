@@ -1,4 +1,4 @@
-#include "admin/results/report_texts.h"
+#include "admin/report/report_texts.h"
 
 #include "admin/core/translation.h"
 

@@ -1,14 +1,12 @@
-// The results as an Excel workbook (libxlsxwriter): marks and test numbers
-// as numbers, dates as dates, surnames and groups as text that is never a
-// formula, a header row, column widths and an autofilter.
+// Sheets as Excel workbooks (libxlsxwriter): numbers as numbers, dates as
+// dates, texts as text that is never a formula, a header row, column widths
+// and an autofilter.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "admin/results/record_reader.h"
 
 namespace exam::admin {
 
@@ -49,14 +47,5 @@ class SheetWriter {
 bool WriteSheetXlsx(const std::vector<std::string>& header,
                     const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
                     std::string& error);
-
-// The results sheet's header and one record's row.
-std::vector<std::string> ResultsSheetHeader();
-std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& entry);
-
-// Writes the workbook to path ("-": standard output), replacing the file
-// in one step. Returns false with the reason in error.
-bool WriteResultsXlsx(const std::vector<ResultEntry>& entries, const std::string& path,
-                      std::string& error);
 
 }  // namespace exam::admin

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 #include "records/answer_journal.h"
 
 namespace exam::admin {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 #include "app/record_append.h"
 #include "base/cp866.h"
 
