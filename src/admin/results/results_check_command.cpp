@@ -18,6 +18,7 @@
 #include "admin/journal/journal_files.h"
 #include "admin/journal/result_files.h"
 #include "admin/results/name_folding.h"
+#include "admin/results/near_names.h"
 #include "admin/results/record_table.h"
 #include "admin/results/roster.h"
 #include "records/result_record.h"
@@ -120,6 +121,10 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
   if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
     return status;
   }
+  // The students a record not on the list was likely meant for, found
+  // without comparing it with everyone.
+  std::optional<NearNames> nearStudents;
+  if (roster) nearStudents.emplace(*roster);
   std::optional<JournalLog> journal;
   if (request.journal) {
     journal = ReadJournalFile(*request.journal, err);
@@ -170,7 +175,7 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
         takenInGroup[FoldedName(e.group)].insert(e.test);
       } else if (matches.empty()) {
         std::vector<std::string> likely;
-        for (std::size_t k : LikelyStudents(*roster, e.surname, e.group)) {
+        for (std::size_t k : nearStudents->Likely(e.surname, e.group)) {
           likely.push_back(StudentText(roster->students[k]));
         }
         std::string line = place + ": " + RecordText(e, point);
