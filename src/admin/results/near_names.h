@@ -30,8 +30,15 @@ class NearNames {
 
  private:
   const Roster& roster_;
+  std::vector<std::u32string> keys_;                  // the surname keys' characters
   std::vector<std::vector<std::size_t>> studentsOf_;  // by surname key, in roster order
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> variants_;  // hash, key; sorted
+  // The hash of a text, and the key it comes from times 4 plus how many
+  // characters were left out; sorted.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> variants_;
+  // Where each hash's variants begin, plus one (0: an empty slot), by the
+  // hash's low bits, open addressing.
+  std::vector<std::uint32_t> slots_;
+  std::uint64_t mask_ = 0;
 };
 
 }  // namespace exam::admin
