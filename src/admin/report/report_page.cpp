@@ -263,6 +263,7 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
 
 void WriteTestSection(int test, const ReportResults& results, const ReportResults::Test* entries,
                       const std::vector<std::uint32_t>& order,
+                      const std::vector<std::uint32_t>& groupOrder,
                       const std::vector<const TestItems*>& items, const ReportTexts& t,
                       const std::function<void(std::string_view)>& write) {
   static const ReportResults::Test kNone;
@@ -274,20 +275,24 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
          "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
   if (r.groups.size() > 1) out += StatisticsRow(t.allGroups, r.all, t);
+  std::map<std::string, std::pair<std::string, const ReportResults::Marks*>> listed;
   for (const auto& [key, marks] : r.groups) {
-    out += StatisticsRow(results.ShownGroup(key), marks, t);
+    std::string shown = results.ShownGroup(key);
+    std::string listing = ListingKey(shown, key);
+    listed.emplace(std::move(listing), std::make_pair(std::move(shown), &marks));
   }
+  for (const auto& [listing, group] : listed) out += StatisticsRow(group.first, *group.second, t);
   out += "</tbody>\n</table>\n" + Histogram(r.all.tally.Statistics(), t) + "\n</div>\n";
 
   std::vector<const ReportResults::Row*> sorted;
   sorted.reserve(r.rows.size());
   for (const auto& row : r.rows) sorted.push_back(&row);
-  // Group by group (by GroupKey), each under the name it is shown with
-  // above, and by surname within a group.
+  // Group by group (by GroupKey), in the order and under the names of the
+  // table above, and by surname within a group.
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [&order](const ReportResults::Row* a, const ReportResults::Row* b) {
-                     return std::tie(order[a->group], order[a->surname]) <
-                            std::tie(order[b->group], order[b->surname]);
+                   [&order, &groupOrder](const ReportResults::Row* a, const ReportResults::Row* b) {
+                     return std::tie(groupOrder[a->group], order[a->surname]) <
+                            std::tie(groupOrder[b->group], order[b->surname]);
                    });
   out += "<h3>" + Escaped(t.students) + "</h3>\n<table class=\"students\">\n<thead><tr><th>" +
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
@@ -306,28 +311,57 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   write(out + "</section>\n");
 }
 
+bool HasNotes(const Gradebook& book) {
+  const auto noted = [](const GradebookRow& r) { return !r.notes.empty(); };
+  return std::any_of(book.rows.begin(), book.rows.end(), noted) ||
+         std::any_of(book.notListed.begin(), book.notListed.end(), noted);
+}
+
+// What results check finds about the row's student, beside the marks.
+std::string NotesCell(const GradebookRow& r) {
+  if (r.notes.empty()) return "<td></td>";
+  std::string out = "<td><ul class=\"flags\">";
+  for (const auto& note : r.notes) out += "<li>" + Escaped(note) + "</li>";
+  return out + "</ul></td>";
+}
+
+// The tests someone of the rows has a result for.
+std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
+  std::set<int> tests;
+  for (const GradebookRow* r : rows) {
+    for (const auto& [test, mark] : r->marks) tests.insert(test);
+  }
+  return tests;
+}
+
 // One table per group of the class list, then the records of students not
-// on it; a cell without a result is marked, not left blank.
+// on it; a cell without a result on a test the group took is marked, not
+// left blank, and one of a test the group never took stays blank.
 std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
+  const bool withNotes = HasNotes(book);
+  const std::string notesHead = withNotes ? "<th>" + Escaped(t.notes) + "</th>" : "";
   std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
   if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
   for (int test : book.tests) {
     head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
   }
-  head += "</tr></thead>\n";
-  auto row = [&](const GradebookRow& r) {
+  head += notesHead + "</tr></thead>\n";
+  auto row = [&](const GradebookRow& r, const std::set<int>& taken) {
     std::string out = "<tr>" + TextCell(r.surname);
     if (book.hasFirstName) out += TextCell(r.firstName);
     for (int test : book.tests) {
       const auto mark = r.marks.find(test);
-      out += mark == r.marks.end() ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
-                                   : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+      out += mark != r.marks.end()  ? Cell(Fixed(mark->second, 2, t.decimalPoint), true)
+             : taken.contains(test) ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
+                                    : "<td></td>";
     }
+    if (withNotes) out += NotesCell(r);
     return out + "</tr>\n";
   };
   auto table = [&](const std::vector<const GradebookRow*>& rows) {
     std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
-    for (const GradebookRow* r : rows) out += row(*r);
+    const std::set<int> taken = TestsTaken(rows);
+    for (const GradebookRow* r : rows) out += row(*r, taken);
     return out + "</tbody>\n</table>\n";
   };
   std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
@@ -352,7 +386,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     for (int test : book.tests) {
       withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
     }
-    withGroup += "</tr></thead>\n<tbody>\n";
+    withGroup += notesHead + "</tr></thead>\n<tbody>\n";
     for (const GradebookRow* r : rows) {
       withGroup += "<tr>" + TextCell(r->surname) + TextCell(r->group);
       for (int test : book.tests) {
@@ -360,6 +394,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
         withGroup += mark == r->marks.end() ? "<td></td>"
                                             : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
       }
+      if (withNotes) withGroup += NotesCell(*r);
       withGroup += "</tr>\n";
     }
     out += withGroup + "</tbody>\n</table>\n";
@@ -403,7 +438,7 @@ void ReportResults::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.tally.Add(e.mark);
   test.all.counts.Add(e.mark);
-  const std::string key = GroupKey(e.group);
+  const std::string key = keys_.Of(e.group);
   Marks& group = test.groups[key];
   group.tally.Add(e.mark);
   group.counts.Add(e.mark);
@@ -417,8 +452,25 @@ ReportResults& ReportResults::operator=(const std::vector<ResultEntry>& entries)
   return *this;
 }
 
+void ReportResults::ListGroup(const std::string& spelling) {
+  spellings_[GroupKey(spelling)].List(spelling);
+}
+
 std::string ReportResults::ShownGroup(const std::string& key) const {
   return spellings_.at(key).MostUsed();
+}
+
+std::vector<std::uint32_t> ReportResults::GroupOrder() const {
+  std::map<std::string, std::uint32_t> listed;  // by ListingKey, each group's name
+  for (const auto& [key, spellings] : spellings_) {
+    if (const auto name = nameIndex_.find(key); name != nameIndex_.end()) {
+      listed.emplace(ListingKey(spellings.MostUsed(), key), name->second);
+    }
+  }
+  std::vector<std::uint32_t> order(names_.size());
+  std::uint32_t place = 0;
+  for (const auto& [listing, name] : listed) order[name] = place++;
+  return order;
 }
 
 std::vector<std::uint32_t> ReportResults::NameOrder() const {
@@ -451,10 +503,11 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
     itemsOf[i.test].push_back(&i);
   }
   const std::vector<std::uint32_t> order = input.results.NameOrder();
+  const std::vector<std::uint32_t> groupOrder = input.results.GroupOrder();
   for (const auto& [test, items] : itemsOf) {
     const auto r = results.find(test);
-    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order, items,
-                     t, write);
+    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order,
+                     groupOrder, items, t, write);
   }
   if (itemsOf.empty()) write("<p>" + Escaped(t.noResults) + "</p>\n");
   write("</body>\n</html>\n");

@@ -26,7 +26,9 @@ struct GradebookRow {
   std::string firstName;
   std::string group;
   std::string identity;
-  std::map<int, float> marks;  // by test; a test without a result has none
+  std::map<int, float> marks;          // by test; a test without a result has none
+  std::optional<std::size_t> student;  // its place among the roster's students
+  std::vector<std::string> notes;      // what results check finds about it, for the report
 };
 
 struct Gradebook {

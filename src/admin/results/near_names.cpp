@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "admin/results/name_folding.h"
+#include "admin/core/name_folding.h"
 #include "base/cp866.h"
 
 namespace exam::admin {
