@@ -323,7 +323,8 @@ int main(int argc, char** argv) {
     f.command = c.name;
     std::vector<double> seconds, rss;
     for (int round = 0; round < o.rounds; ++round) {
-      if (o.verbose) std::cout << "  " << records << " round " << round + 1 << ": " << c.name << "\n";
+      if (o.verbose)
+        std::cout << "  " << records << " round " << round + 1 << ": " << c.name << "\n";
       const Run r =
           Measure(c.argv, directory, o.cpu, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}}, c.status);
       seconds.push_back(r.seconds);

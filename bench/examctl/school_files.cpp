@@ -230,8 +230,8 @@ namespace {
 // Surnames of two to four syllables: many thousands, and many near one
 // another, as in a large school.
 constexpr std::array<const char*, 24> kSyllables = {
-    "ИВ", "АН", "ОВ", "ПЕТ", "РО", "СИ", "ДО", "КУЗ", "НЕЦ", "МО", "ЗО", "ЛЕ",
-    "БЕ", "ДЕВ", "КО", "ТОВ", "ВОЛ", "КА", "ЯН", "ЁР", "ШИ", "ЛО", "МИН", "ГУ"};
+    "ИВ", "АН",  "ОВ", "ПЕТ", "РО",  "СИ", "ДО", "КУЗ", "НЕЦ", "МО", "ЗО",  "ЛЕ",
+    "БЕ", "ДЕВ", "КО", "ТОВ", "ВОЛ", "КА", "ЯН", "ЁР",  "ШИ",  "ЛО", "МИН", "ГУ"};
 constexpr std::u32string_view kSlipLetters = U"АЕИОУЫЯКЛМНРСТ";
 
 std::u32string Characters(std::string_view utf8) {
@@ -307,7 +307,8 @@ bool WriteRosterFiles(const RosterShape& shape, const std::filesystem::path& dir
     const int day = random.Below(250);
     const std::string date = Date(day);
     // "mm-dd-yyyy", as the station writes it.
-    const std::string written = date.substr(5, 2) + "-" + date.substr(8, 2) + "-" + date.substr(0, 4);
+    const std::string written =
+        date.substr(5, 2) + "-" + date.substr(8, 2) + "-" + date.substr(0, 4);
     results.Write(FormatResultRecord(Utf8ToCp866(s.surname), Utf8ToCp866(s.group),
                                      1 + random.Below(kBanks),
                                      static_cast<float>(random.Below(21)) / 4, written));
