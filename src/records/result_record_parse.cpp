@@ -156,6 +156,9 @@ RecordFields Combine(const Head& head, const Tail& tail, std::size_t lines) {
 
 std::variant<RecordFields, RecordError> ParseResultRecordFields(
     std::span<const std::string_view> lines) {
+  if (!lines.empty() && lines[0].size() > kLongestResultLine) {
+    return RecordError{std::string(kResultLineTooLong)};
+  }
   if (lines.empty() || AllSpaces(lines[0])) return RecordError{"a blank line"};
   const std::string_view text = lines[0];
   auto head = ParseHead(text);

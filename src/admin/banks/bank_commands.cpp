@@ -216,7 +216,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   bool errors = false;
   for (const auto& file : files) {
     std::string error;
-    const auto bytes = ReadInput(file, error);
+    const auto bytes = ReadBankFile(file, error);
     if (!bytes) {
       PrintError(err, error);
       unreadable = true;
@@ -239,7 +239,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
 
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadInput(file, error);
+  const auto bytes = ReadBankFile(file, error);
   if (!bytes) {
     PrintError(err, error);
     return kExitFileFailed;
