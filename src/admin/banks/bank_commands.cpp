@@ -7,6 +7,7 @@
 
 #include "admin/banks/answer_order.h"
 #include "admin/banks/checker.h"
+#include "admin/banks/key_checks.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"
@@ -206,6 +207,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, InputName(file), diagnostics);
+    CheckAnswerKeys(*bytes, InputName(file), diagnostics);
     if (file != kStandardStreamName && IsWritableByOthers(file)) {
       diagnostics.Warning(file, 0,
                           Tr("any user can change this bank (a student could rewrite its "

@@ -120,7 +120,7 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   EXPECT_NE(writable.out.find("work3.dan: warning: any user can change this bank"),
             std::string::npos)
       << writable.out;
-  EXPECT_EQ(writable.out.find("work1.dan: warning"), std::string::npos) << writable.out;
+  EXPECT_EQ(writable.out.find("work1.dan: warning: any user"), std::string::npos) << writable.out;
 
   const auto gift = Examctl(dir, "bank show work1.dan --format gift");
   EXPECT_EQ(gift.status, 0) << gift.err;
