@@ -66,6 +66,12 @@ _examctl() {
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--group --journal --banks --help" -- "$cur"))
           fi ;;
+        regrade)
+          if [[ $prev == --bank ]]; then _filedir dan
+          elif [[ $prev == --journal ]]; then _filedir jsonl
+          elif [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--bank --journal -o --output --force --help" -- "$cur"))
+          else _filedir rez; fi ;;
         check)
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--roster --journal --test --group --help" -- "$cur"))
@@ -78,7 +84,7 @@ _examctl() {
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --summary --test --group --help" -- "$cur"))
           else
-            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student check grid" -- "$cur"))
+            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student regrade check grid" -- "$cur"))
             _filedir rez
           fi ;;
       esac ;;

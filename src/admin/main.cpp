@@ -19,6 +19,7 @@
 #include "admin/results/check_command.h"
 #include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
+#include "admin/results/regrade_command.h"
 #include "admin/results/report_command.h"
 #include "admin/results/results_command.h"
 #include "admin/results/student_command.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   AddCheckCommand(results, status);
   AddGridCommand(results, status);
   AddStudentCommand(results, status);
+  AddRegradeCommand(results, status);
   AddReportCommand(app, status);
 
   CLI::App& codes = AddCommandGroup(app, "codes", TrLater("The console lock's codes"));
