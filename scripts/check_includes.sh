@@ -14,7 +14,7 @@ declare -A allowed=(
   [records]="base"
   [exam]="records ui console base"
   [app]="exam records ui console base"
-  [admin]="records base"
+  [admin]="exam ui console records base"
 )
 
 failed=0

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "admin/banks/bank_commands.h"
+#include "admin/banks/proof_command.h"
 #include "admin/core/cli_translation.h"
 #include "admin/core/command_line.h"
 #include "admin/core/command_options.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   AddBankBuildCommand(bank, status);
   AddBankCheckCommand(bank, status);
   AddBankShowCommand(bank, status);
+  AddBankProofCommand(bank, status);
 
   CLI::App& results = AddResultsCommand(app, status);
   AddItemsCommand(results, status);

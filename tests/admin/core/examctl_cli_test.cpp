@@ -153,13 +153,14 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
   };
   const Case cases[] = {
       {"bank bild x.gift",
-       "'bild' is not a command of 'examctl bank' (build, check, show); did "
+       "'bild' is not a command of 'examctl bank' (build, check, show, proof); did "
        "you mean 'build'?"},
       {"reslts",
        "'reslts' is not a command of 'examctl' (bank, results, report, codes, lab, labels); did "
        "you mean 'results'?"},
-      {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
-      {"bank", "'examctl bank' needs a command: build, check, show"},
+      {"bank frobnicate",
+       "'frobnicate' is not a command of 'examctl bank' (build, check, show, proof)"},
+      {"bank", "'examctl bank' needs a command: build, check, show, proof"},
       {"--frob",
        "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, "
        "codes, lab, labels"},
