@@ -6,6 +6,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/banks/bank_commands.h"
+#include "admin/banks/proof_command.h"
 #include "support/bank_fixture.h"
 
 namespace exam::admin {
@@ -72,6 +73,14 @@ TEST(HostileBankTest, NoControlCharacterReachesTheTerminal) {
   const Output checked = Check(path);
   EXPECT_EQ(ControlIn(checked.out), "") << checked.out;
   EXPECT_EQ(ControlIn(checked.err), "") << checked.err;
+  for (const ProofOutput output : {ProofOutput::Text, ProofOutput::Html}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBankProof({path, output, std::nullopt}, out, err), 0) << err.str();
+    EXPECT_EQ(ControlIn(out.str()), "");
+    EXPECT_EQ(ControlIn(err.str()), "") << err.str();
+    // The station shows them as the symbols of their codes, and so does the proof.
+    EXPECT_TRUE(Has(out.str(), "←[2J←]0;title• 1")) << out.str().substr(0, 400);
+  }
 }
 
 TEST(HostileBankTest, ABankEndingInsideAQuestionIsAnErrorAtItsLine) {
