@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "admin/results/journal_reader.h"
+#include "admin/journal/journal_reader.h"
 #include "admin/results/regrade.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

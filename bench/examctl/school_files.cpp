@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "admin/results/bank_key.h"
+#include "admin/journal/bank_key.h"
 #include "base/cp866.h"
 #include "records/answer_journal.h"
 #include "records/result_record.h"

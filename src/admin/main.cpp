@@ -17,11 +17,11 @@
 #include "admin/lab/codes_command.h"
 #include "admin/lab/init_command.h"
 #include "admin/lab/labels_command.h"
-#include "admin/results/check_command.h"
+#include "admin/report/report_command.h"
 #include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
 #include "admin/results/regrade_command.h"
-#include "admin/results/report_command.h"
+#include "admin/results/results_check_command.h"
 #include "admin/results/results_command.h"
 #include "admin/results/student_command.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
   CLI::App& results = AddResultsCommand(app, status);
   AddItemsCommand(results, status);
-  AddCheckCommand(results, status);
+  AddResultsCheckCommand(results, status);
   AddGridCommand(results, status);
   AddStudentCommand(results, status);
   AddRegradeCommand(results, status);

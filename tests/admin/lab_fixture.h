@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/bank_key.h"
+#include "admin/journal/bank_key.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
 #include "records/answer_journal.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "admin/sources/source_text.h"
+#include "admin/core/source_text.h"
 
 namespace exam::admin::fixtures {
 

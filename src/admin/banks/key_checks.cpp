@@ -7,9 +7,9 @@
 #include "admin/banks/layout.h"
 #include "admin/banks/station_read.h"
 #include "admin/core/number_format.h"
+#include "admin/core/source_text.h"
 #include "admin/core/text_case.h"
 #include "admin/core/translation.h"
-#include "admin/sources/source_text.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"
 

@@ -7,8 +7,8 @@
 
 #include "admin/core/atomic_file.h"
 #include "admin/core/diagnostics.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
-#include "admin/sources/source_text.h"
 #include "base/number_text.h"
 #include "records/station_settings.h"
 

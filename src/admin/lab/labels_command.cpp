@@ -12,10 +12,11 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/menu_entry_words.h"
+#include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/sources/source_text.h"
 #include "base/cp866.h"
 #include "records/menu_labels.h"
 
@@ -78,11 +79,6 @@ std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
     return std::nullopt;
   }
   return std::get<StationSettings>(std::move(read));
-}
-
-std::string EntryWords(int entry, const MenuLabels& labels) {
-  const std::string entryText = Cp866ToUtf8(MenuEntryText(entry, labels));
-  return std::string(TrimBlanks(entryText));
 }
 
 int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string& text,

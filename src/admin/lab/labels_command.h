@@ -36,10 +36,6 @@ int RunLabelsShow(const std::filesystem::path& dir, std::ostream& out, std::ostr
 // The settings of the station in dir, or nothing with the reason on err.
 std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir, std::ostream& err);
 
-// The words of menu entry 1 to 12 in UTF-8, without the spaces around
-// them; empty for a blank entry.
-std::string EntryWords(int entry, const MenuLabels& labels);
-
 // The commands and their options, under labels; the exit status goes to
 // status.
 void AddLabelsSetCommand(CLI::App& labels, int& status);

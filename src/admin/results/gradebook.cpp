@@ -4,8 +4,8 @@
 #include <set>
 #include <tuple>
 
+#include "admin/core/name_folding.h"
 #include "admin/core/text_case.h"
-#include "admin/results/name_folding.h"
 
 namespace exam::admin {
 namespace {
@@ -42,7 +42,7 @@ void GradebookBuilder::FillMarks(std::vector<GradebookRow>& rows, const Chosen& 
 void GradebookBuilder::TypedRows::Add(const ResultEntry& e, Attempt attempt) {
   const auto key = std::make_pair(FoldedName(e.group), FoldedName(e.surname));
   auto [at, added] = index.try_emplace(key, rows.size());
-  if (added) rows.push_back({e.surname, {}, e.group, {}, {}});
+  if (added) rows.push_back({e.surname, {}, e.group, {}, {}, {}, {}});
   Choose(chosen, at->second, e, attempt);
 }
 
@@ -76,7 +76,7 @@ GradebookBuilder::GradebookBuilder(const Roster* roster, const GradebookRequest&
       const RosterStudent& s = roster->students[k];
       if (s.groupKeys.front() != g || (groupKey_ && !InGroup(s, *groupKey_))) continue;
       rowOf_[k] = book_.rows.size();
-      book_.rows.push_back({s.surname, s.firstName, s.Group(), s.identity, {}});
+      book_.rows.push_back({s.surname, s.firstName, s.Group(), s.identity, {}, k, {}});
     }
   }
 }

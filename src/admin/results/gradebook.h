@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 #include "admin/results/roster.h"
 
 namespace exam::admin {
@@ -26,7 +26,9 @@ struct GradebookRow {
   std::string firstName;
   std::string group;
   std::string identity;
-  std::map<int, float> marks;  // by test; a test without a result has none
+  std::map<int, float> marks;          // by test; a test without a result has none
+  std::optional<std::size_t> student;  // its place among the roster's students
+  std::vector<std::string> notes;      // what results check finds about it, for the report
 };
 
 struct Gradebook {

@@ -11,11 +11,11 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
+#include "admin/core/sheet_writer.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
+#include "admin/journal/result_files.h"
 #include "admin/results/record_table.h"
-#include "admin/results/result_files.h"
-#include "admin/results/workbook.h"
 
 namespace exam::admin {
 namespace {

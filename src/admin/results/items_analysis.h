@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "admin/results/bank_key.h"
+#include "admin/journal/bank_key.h"
 #include "records/answer_journal.h"
 
 namespace exam::admin {

@@ -1,7 +1,6 @@
 #include "admin/results/items_command.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -11,81 +10,12 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
 #include "admin/core/translation.h"
-#include "admin/results/bank_shelf.h"
-#include "admin/results/damage_reasons.h"
+#include "admin/journal/bank_shelf.h"
+#include "admin/journal/journal_files.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
-#include "admin/results/journal_bank_check.h"
 
 namespace exam::admin {
-
-std::filesystem::path DirectoryOf(const std::string& journal) {
-  const std::filesystem::path parent = std::filesystem::path(journal).parent_path();
-  return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
-namespace {
-
-// The journal's lines to line, the damaged ones to damagedLine as well as
-// reported on err once the file is read.
-bool ReadJournalLines(const std::string& path, const std::function<void(const JournalLine&)>& line,
-                      const std::function<void(const DamagedLine&)>& damagedLine,
-                      std::ostream& err) {
-  Diagnostics damaged;
-  std::string error;
-  const bool read = ForEachJournalLine(
-      path,
-      {line,
-       [&](const DamagedLine& d) {
-         if (damagedLine) damagedLine(d);
-         damaged.Warning(
-             path, d.line,
-             Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
-       }},
-      error);
-  if (!read) {
-    PrintError(err, error);
-    return false;
-  }
-  PrintDiagnostics(damaged, err);
-  return true;
-}
-
-}  // namespace
-
-bool ReadJournalFile(const std::string& path, const std::function<void(const JournalEntry&)>& entry,
-                     std::ostream& err) {
-  return ReadJournalLines(
-      path, [&entry](const JournalLine& line) { entry(line.entry); }, nullptr, err);
-}
-
-std::optional<JournalLog> ReadJournalFile(const std::string& path, std::ostream& err) {
-  JournalLog log;
-  if (!ReadJournalLines(
-          path, [&log](const JournalLine& line) { log.entries.push_back(line); },
-          [&log](const DamagedLine& d) { log.damaged.push_back(d); }, err)) {
-    return std::nullopt;
-  }
-  return log;
-}
-
-bool ReadJournalWithBanks(const std::string& path, BankShelf& shelf, std::ostringstream& held,
-                          const std::function<void(const JournalEntry&)>& entry,
-                          std::ostream& err) {
-  Diagnostics denied;
-  const auto line = [&](const JournalLine& l) {
-    if (!DeniedByBank(l.entry, l.line, shelf, path, denied) && entry) entry(l.entry);
-  };
-  if (!ReadJournalLines(path, line, nullptr, err)) return false;
-  PrintHeld(held, err);
-  PrintDiagnostics(denied, err);
-  return true;
-}
-
-void PrintHeld(std::ostringstream& held, std::ostream& err) {
-  err << held.str();
-  held.str({});
-}
 
 int RunResultsItems(const ItemsRequest& request, std::ostream& out, std::ostream& err) {
   // What the banks say goes out in its place after the journal's messages.

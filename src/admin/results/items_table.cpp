@@ -6,7 +6,7 @@
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/bank_key.h"
+#include "admin/journal/bank_key.h"
 #include "admin/results/record_table.h"
 
 namespace exam::admin {

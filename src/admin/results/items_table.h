@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "admin/core/sheet_writer.h"
 #include "admin/results/items_analysis.h"
-#include "admin/results/workbook.h"
 
 namespace exam::admin {
 

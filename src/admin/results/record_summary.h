@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/group_key.h"
-#include "admin/results/record_reader.h"
+#include "admin/core/group_key.h"
+#include "admin/journal/record_reader.h"
 
 namespace exam::admin {
 
@@ -51,6 +51,7 @@ class SummaryTally {
   };
   std::map<int, Test> tests_;
   std::map<std::string, GroupSpellings> spellings_;  // of every test
+  GroupKeys keys_;
 };
 
 std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint = '.');

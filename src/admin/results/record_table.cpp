@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "admin/core/group_key.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
-#include "admin/results/group_key.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
 
@@ -85,14 +85,13 @@ std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
 std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
 
 ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
-  // Groups are stored with Latin letters in capitals and Cyrillic ones as
-  // typed: both sides are folded.
+  // Groups are typed at the station in many ways: both sides are folded.
   if (filter.group) group_ = GroupKey(*filter.group);
 }
 
 bool ResultsSelection::Matches(const ResultEntry& e) const {
   if (test_ && e.test != *test_) return false;
-  return !group_ || GroupKey(e.group) == *group_;
+  return !group_ || keys_.Of(e.group) == *group_;
 }
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
@@ -248,6 +247,24 @@ std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions
   std::string out = ResultsCsvHeader(options);
   for (const auto& e : entries) out += ResultsCsvRow(e, options);
   return out;
+}
+
+namespace {
+
+constexpr std::array<const char*, 5> kHeader = {TrLater("Surname"), TrLater("Group"),
+                                                TrLater("Mark"), TrLater("Test"), TrLater("Date")};
+
+}  // namespace
+
+std::vector<std::string> ResultsSheetHeader() {
+  std::vector<std::string> header;
+  for (const char* name : kHeader) header.emplace_back(Tr(name));
+  return header;
+}
+
+std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& e) {
+  return {e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
+          XlsxDay{e.year, e.month, e.day}};
 }
 
 }  // namespace exam::admin

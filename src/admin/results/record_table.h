@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/record_reader.h"
+#include "admin/core/group_key.h"
+#include "admin/core/sheet_writer.h"
+#include "admin/journal/record_reader.h"
 
 namespace exam::admin {
 
 struct ResultsFilter {
   std::optional<int> test;
-  std::optional<std::string> group;  // UTF-8; Latin and Cyrillic letters match in either case
+  std::optional<std::string> group;  // UTF-8; matched by GroupKey
 };
 
 // A filter made ready for matching record after record.
@@ -23,7 +25,8 @@ class ResultsSelection {
 
  private:
   std::optional<int> test_;
-  std::optional<std::string> group_;  // folded
+  std::optional<std::string> group_;  // its GroupKey
+  mutable GroupKeys keys_;            // of the records' groups
 };
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
@@ -93,5 +96,9 @@ std::string ResultsCsvHeader(const CsvOptions& options);
 std::string ResultsCsvRow(const ResultEntry& entry, const CsvOptions& options);
 
 std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
+
+// The results sheet's header and one record's row.
+std::vector<std::string> ResultsSheetHeader();
+std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& entry);
 
 }  // namespace exam::admin

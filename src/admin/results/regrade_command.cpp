@@ -17,9 +17,9 @@
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/bank_key.h"
-#include "admin/results/bank_shelf.h"
-#include "admin/results/items_command.h"
+#include "admin/journal/bank_key.h"
+#include "admin/journal/bank_shelf.h"
+#include "admin/journal/journal_files.h"
 #include "admin/results/regrade.h"
 #include "records/file_digest.h"
 

@@ -15,12 +15,12 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
+#include "admin/core/sheet_writer.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
 #include "admin/core/unique_fd.h"
+#include "admin/journal/result_files.h"
 #include "admin/results/record_summary.h"
-#include "admin/results/result_files.h"
-#include "admin/results/workbook.h"
 #include "base/write_all.h"
 
 namespace exam::admin {

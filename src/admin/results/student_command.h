@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/results/bank_shelf.h"
+#include "admin/journal/bank_shelf.h"
 #include "records/answer_journal.h"
 
 namespace CLI {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <memory>
 
-#include "admin/sources/source_text.h"
+#include "admin/core/source_text.h"
 
 namespace exam::admin {
 namespace {

@@ -1,7 +1,7 @@
 #include "admin/sources/text_format.h"
 
+#include "admin/core/source_text.h"
 #include "admin/sources/html_text.h"
-#include "admin/sources/source_text.h"
 
 namespace exam::admin {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "admin/journal/journal_reader.h"
+#include "admin/report/report_page.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
-#include "admin/results/journal_reader.h"
-#include "admin/results/report_page.h"
 #include "support/temp_dir.h"
 
 namespace exam::admin {
@@ -107,9 +107,9 @@ TEST(ItemAnalysisTest, FiguresAgreeWithAnIndependentComputation) {
   const auto journal = HandMadeJournal();
   for (const auto& e : journal) bytes += FormatJournalLine(e);
   dir.Write("answers.jsonl", bytes);
-  const std::string command = "python3 '" EXAM_SOURCE_DIR "/tests/admin/results/item_figures.py' '" +
-                              (dir / "answers.jsonl").string() + "' > '" +
-                              (dir / "figures.json").string() + "'";
+  const std::string command =
+      "python3 '" EXAM_SOURCE_DIR "/tests/admin/results/item_figures.py' '" +
+      (dir / "answers.jsonl").string() + "' > '" + (dir / "figures.json").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto reference = nlohmann::json::parse(dir.Read("figures.json"));
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "admin/report/report_page.h"
 #include "admin/results/record_summary.h"
 #include "admin/results/record_table.h"
-#include "admin/results/report_page.h"
 
 namespace exam::admin {
 namespace {

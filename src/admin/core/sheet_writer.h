@@ -1,0 +1,51 @@
+// Sheets as Excel workbooks (libxlsxwriter): numbers as numbers, dates as
+// dates, texts as text that is never a formula, a header row, column widths
+// and an autofilter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace exam::admin {
+
+struct XlsxDay {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// A cell of a sheet: empty, text (stored as text, never a formula), a
+// number or a day.
+using XlsxCell = std::variant<std::monostate, std::string, double, XlsxDay>;
+
+// One sheet written row by row in libxlsxwriter's constant-memory mode:
+// each row goes to a temporary file as soon as the next begins, so a sheet
+// of any length needs the memory of one row. The header in bold, frozen
+// and filtered, then the rows, each column as wide as its texts.
+class SheetWriter {
+ public:
+  explicit SheetWriter(std::vector<std::string> header);
+  SheetWriter(const SheetWriter&) = delete;
+  SheetWriter& operator=(const SheetWriter&) = delete;
+  ~SheetWriter();
+
+  void Row(const std::vector<XlsxCell>& cells);
+  // Finishes the workbook and writes it to path ("-": standard output),
+  // replacing the file in one step. Returns false with the reason in error.
+  bool Finish(const std::string& path, std::string& error);
+
+ private:
+  struct Book;
+  std::unique_ptr<Book> book_;
+};
+
+// Writes one sheet to path ("-": standard output), replacing the file in
+// one step: the header in bold, frozen and filtered, then the rows, each
+// column as wide as its texts. Returns false with the reason in error.
+bool WriteSheetXlsx(const std::vector<std::string>& header,
+                    const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
+                    std::string& error);
+
+}  // namespace exam::admin

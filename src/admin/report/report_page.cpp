@@ -1,0 +1,516 @@
+#include "admin/report/report_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "admin/core/group_key.h"
+#include "admin/core/visible_text.h"
+#include "admin/journal/bank_key.h"
+#include "admin/results/record_summary.h"
+
+namespace exam::admin {
+namespace {
+
+constexpr std::size_t kQuestionCharacters = 120;
+
+// Print: A4 pages, each test on a page of its own, no row cut in two, the
+// table header repeated on every page a table spans.
+constexpr std::string_view kStyle = R"(
+@page { size: A4; margin: 14mm 12mm; }
+* { box-sizing: border-box; }
+body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 9.5pt;
+  color: #1a1a1a; margin: 0 auto; max-width: 190mm; padding: 8mm 4mm; }
+h1 { font-size: 17pt; margin: 0 0 2mm; }
+h2 { font-size: 14pt; margin: 0 0 3mm; padding-bottom: 1mm; border-bottom: 2px solid #2b5797; }
+h3 { font-size: 11.5pt; margin: 5mm 0 2mm; }
+p.source, p.note { color: #555; margin: 0 0 4mm; }
+section.test { margin-top: 10mm; }
+section.test:first-of-type { margin-top: 6mm; }
+table { border-collapse: collapse; width: 100%; margin-bottom: 4mm; }
+th, td { border: 1px solid #c8c8c8; padding: 0.8mm 1.6mm; text-align: left; vertical-align: top; }
+th { background: #e8eef7; font-weight: bold; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
+tr { break-inside: avoid; page-break-inside: avoid; }
+thead { display: table-header-group; }
+.overview { display: flex; gap: 6mm; align-items: flex-start; }
+.overview table { flex: 1; }
+figure { margin: 0; }
+figcaption { color: #555; font-size: 9pt; text-align: center; }
+tr.flagged td { background: #fff6e0; }
+table.items { table-layout: fixed; }
+table.items th { font-size: 8pt; }
+table.items col.num { width: 5%; } table.items col.text { width: 32%; }
+table.items col.asked { width: 7%; } table.items col.facility { width: 9%; }
+table.items col.discrimination { width: 15%; } table.items col.bars { width: 15%; }
+table.items col.missed { width: 8%; } table.items col.time { width: 9%; }
+td.n { white-space: nowrap; }
+ul.flags { color: #8a4b00; font-size: 8pt; margin: 0.5mm 0 0; padding-left: 3.5mm; }
+sup.few { color: #8a4b00; }
+.qtext { font-size: 9pt; }
+th { font-size: 9pt; }
+.right { color: #1d7a31; font-weight: bold; }
+table.gradebook td.none { background: #fde8e8; color: #a33; text-align: center; }
+@media print {
+  body { padding: 0; max-width: none; }
+  section.test { break-before: page; page-break-before: always; margin-top: 0; }
+  section.test:first-of-type { break-before: auto; page-break-before: auto; }
+}
+)";
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string Fixed(double x, int decimals, char point) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  std::string s = text;
+  if (s == "-0.00" || s == "-0") s.erase(0, 1);
+  if (point != '.') std::replace(s.begin(), s.end(), '.', point);
+  return s;
+}
+
+std::string Cell(std::string_view text, bool number = false) {
+  return std::string(number ? "<td class=\"n\">" : "<td>") + Escaped(text) + "</td>";
+}
+
+// The marks as a column chart: one bar per band of one mark, with a band
+// below 0 when there are negative marks.
+std::string Histogram(const MarkStatistics& s, const ReportTexts& t) {
+  std::vector<std::pair<std::string, int>> bands;
+  if (s.belowZero > 0) bands.push_back({"<0", s.belowZero});
+  const char* names[] = {"0–1", "1–2", "2–3", "3–4", "4–5"};
+  for (std::size_t b = 0; b < s.bands.size(); ++b) bands.push_back({names[b], s.bands[b]});
+  int largest = 1;
+  for (const auto& [name, n] : bands) largest = std::max(largest, n);
+  constexpr int kBarWidth = 30, kGap = 8, kHeight = 90, kTop = 14, kBottom = 18;
+  const int width = static_cast<int>(bands.size()) * (kBarWidth + kGap) + kGap;
+  std::string svg = "<figure><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                    std::to_string(width) + "\" height=\"" +
+                    std::to_string(kHeight + kTop + kBottom) + "\" role=\"img\" aria-label=\"" +
+                    Escaped(t.marks) + "\"><title>" + Escaped(t.marks) + "</title>";
+  svg += "<line x1=\"0\" y1=\"" + std::to_string(kTop + kHeight) + "\" x2=\"" +
+         std::to_string(width) + "\" y2=\"" + std::to_string(kTop + kHeight) +
+         "\" stroke=\"#888\"/>";
+  int x = kGap;
+  for (const auto& [name, n] : bands) {
+    const int h = static_cast<int>(std::lround(static_cast<double>(n) * kHeight / largest));
+    svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(kTop + kHeight - h) +
+           "\" width=\"" + std::to_string(kBarWidth) + "\" height=\"" + std::to_string(h) +
+           "\" fill=\"#2b5797\"/>";
+    svg += "<text x=\"" + std::to_string(x + kBarWidth / 2) + "\" y=\"" +
+           std::to_string(kTop + kHeight - h - 3) + "\" font-size=\"10\" text-anchor=\"middle\">" +
+           std::to_string(n) + "</text>";
+    svg += "<text x=\"" + std::to_string(x + kBarWidth / 2) + "\" y=\"" +
+           std::to_string(kTop + kHeight + 13) + "\" font-size=\"10\" text-anchor=\"middle\">" +
+           name + "</text>";
+    x += kBarWidth + kGap;
+  }
+  return svg + "</svg><figcaption>" + Escaped(t.marks) + "</figcaption></figure>";
+}
+
+std::string StatisticsRow(std::string_view name, const ReportResults::Marks& marks,
+                          const ReportTexts& t) {
+  const MarkStatistics s = marks.tally.Statistics();
+  const char p = t.decimalPoint;
+  return "<tr>" + Cell(name) + Cell(std::to_string(s.count), true) +
+         Cell(Fixed(s.mean, 2, p), true) + Cell(Fixed(marks.counts.Median(), 2, p), true) +
+         Cell(Fixed(s.lowest, 2, p), true) + Cell(Fixed(s.highest, 2, p), true) + "</tr>\n";
+}
+
+std::string IsoDateOf(const ReportResults::Row& e) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", e.year, e.month, e.day);
+  return text;
+}
+
+// How often each answer was chosen, one bar per answer, the right answers
+// green and ticked.
+std::string AnswerBars(const ItemFigures& f, const ReportTexts& t) {
+  constexpr int kRow = 11, kLabel = 20, kBar = 62, kWidth = kLabel + kBar + 22;
+  int largest = 1;
+  for (int k = 1; k <= 5; ++k) largest = std::max(largest, f.chosen[k]);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
+                    "\" height=\"" + std::to_string(5 * kRow + 2) +
+                    "\" role=\"img\" aria-label=\"" + Escaped(t.answers) + "\"><title>" +
+                    Escaped(t.answers) + "</title>";
+  for (int k = 1; k <= 5; ++k) {
+    const int y = (k - 1) * kRow + 1;
+    const int w = static_cast<int>(std::lround(static_cast<double>(f.chosen[k]) * kBar / largest));
+    const bool right = f.right[k];
+    svg += "<text x=\"0\" y=\"" + std::to_string(y + 8) + "\" font-size=\"9\"" +
+           (right ? " font-weight=\"bold\" fill=\"#1d7a31\"" : "") + ">" + std::to_string(k) +
+           (right ? "✓" : "") + "</text>";
+    svg += "<rect x=\"" + std::to_string(kLabel) + "\" y=\"" + std::to_string(y + 1) +
+           "\" width=\"" + std::to_string(std::max(w, 1)) + "\" height=\"" +
+           std::to_string(kRow - 3) + "\" fill=\"" + (right ? "#2e9e47" : "#9aa9bf") + "\"/>";
+    svg += "<text x=\"" + std::to_string(kLabel + std::max(w, 1) + 3) + "\" y=\"" +
+           std::to_string(y + 8) + "\" font-size=\"9\">" + std::to_string(f.chosen[k]) + "</text>";
+  }
+  return svg + "</svg>";
+}
+
+std::string FlagWords(const FlagNote& n, const ReportTexts& t) {
+  std::string answers;
+  for (int k : n.answers) answers += (answers.empty() ? "" : ", ") + std::to_string(k);
+  const auto with = [&](std::string_view words) {
+    return std::string(words) + (answers.empty() ? "" : " (" + answers + ")");
+  };
+  switch (n.flag) {
+    case ItemFlag::NobodyRight:
+      return std::string(t.nobodyRight);
+    case ItemFlag::EverybodyRight:
+      return std::string(t.everybodyRight);
+    case ItemFlag::NegativeDiscrimination:
+      return std::string(t.negativeDiscrimination);
+    case ItemFlag::DistractorNeverChosen:
+      return with(t.distractorNeverChosen);
+    case ItemFlag::PartlyRightNeverChosen:
+      return with(t.partlyRightNeverChosen);
+    case ItemFlag::RightLessThanDistractor:
+      return with(t.rightLessThanDistractor);
+    case ItemFlag::FewAttempts:
+      break;
+  }
+  return std::string(t.fewAttempts);
+}
+
+std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
+  const char p = t.decimalPoint;
+  std::string out =
+      "<h3>" + Escaped(t.items) + " — " + Escaped(VisibleText(items.bank)) + "</h3>\n";
+  out += "<p class=\"note\">" + Escaped(t.itemsNote);
+  if (!items.keyFromBank) out += " " + Escaped(t.scoresFromJournal);
+  if (items.notWritten > 0) {
+    out += " " + Escaped(t.marksNotWritten) + ": " + std::to_string(items.notWritten) + ".";
+  }
+  if (items.unconfirmed > 0) {
+    out += " " + Escaped(t.marksUnconfirmed) + ": " + std::to_string(items.unconfirmed) + ".";
+  }
+  out += "<br><span class=\"right\">✓</span> " + Escaped(t.rightAnswer) +
+         "; <sup class=\"few\">*</sup> " + Escaped(t.fewAttempts);
+  out +=
+      "</p>\n<table class=\"items\">\n<colgroup><col class=\"num\"><col class=\"text\"><col "
+      "class=\"asked\"><col class=\"facility\"><col class=\"discrimination\"><col "
+      "class=\"bars\"><col class=\"missed\"><col class=\"time\"></colgroup>\n"
+      "<thead><tr><th class=\"n\">" +
+      Escaped(t.number) + "</th><th>" + Escaped(t.question) + "</th><th class=\"n\">" +
+      Escaped(t.asked) + "</th><th class=\"n\">" + Escaped(t.facility) + "</th><th class=\"n\">" +
+      Escaped(t.discrimination) + "</th><th>" + Escaped(t.answers) + "</th><th class=\"n\">" +
+      Escaped(t.timeoutsEsc) + "</th><th class=\"n\">" + Escaped(t.medianTime) +
+      "</th></tr></thead>\n<tbody>\n";
+  std::vector<const ItemFigures*> order;
+  for (const auto& f : items.items) order.push_back(&f);
+  std::stable_sort(order.begin(), order.end(), [](const ItemFigures* a, const ItemFigures* b) {
+    return IsFlagged(*a) && !IsFlagged(*b);
+  });
+  for (const ItemFigures* f : order) {
+    std::string flags;
+    bool few = false;
+    for (const auto& n : f->flags) {
+      // Shown once under the table, and as a mark at the count.
+      if (n.flag == ItemFlag::FewAttempts) {
+        few = true;
+        continue;
+      }
+      flags += "<li>" + Escaped(FlagWords(n, t)) + "</li>";
+    }
+    out += std::string(IsFlagged(*f) ? "<tr class=\"flagged\">" : "<tr>") +
+           Cell(std::to_string(f->number), true) + "<td>" +
+           (f->text.empty() ? ""
+                            : "<div class=\"qtext\">" +
+                                  Escaped(Shortened(f->text, kQuestionCharacters)) + "</div>") +
+           (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") + "</td>" +
+           "<td class=\"n\">" + std::to_string(f->asked) +
+           (few ? "<sup class=\"few\">*</sup>" : "") + "</td>" +
+           Cell(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
+           Cell(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–", true) + "<td>" +
+           AnswerBars(*f, t) + "</td>" +
+           Cell(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
+           Cell(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+  return out;
+}
+
+void WriteTestSection(int test, const ReportResults& results, const ReportResults::Test* entries,
+                      const std::vector<std::uint32_t>& order,
+                      const std::vector<std::uint32_t>& groupOrder,
+                      const std::vector<const TestItems*>& items, const ReportTexts& t,
+                      const std::function<void(std::string_view)>& write) {
+  static const ReportResults::Test kNone;
+  const ReportResults::Test& r = entries != nullptr ? *entries : kNone;
+  std::string out =
+      "<section class=\"test\">\n<h2>" + Escaped(t.test) + " " + std::to_string(test) + "</h2>\n";
+  out += "<div class=\"overview\">\n<table class=\"summary\">\n<thead><tr><th>" + Escaped(t.group) +
+         "</th><th class=\"n\">" + Escaped(t.count) + "</th><th class=\"n\">" + Escaped(t.mean) +
+         "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
+         "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
+  if (r.groups.size() > 1) out += StatisticsRow(t.allGroups, r.all, t);
+  std::map<std::string, std::pair<std::string, const ReportResults::Marks*>> listed;
+  for (const auto& [key, marks] : r.groups) {
+    std::string shown = results.ShownGroup(key);
+    std::string listing = ListingKey(shown, key);
+    listed.emplace(std::move(listing), std::make_pair(std::move(shown), &marks));
+  }
+  for (const auto& [listing, group] : listed) out += StatisticsRow(group.first, *group.second, t);
+  out += "</tbody>\n</table>\n" + Histogram(r.all.tally.Statistics(), t) + "\n</div>\n";
+
+  std::vector<const ReportResults::Row*> sorted;
+  sorted.reserve(r.rows.size());
+  for (const auto& row : r.rows) sorted.push_back(&row);
+  // Group by group (by GroupKey), in the order and under the names of the
+  // table above, and by surname within a group.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&order, &groupOrder](const ReportResults::Row* a, const ReportResults::Row* b) {
+                     return std::tie(groupOrder[a->group], order[a->surname]) <
+                            std::tie(groupOrder[b->group], order[b->surname]);
+                   });
+  out += "<h3>" + Escaped(t.students) + "</h3>\n<table class=\"students\">\n<thead><tr><th>" +
+         Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
+         Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
+  for (const ReportResults::Row* e : sorted) {
+    out += "<tr>" + Cell(results.Name(e->surname)) +
+           Cell(results.ShownGroup(results.Name(e->group))) +
+           Cell(Fixed(e->mark, 2, t.decimalPoint), true) + Cell(IsoDateOf(*e)) + "</tr>\n";
+    if (out.size() >= 1 << 16) {
+      write(out);
+      out.clear();
+    }
+  }
+  out += "</tbody>\n</table>\n";
+  for (const TestItems* i : items) out += ItemsSection(*i, t);
+  write(out + "</section>\n");
+}
+
+bool HasNotes(const Gradebook& book) {
+  const auto noted = [](const GradebookRow& r) { return !r.notes.empty(); };
+  return std::any_of(book.rows.begin(), book.rows.end(), noted) ||
+         std::any_of(book.notListed.begin(), book.notListed.end(), noted);
+}
+
+// What results check finds about the row's student, beside the marks.
+std::string NotesCell(const GradebookRow& r) {
+  if (r.notes.empty()) return "<td></td>";
+  std::string out = "<td><ul class=\"flags\">";
+  for (const auto& note : r.notes) out += "<li>" + Escaped(note) + "</li>";
+  return out + "</ul></td>";
+}
+
+// The tests someone of the rows has a result for.
+std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
+  std::set<int> tests;
+  for (const GradebookRow* r : rows) {
+    for (const auto& [test, mark] : r->marks) tests.insert(test);
+  }
+  return tests;
+}
+
+// One table per group of the class list, then the records of students not
+// on it; a cell without a result on a test the group took is marked, not
+// left blank, and one of a test the group never took stays blank.
+std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
+  const bool withNotes = HasNotes(book);
+  const std::string notesHead = withNotes ? "<th>" + Escaped(t.notes) + "</th>" : "";
+  std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
+  if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
+  for (int test : book.tests) {
+    head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
+  }
+  head += notesHead + "</tr></thead>\n";
+  auto row = [&](const GradebookRow& r, const std::set<int>& taken) {
+    std::string out = "<tr>" + Cell(r.surname);
+    if (book.hasFirstName) out += Cell(r.firstName);
+    for (int test : book.tests) {
+      const auto mark = r.marks.find(test);
+      out += mark != r.marks.end()  ? Cell(Fixed(mark->second, 2, t.decimalPoint), true)
+             : taken.contains(test) ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
+                                    : "<td></td>";
+    }
+    if (withNotes) out += NotesCell(r);
+    return out + "</tr>\n";
+  };
+  auto table = [&](const std::vector<const GradebookRow*>& rows) {
+    std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
+    const std::set<int> taken = TestsTaken(rows);
+    for (const GradebookRow* r : rows) out += row(*r, taken);
+    return out + "</tbody>\n</table>\n";
+  };
+  std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
+                    "</h2>\n<p class=\"note\">" + Escaped(t.gradebookNote) + "</p>\n";
+  std::vector<std::string> groups;
+  std::map<std::string, std::vector<const GradebookRow*>> byGroup;
+  for (const auto& r : book.rows) {
+    if (!byGroup.contains(r.group)) groups.push_back(r.group);
+    byGroup[r.group].push_back(&r);
+  }
+  for (const auto& g : groups) {
+    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" + table(byGroup[g]);
+  }
+  if (!book.notListed.empty()) {
+    std::vector<const GradebookRow*> rows;
+    for (const auto& r : book.notListed) rows.push_back(&r);
+    out += "<h3>" + Escaped(t.notListed) + "</h3>\n";
+    // Their groups as typed, since they belong to no group of the list.
+    std::string withGroup = "<table class=\"gradebook\">\n<thead><tr><th>" + Escaped(t.surname) +
+                            "</th><th>" + Escaped(t.group) + "</th>";
+    for (int test : book.tests) {
+      withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
+    }
+    withGroup += notesHead + "</tr></thead>\n<tbody>\n";
+    for (const GradebookRow* r : rows) {
+      withGroup += "<tr>" + Cell(r->surname) + Cell(r->group);
+      for (int test : book.tests) {
+        const auto mark = r->marks.find(test);
+        withGroup += mark == r->marks.end() ? "<td></td>"
+                                            : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+      }
+      if (withNotes) withGroup += NotesCell(*r);
+      withGroup += "</tr>\n";
+    }
+    out += withGroup + "</tbody>\n</table>\n";
+  }
+  return out + "</section>\n";
+}
+
+}  // namespace
+
+void MarkCounts::Add(float mark) {
+  ++count_;
+  if (std::isnan(mark)) {
+    ++unordered_;
+  } else {
+    ++counts_[mark];
+  }
+}
+
+double MarkCounts::Median() const {
+  if (count_ == 0) return 0;
+  // The mark at a place in the ascending order.
+  auto at = [this](int place) -> float {
+    int seen = 0;
+    for (const auto& [mark, n] : counts_) {
+      seen += n;
+      if (place < seen) return mark;
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+  };
+  const int n = count_;
+  return n % 2 == 1 ? at(n / 2) : (static_cast<double>(at(n / 2 - 1)) + at(n / 2)) / 2;
+}
+
+std::uint32_t ReportResults::NameOf(const std::string& text) {
+  const auto [it, added] = nameIndex_.try_emplace(text, static_cast<std::uint32_t>(names_.size()));
+  if (added) names_.push_back(text);
+  return it->second;
+}
+
+void ReportResults::Add(const ResultEntry& e) {
+  Test& test = tests_[e.test];
+  test.all.tally.Add(e.mark);
+  test.all.counts.Add(e.mark);
+  const std::string key = keys_.Of(e.group);
+  Marks& group = test.groups[key];
+  group.tally.Add(e.mark);
+  group.counts.Add(e.mark);
+  spellings_[key].Add(e.group);
+  test.rows.push_back(Row{NameOf(e.surname), NameOf(key), e.mark, e.year, e.month, e.day});
+}
+
+ReportResults& ReportResults::operator=(const std::vector<ResultEntry>& entries) {
+  *this = ReportResults();
+  for (const auto& e : entries) Add(e);
+  return *this;
+}
+
+void ReportResults::ListGroup(const std::string& spelling) {
+  spellings_[GroupKey(spelling)].List(spelling);
+}
+
+std::string ReportResults::ShownGroup(const std::string& key) const {
+  return spellings_.at(key).MostUsed();
+}
+
+std::vector<std::uint32_t> ReportResults::GroupOrder() const {
+  std::map<std::string, std::uint32_t> listed;  // by ListingKey, each group's name
+  for (const auto& [key, spellings] : spellings_) {
+    if (const auto name = nameIndex_.find(key); name != nameIndex_.end()) {
+      listed.emplace(ListingKey(spellings.MostUsed(), key), name->second);
+    }
+  }
+  std::vector<std::uint32_t> order(names_.size());
+  std::uint32_t place = 0;
+  for (const auto& [listing, name] : listed) order[name] = place++;
+  return order;
+}
+
+std::vector<std::uint32_t> ReportResults::NameOrder() const {
+  std::vector<std::uint32_t> byText(names_.size());
+  for (std::uint32_t i = 0; i < byText.size(); ++i) byText[i] = i;
+  std::sort(byText.begin(), byText.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+  std::vector<std::uint32_t> order(names_.size());
+  for (std::uint32_t place = 0; place < byText.size(); ++place) order[byText[place]] = place;
+  return order;
+}
+
+void WriteReportPage(const ReportInput& input, const ReportTexts& t,
+                     const std::function<void(std::string_view)>& write) {
+  std::string out = "<!DOCTYPE html>\n<html lang=\"" + std::string(t.language) +
+                    "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
+                    "content=\"width=device-width, initial-scale=1\">\n<title>" +
+                    Escaped(t.title) + "</title>\n<style>" + std::string(kStyle) +
+                    "</style>\n</head>\n<body>\n<h1>" + Escaped(t.title) + "</h1>\n";
+  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) +
+         (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
+         Escaped(input.made) + "</p>\n";
+  if (input.gradebook) out += GradebookSection(*input.gradebook, t);
+  write(out);
+  const auto& results = input.results.Tests();
+  std::map<int, std::vector<const TestItems*>> itemsOf;
+  for (const auto& [test, r] : results) itemsOf[test];
+  for (const auto& i : input.items) {
+    // A test in the journal only still gets its section.
+    itemsOf[i.test].push_back(&i);
+  }
+  const std::vector<std::uint32_t> order = input.results.NameOrder();
+  const std::vector<std::uint32_t> groupOrder = input.results.GroupOrder();
+  for (const auto& [test, items] : itemsOf) {
+    const auto r = results.find(test);
+    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order,
+                     groupOrder, items, t, write);
+  }
+  if (itemsOf.empty()) write("<p>" + Escaped(t.noResults) + "</p>\n");
+  write("</body>\n</html>\n");
+}
+
+std::string ReportPage(const ReportInput& input, const ReportTexts& t) {
+  std::string page;
+  WriteReportPage(input, t, [&page](std::string_view piece) { page.append(piece); });
+  return page;
+}
+
+}  // namespace exam::admin
