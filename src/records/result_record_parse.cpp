@@ -134,7 +134,8 @@ std::variant<Tail, std::string> ParseTail(std::string_view line) {
   if (afterTest > kDateAt || !AllSpaces(line.substr(afterTest, kDateAt - afterTest))) {
     return std::string("the date does not begin in column 50");
   }
-  const std::string_view date = line.substr(kDateAt);
+  // A line may end before the date's column.
+  const std::string_view date = line.size() > kDateAt ? line.substr(kDateAt) : std::string_view{};
   if (date.size() != kDateLength || date[2] != '-' || date[5] != '-') {
     return std::string("the date is not written as mm-dd-yyyy");
   }
