@@ -16,11 +16,11 @@
 #include "app/seat_keeping.h"
 #include "app/seat_notice.h"
 #include "app/settings_stop.h"
-#include "app/start_screen.h"
 #include "base/cp866.h"
 #include "exam/administration.h"
 #include "records/file_digest.h"
 #include "records/station_settings.h"
+#include "ui/desk.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {

@@ -10,33 +10,12 @@
 #include "exam/answer_chooser.h"
 #include "exam/question_bank.h"
 #include "exam/question_draw.h"
+#include "exam/question_screen.h"
 #include "ui/frame.h"
 #include "ui/window_effects.h"
 
 namespace exam {
 namespace {
-
-// Where the answers of every question go.
-constexpr AnswerPlace kAnswerPlace{.row = 12, .column = 6};
-
-void ShowNotice(TextConsole& console, double seconds) {
-  console.SetColor(PcColor::LightMagenta, PcColor::Black);
-  console.MoveCursor(25, 1);
-  console.Write(TimeNoticeText(seconds));
-}
-
-void ShowQuestion(TextConsole& console, DrawingSettings& settings, const QuestionBank& bank,
-                  int position, int number) {
-  settings.WindowTitle = Cp("╡ ВОПРОС") + NumberText(static_cast<float>(position)) + Cp(" ╞");
-  settings.Frame = {PcColor::White, PcColor::Magenta};
-  DrawFrame(console, settings, 3, 5, 7, 75);
-  for (int l = 1; l <= 3; ++l) {
-    CenterText(console, 5, 76, l + 3, bank.QuestionText[number][l]);
-  }
-  settings.WindowTitle = Cp("╡ ОТВЕТЫ ╞");
-  settings.Frame = {PcColor::White, PcColor::Blue};
-  DrawFrame(console, settings, 10, 4, 22, 75);
-}
 
 // Blanks columns 1 to 30 of row 1, where the countdown stood.
 void ClearCountdown(TextConsole& console) {
@@ -57,11 +36,6 @@ void ShowNotCounted(TextConsole& console, DrawingSettings& settings) {
 
 }  // namespace
 
-std::string TimeNoticeText(double seconds) {
-  return Cp(" На ответ на один вопрос дается ") +
-         std::to_string(static_cast<long long>(seconds + 0.5)) + Cp(" секунд.");
-}
-
 float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName) {
   std::unique_ptr<InputFile> bankFile;
   return RunTest(console, settings, fileName, bankFile);
@@ -78,9 +52,8 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
   std::array<std::string, 11> items;
 
   CloseWindow(console, settings, kLoadingWindow);
-  ShowNotice(console, plan.secondsPerQuestion);
-  settings.Frame = {PcColor::White, PcColor::Blue};
-  settings.Mark = {PcColor::Yellow, PcColor::Cyan};
+  ShowTestNotice(console, plan.secondsPerQuestion);
+  UseTestColors(settings);
   console.Randomize(console.SecondsSinceMidnight());
 
   int first = 1;
@@ -105,7 +78,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
     const int r = drawn[position];
     ShowQuestion(console, settings, *bank, position, r);
 
-    for (int l = 1; l <= 10; ++l) items[l] = bank->AnswerText[r][l];
+    items = AnswerItemsOf(*bank, r);
     AnswerEnd end = AnswerEnd::Answer;
     const double seconds = position == plan.resumeAt && plan.resumeAt > 0 ? plan.resumeSeconds
                                                                           : plan.secondsPerQuestion;

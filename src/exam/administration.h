@@ -62,7 +62,4 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
               std::unique_ptr<InputFile>& bankFile, AskedQuestions* asked = nullptr,
               const TestPlan& plan = {});
 
-// The notice on row 25 for a given time per question (CP866).
-std::string TimeNoticeText(double seconds);
-
 }  // namespace exam

@@ -13,8 +13,20 @@ namespace {
 
 constexpr ColorPair kCountdownColors{PcColor::LightRed, PcColor::Black};
 
-void DrawItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place, int n,
-               int selection, std::span<const std::string> items) {
+// The steady moment at which the number shown next changes or the time runs
+// out, whichever comes first. Seconds are shown rounded to nearest, halves
+// to even: an even s stays up to remaining = s - 0.5 inclusive, an odd one
+// only until then. Waking at the boundary itself is early at worst; the
+// next pass then sees the change an instant later.
+double NextChange(double start, double limit, float shown) {
+  const double boundary = std::max(static_cast<double>(shown) - 0.5, 0.0);
+  return start + (limit - boundary);
+}
+
+}  // namespace
+
+void DrawAnswerItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
+                     int n, int selection, std::span<const std::string> items) {
   for (int k = 1; k <= n; ++k) {
     console.SetColor(k == selection ? settings.Mark : settings.Item);
     const auto i = static_cast<std::size_t>(k);
@@ -31,18 +43,6 @@ void DrawCountdown(TextConsole& console, float shown) {
   console.WriteLine(Cp("Осталось") + NumberText(shown) + Cp(" секунд ... "));
 }
 
-// The steady moment at which the number shown next changes or the time runs
-// out, whichever comes first. Seconds are shown rounded to nearest, halves
-// to even: an even s stays up to remaining = s - 0.5 inclusive, an odd one
-// only until then. Waking at the boundary itself is early at worst; the
-// next pass then sees the change an instant later.
-double NextChange(double start, double limit, float shown) {
-  const double boundary = std::max(static_cast<double>(shown) - 0.5, 0.0);
-  return start + (limit - boundary);
-}
-
-}  // namespace
-
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
                  int count, std::span<const std::string> items, AnswerEnd* end, double seconds) {
   AnswerEnd ignored = AnswerEnd::Answer;
@@ -55,7 +55,7 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
 
   int selection = 1;
   while (true) {
-    DrawItems(console, settings, place, n, selection, items);
+    DrawAnswerItems(console, settings, place, n, selection, items);
 
     KeyText key;
     float remaining = 0;

@@ -26,7 +26,6 @@
 #include "admin/lab/lab_files.h"
 #include "admin/lab/labels_command.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/lab/system_groups.h"
 #include "base/cp866.h"
 #include "records/answer_journal.h"
 #include "records/seat_state.h"
@@ -149,7 +148,7 @@ std::string SeatShown(const SeatSetting& setting) {
 // Appends the line to the lab's journal under the stations' lock.
 bool AppendJournalLine(const std::filesystem::path& dir, const std::string& line,
                        std::string& error) {
-  const auto lab = LabDir::Open(dir, error);
+  const auto lab = LabDir::OpenToWrite(dir, error);
   if (!lab) return false;
   UniqueFd fd = OpenLabFile(*lab, kAnswerJournalFile, O_WRONLY | O_APPEND, 0, error);
   if (fd.Get() < 0) return false;
@@ -238,13 +237,30 @@ int ResetSeat(const std::filesystem::path& dir, const std::string& address, std:
 
 int ChangeSeatSetting(const LabSeatRequest& request, std::ostream& out, std::ostream& err) {
   const std::filesystem::path file = request.dir / kStationSettingsFile;
-  if (!HasStationSettingsFile(request.dir)) {
+  // The codes and labels kept and the access the new file gets come from
+  // one read of the file there, never through a link, as labels set reads it.
+  std::string error;
+  const auto lab = LabDir::OpenToWrite(request.dir, error);
+  const auto found = lab ? ReadStationConf(*lab, error) : std::nullopt;
+  if (!found) {
+    PrintError(err, error);
+    return kExitFileFailed;
+  }
+  if (!found->present) {
     PrintError(err, Fill(Tr("{1} does not exist; set the lock codes first (examctl codes set {2})"),
                          {file.string(), request.dir.string()}));
     return kExitFileFailed;
   }
-  auto settings = ReadSettingsFor(request.dir, err);
-  if (!settings) return kExitRefused;
+  auto read = ParseStationSettingsFile(found->bytes, (found->status.st_mode & S_IWOTH) != 0,
+                                       lab->Shown(kStationSettingsFile).string());
+  if (const auto* settingsError = std::get_if<SettingsError>(&read)) {
+    std::string where = settingsError->file;
+    if (settingsError->line > 0) where.append(":").append(std::to_string(settingsError->line));
+    PrintError(err, Fill(Tr("{1}: {2} (the station will not start with it)"),
+                         {where, settingsError->message}));
+    return kExitRefused;
+  }
+  auto* settings = &std::get<StationSettings>(read);
   const std::string address = SeatAddressNamed(settings->seats, request.seat);
   if (!IsSeatAddress(address)) {
     PrintError(err, Fill(Tr("{1} is neither a seat's name in {2} nor a seat's address"),
@@ -294,12 +310,11 @@ int ChangeSeatSetting(const LabSeatRequest& request, std::ostream& out, std::ost
                : Fill(Tr("Seat {1} keeps its state again."), {VisibleText(address)});
   }
   PutSeatSetting(settings->seats, seat);
-  std::string error;
   std::vector<std::string> ownerWarnings;
-  const auto access = StationConfAccess(request.dir, std::nullopt, ownerWarnings, error);
-  if (!access ||
-      !WriteFileAtomically(
-          file, FormatStationSettings(settings->codes, settings->labels, settings->seats), *access,
+  const FileAccess access = StationConfAccess(*lab, *found, std::nullopt, ownerWarnings);
+  if (!WriteFileAtomicallyAt(
+          lab->Fd(), kStationSettingsFile,
+          FormatStationSettings(settings->codes, settings->labels, settings->seats), access, file,
           error)) {
     PrintError(err, error);
     return kExitFileFailed;
@@ -326,45 +341,6 @@ bool PrepareSeatsDir(const LabDir& lab, gid_t group, std::string& error) {
     return false;
   }
   return SetOpenFileAccess(fd.Get(), group, kSeatsDirMode, lab.Shown(name), error);
-}
-
-void CheckSeatsDir(const LabDir& lab, Diagnostics& findings) {
-  const std::string name(kSeatsDir);
-  const std::string shown = lab.Shown(name).string();
-  const std::string groupName = GroupNameOf(lab.Status().st_gid);
-  const std::string install = "install -d -o root -g " + groupName + " -m 2770 " + shown;
-  std::string ignored;
-  const auto entry = InspectLabEntry(lab, name, ignored);
-  if (!entry) return;
-  if (entry->type == EntryType::kMissing) {
-    findings.Note(shown, 0,
-                  Fill(Tr("missing: the stations keep no seat states, so a lock or an interrupted "
-                          "test ends with the station's process (fix: {1})"),
-                       {install}));
-    return;
-  }
-  if (entry->type != EntryType::kDirectory) {
-    findings.Warning(shown, 0,
-                     Fill(Tr("{1}, not a folder: the stations keep no seat states (fix: remove "
-                             "it, then {2})"),
-                          {EntryTypeText(*entry), install}));
-    return;
-  }
-  const struct stat& st = entry->status;
-  const mode_t groupRights =
-      st.st_gid == lab.Status().st_gid ? (st.st_mode >> 3) & 7 : st.st_mode & 7;
-  if (groupRights != 7) {
-    findings.Warning(shown, 0,
-                     Fill(Tr("its group {1} cannot make and replace files in it: the stations "
-                             "keep no seat states (fix: chgrp {1} {2} && chmod 2770 {2})"),
-                          {groupName, shown}));
-  }
-  if ((st.st_mode & S_IWOTH) != 0) {
-    findings.Warning(shown, 0,
-                     Fill(Tr("every user can write it, and so forge a seat's state or hold a "
-                             "seat (fix: chmod o-w {1})"),
-                          {shown}));
-  }
 }
 
 int RunLabSeats(const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {

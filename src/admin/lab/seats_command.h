@@ -18,7 +18,6 @@ class App;
 
 namespace exam::admin {
 
-class Diagnostics;
 class LabDir;
 
 // The seats folder: the kiosk group makes, replaces and locks the seats'
@@ -28,11 +27,6 @@ inline constexpr mode_t kSeatsDirMode = 02770;
 // Makes DIR/seats (or gives the one there the group and mode), never
 // through a link.
 bool PrepareSeatsDir(const LabDir& lab, gid_t group, std::string& error);
-
-// lab check's findings about DIR/seats: missing (a lab made before, which
-// runs without seats: how to add it), not a folder, or one the group
-// cannot use.
-void CheckSeatsDir(const LabDir& lab, Diagnostics& findings);
 
 // Lists every seat: those with a state in DIR/seats (damaged ones with the
 // reason) and those station.conf names.

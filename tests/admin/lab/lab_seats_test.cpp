@@ -11,8 +11,8 @@
 #include <csignal>
 #include <sstream>
 
-#include "admin/lab/check_command.h"
 #include "admin/lab/init_command.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/labels_command.h"
 #include "admin/lab/seats_command.h"
 #include "admin/lab/secret_input.h"
