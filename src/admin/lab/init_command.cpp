@@ -409,7 +409,10 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
                      {dir.string(), Joined(present)}));
   }
   if (lab) {
-    const auto refusals = UnsafeEntries(*lab, survey, banks);
+    auto refusals = UnsafeEntries(*lab, survey, banks);
+    if (std::string seats = SeatsDirRefusal(*lab); !seats.empty()) {
+      refusals.push_back(std::move(seats));
+    }
     for (const auto& refusal : refusals) PrintError(err, refusal);
     if (!refusals.empty()) return kExitRefused;
   }
