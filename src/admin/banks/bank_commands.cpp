@@ -17,6 +17,7 @@
 #include "admin/core/menu_entry_words.h"
 #include "admin/core/source_text.h"
 #include "admin/core/standard_streams.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/sources/format_detection.h"
 #include "base/file_mode.h"
@@ -67,11 +68,6 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
 
 namespace {
 
-std::string JoinedTypes(const std::vector<std::string>& types) {
-  std::string out;
-  for (const auto& type : types) out += (out.empty() ? "" : "; ") + type;
-  return out;
-}
 
 std::string_view FormatTitle(SourceFormat format) {
   switch (format) {
@@ -157,7 +153,7 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
                    "no multiple-choice question found: the {1} questions read are of types the "
                    "station cannot ask ({2})",
                    static_cast<unsigned long>(count)),
-               {std::to_string(count), JoinedTypes(types)}));
+               {std::to_string(count), Joined(types, "; ")}));
     } else if (diagnostics.HasErrors()) {
       diagnostics.Note(name, 0,
                        Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "

@@ -12,6 +12,7 @@
 #include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/sheet_writer.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/result_files.h"
@@ -41,11 +42,6 @@ std::vector<std::string> NameCells(const Gradebook& book, const GradebookRow& ro
   return cells;
 }
 
-std::size_t Width(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 std::string GradebookTable(const Gradebook& book, char decimalPoint) {
@@ -65,7 +61,7 @@ std::string GradebookTable(const Gradebook& book, char decimalPoint) {
   for (const auto& row : book.notListed) add(row);
   std::vector<std::size_t> widths(header.size());
   for (const auto& cells : lines) {
-    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], Width(cells[c]));
+    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], Utf8Characters(cells[c]));
   }
   std::string out;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -73,7 +69,7 @@ std::string GradebookTable(const Gradebook& book, char decimalPoint) {
     std::string text;
     for (std::size_t c = 0; c < lines[l].size(); ++c) {
       const std::string& cell = lines[l][c];
-      const std::string pad(widths[c] - Width(cell), ' ');
+      const std::string pad(widths[c] - Utf8Characters(cell), ' ');
       // Names to the left, marks to the right.
       text += (c > 0 ? "  " : "") + (c < names ? cell + pad : pad + cell);
     }

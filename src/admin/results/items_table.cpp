@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/bank_key.h"
@@ -22,15 +23,8 @@ std::string Fixed(double x, int decimals, char point = '.') {
 
 std::string Percent(const std::optional<double>& x) { return x ? Fixed(*x * 100, 0) + "%" : "-"; }
 
-// Counts characters, not bytes, so that Cyrillic headings line up.
-std::size_t Characters(const std::string& text) {
-  std::size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
 std::string PadLeft(std::string text, std::size_t width) {
-  const std::size_t n = Characters(text);
+  const std::size_t n = Utf8Characters(text);
   if (n < width) text.insert(0, width - n, ' ');
   return text;
 }

@@ -9,6 +9,7 @@
 
 #include "admin/core/group_key.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
@@ -16,43 +17,8 @@
 namespace exam::admin {
 namespace {
 
-// Characters on the terminal: one for every UTF-8 character here, since
-// all of them come from CP866.
-std::size_t Width(std::string_view utf8) {
-  // Every byte but the continuation bytes (10xxxxxx), eight at a time:
-  // those with the high bit set and the next one clear. The last few are
-  // gathered into one more word, the rest of it zeros.
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  const auto continuations = [](std::uint64_t word) {
-    return static_cast<std::size_t>((((word & ~(word << 1) & kHigh) >> 7) * kOnes) >> 56);
-  };
-  std::size_t n = utf8.size();
-  const char* p = utf8.data();
-  const std::size_t whole = utf8.size() / 8 * 8;
-  for (std::size_t at = 0; at < whole; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p + at, sizeof word);
-    n -= continuations(word);
-  }
-  const std::size_t rest = utf8.size() - whole;
-  std::uint64_t word = 0;
-  std::size_t at = whole;
-  if ((rest & 4) != 0) {
-    std::uint32_t four = 0;
-    std::memcpy(&four, p + at, sizeof four);
-    word = four;
-    at += 4;
-  }
-  if ((rest & 2) != 0) {
-    std::uint16_t two = 0;
-    std::memcpy(&two, p + at, sizeof two);
-    word |= static_cast<std::uint64_t>(two) << 32;
-    at += 2;
-  }
-  if ((rest & 1) != 0) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[at])) << 48;
-  return n - continuations(word);
-}
+// Characters on the terminal: all of them come from CP866.
+std::size_t Width(std::string_view utf8) { return Utf8Characters(utf8); }
 
 // text, then spaces up to width; or the spaces first.
 void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool right) {
@@ -63,26 +29,6 @@ void AppendPadded(std::string& out, std::string_view text, std::size_t width, bo
 }
 
 }  // namespace
-
-// A cell that a spreadsheet would take for a formula gets a single quote in
-// front and is quoted as a whole, as OWASP advises against CSV injection.
-std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
-  const bool inert = typedByStudent && !cell.empty() &&
-                     std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
-  if (inert) cell.insert(0, 1, '\'');
-  const bool quote =
-      inert || cell.find_first_of(std::string("\"\r\n") + delimiter) != std::string::npos;
-  if (!quote) return cell;
-  std::string out = "\"";
-  for (char c : cell) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
-}
-
-std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
 
 ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
   // Groups are stored with Latin letters in capitals and Cyrillic ones as

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/core/csv_cells.h"
 #include "admin/core/sheet_writer.h"
 #include "admin/journal/record_reader.h"
 
@@ -76,23 +77,13 @@ struct CsvOptions {
   char delimiter = ',';  // ';' writes marks with a decimal comma
 };
 
-// RFC 4180: a UTF-8 byte-order mark, a header row, CR LF line ends, cells
-// quoted when they hold the delimiter, a quote or a line end. A surname or
-// group that a spreadsheet would take for a formula (=, +, -, @, tab, CR in
-// front) gets a single quote in front; marks stay numbers.
-// One CSV cell: quoted when it holds the delimiter, a quote or a line end.
-// A cell typed by a student that a spreadsheet would take for a formula
-// (=, +, -, @, tab, CR in front) gets a single quote in front.
-std::string CsvCell(std::string cell, char delimiter, bool typedByStudent);
-
-// A mark as a CSV cell: the shortest decimal, with the decimal point given
-// (',' where the delimiter is ';').
-std::string CsvMark(float mark, char decimalPoint);
-
 // The header row (after the byte-order mark) and one record's row.
 std::string ResultsCsvHeader(const CsvOptions& options);
 std::string ResultsCsvRow(const ResultEntry& entry, const CsvOptions& options);
 
+// RFC 4180 (CsvCell): a UTF-8 byte-order mark, a header row, CR LF line
+// ends. A surname or group that a spreadsheet would take for a formula
+// gets a single quote in front; marks stay numbers.
 std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
 
 // The results sheet's header and one record's row.

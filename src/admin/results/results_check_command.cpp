@@ -13,6 +13,7 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/journal_files.h"
@@ -46,14 +47,6 @@ std::string StudentText(const RosterStudent& s) {
   return VisibleText(FullName(s)) + " " + VisibleText(s.Group());
 }
 
-std::string Joined(const std::vector<std::string>& texts, std::string_view between) {
-  std::string out;
-  for (const auto& t : texts) {
-    if (!out.empty()) out += between;
-    out += t;
-  }
-  return out;
-}
 
 // A record and a journal line of one finished test share this.
 std::string TestKey(std::string_view surname, std::string_view group, int test,
