@@ -8,7 +8,7 @@
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 #include "admin/sources/source_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
