@@ -8,6 +8,7 @@
 
 #include "admin/core/diagnostics.h"
 #include "admin/core/translation.h"
+#include "admin/journal/damage_reasons.h"
 #include "base/cp866.h"
 #include "records/result_record.h"
 
@@ -129,7 +130,7 @@ void ResultRecordReader::Take(bool atEnd) {
     const std::size_t count = atEnd ? static_cast<std::size_t>(waitingCount_) : 2;
     const auto parsed = ParseResultRecordFields(std::span<const std::string_view>(record, count));
     if (const auto* error = std::get_if<RecordError>(&parsed)) {
-      if (visitor_.damaged) visitor_.damaged(DamagedLine{waitingLine_[0], error->reason});
+      if (visitor_.damaged) visitor_.damaged(DamagedLine{waitingLine_[0], DamageReason(*error)});
     } else {
       const RecordFields& r = std::get<RecordFields>(parsed);
       used = r.lines;
