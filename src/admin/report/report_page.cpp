@@ -6,7 +6,9 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 
+#include "admin/core/columns.h"
 #include "admin/core/group_key.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/bank_key.h"
@@ -93,7 +95,7 @@ std::string Fixed(double x, int decimals, char point) {
   return s;
 }
 
-std::string Cell(std::string_view text, bool number = false) {
+std::string Td(std::string_view text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + Escaped(text) + "</td>";
 }
 
@@ -136,9 +138,9 @@ std::string StatisticsRow(std::string_view name, const ReportResults::Marks& mar
                           const ReportTexts& t) {
   const MarkStatistics s = marks.tally.Statistics();
   const char p = t.decimalPoint;
-  return "<tr>" + Cell(name) + Cell(std::to_string(s.count), true) +
-         Cell(Fixed(s.mean, 2, p), true) + Cell(Fixed(marks.counts.Median(), 2, p), true) +
-         Cell(Fixed(s.lowest, 2, p), true) + Cell(Fixed(s.highest, 2, p), true) + "</tr>\n";
+  return "<tr>" + Td(name) + Td(std::to_string(s.count), true) + Td(Fixed(s.mean, 2, p), true) +
+         Td(Fixed(marks.counts.Median(), 2, p), true) + Td(Fixed(s.lowest, 2, p), true) +
+         Td(Fixed(s.highest, 2, p), true) + "</tr>\n";
 }
 
 std::string IsoDateOf(const ReportResults::Row& e) {
@@ -239,18 +241,18 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
       flags += "<li>" + Escaped(FlagWords(n, t)) + "</li>";
     }
     out += std::string(IsFlagged(*f) ? "<tr class=\"flagged\">" : "<tr>") +
-           Cell(std::to_string(f->number), true) + "<td>" +
+           Td(std::to_string(f->number), true) + "<td>" +
            (f->text.empty() ? ""
                             : "<div class=\"qtext\">" +
                                   Escaped(Shortened(f->text, kQuestionCharacters)) + "</div>") +
            (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") + "</td>" +
            "<td class=\"n\">" + std::to_string(f->asked) +
            (few ? "<sup class=\"few\">*</sup>" : "") + "</td>" +
-           Cell(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
-           Cell(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–", true) + "<td>" +
+           Td(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
+           Td(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–", true) + "<td>" +
            AnswerBars(*f, t) + "</td>" +
-           Cell(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
-           Cell(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n";
+           Td(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
+           Td(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
   return out;
@@ -288,9 +290,8 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
          Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
   for (const ReportResults::Row* e : sorted) {
-    out += "<tr>" + Cell(results.Name(e->surname)) +
-           Cell(results.ShownGroup(results.Name(e->group))) +
-           Cell(Fixed(e->mark, 2, t.decimalPoint), true) + Cell(IsoDateOf(*e)) + "</tr>\n";
+    out += "<tr>" + Td(results.Name(e->surname)) + Td(results.ShownGroup(results.Name(e->group))) +
+           Td(Fixed(e->mark, 2, t.decimalPoint), true) + Td(IsoDateOf(*e)) + "</tr>\n";
     if (out.size() >= 1 << 16) {
       write(out);
       out.clear();
@@ -301,30 +302,48 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   write(out + "</section>\n");
 }
 
+// A table's header from its columns: numbers to the right.
+std::string HtmlHead(const std::vector<Column>& columns) {
+  std::string out = "<thead><tr>";
+  for (const Column& c : columns) {
+    out += (c.align == Align::Right ? "<th class=\"n\">" : "<th>") + Escaped(c.title) + "</th>";
+  }
+  return out + "</tr></thead>\n";
+}
+
+// A table's row from its cells: numbers with two decimals, a blank number
+// as blank (the cell given).
+std::string HtmlRow(const std::vector<Column>& columns, std::span<const Cell> row,
+                    std::string_view blank, const ReportTexts& t) {
+  std::string out = "<tr>";
+  for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c) {
+    if (columns[c].kind != CellKind::Number) {
+      out += Td(row[c].text);
+    } else if (row[c].text.empty()) {
+      out += blank;
+    } else {
+      out += Td(Fixed(row[c].number, 2, t.decimalPoint), true);
+    }
+  }
+  return out + "</tr>\n";
+}
+
 // One table per group of the class list, then the records of students not
 // on it; a cell without a result is marked, not left blank.
 std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
-  std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
-  if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
-  for (int test : book.tests) {
-    head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
-  }
-  head += "</tr></thead>\n";
-  auto row = [&](const GradebookRow& r) {
-    std::string out = "<tr>" + Cell(r.surname);
-    if (book.hasFirstName) out += Cell(r.firstName);
-    for (int test : book.tests) {
-      const auto mark = r.marks.find(test);
-      out += mark == r.marks.end() ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
-                                   : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
+  const GradebookWords words = {
+      std::string(t.surname), std::string(t.firstName), std::string(t.group),
+      [&t](int test) { return std::string(t.test) + " " + std::to_string(test); }};
+  const auto table = [&](const std::vector<const GradebookRow*>& rows, GradebookOutput output,
+                         std::string_view blank) {
+    const std::vector<Column> columns = GradebookColumns(book, output, words);
+    std::string out = "<table class=\"gradebook\">\n" + HtmlHead(columns) + "<tbody>\n";
+    for (const GradebookRow* r : rows) {
+      out += HtmlRow(columns, GradebookCells(book, output, *r).Cells(), blank, t);
     }
-    return out + "</tr>\n";
-  };
-  auto table = [&](const std::vector<const GradebookRow*>& rows) {
-    std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
-    for (const GradebookRow* r : rows) out += row(*r);
     return out + "</tbody>\n</table>\n";
   };
+  const std::string noResult = "<td class=\"none\">" + Escaped(t.noResult) + "</td>";
   std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
                     "</h2>\n<p class=\"note\">" + Escaped(t.gradebookNote) + "</p>\n";
   std::vector<std::string> groups;
@@ -334,29 +353,15 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     byGroup[r.group].push_back(&r);
   }
   for (const auto& g : groups) {
-    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" + table(byGroup[g]);
+    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" +
+           table(byGroup[g], GradebookOutput::Page, noResult);
   }
   if (!book.notListed.empty()) {
     std::vector<const GradebookRow*> rows;
     for (const auto& r : book.notListed) rows.push_back(&r);
-    out += "<h3>" + Escaped(t.notListed) + "</h3>\n";
     // Their groups as typed, since they belong to no group of the list.
-    std::string withGroup = "<table class=\"gradebook\">\n<thead><tr><th>" + Escaped(t.surname) +
-                            "</th><th>" + Escaped(t.group) + "</th>";
-    for (int test : book.tests) {
-      withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
-    }
-    withGroup += "</tr></thead>\n<tbody>\n";
-    for (const GradebookRow* r : rows) {
-      withGroup += "<tr>" + Cell(r->surname) + Cell(r->group);
-      for (int test : book.tests) {
-        const auto mark = r->marks.find(test);
-        withGroup += mark == r->marks.end() ? "<td></td>"
-                                            : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
-      }
-      withGroup += "</tr>\n";
-    }
-    out += withGroup + "</tbody>\n</table>\n";
+    out += "<h3>" + Escaped(t.notListed) + "</h3>\n" +
+           table(rows, GradebookOutput::PageNotListed, "<td></td>");
   }
   return out + "</section>\n";
 }

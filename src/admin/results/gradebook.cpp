@@ -4,7 +4,9 @@
 #include <set>
 #include <tuple>
 
+#include "admin/core/number_format.h"
 #include "admin/core/text_case.h"
+#include "admin/core/visible_text.h"
 #include "admin/results/name_folding.h"
 
 namespace exam::admin {
@@ -107,6 +109,54 @@ Gradebook GradebookBuilder::Finish() {
     book_.notListed = notListed_.Sorted();
   }
   return std::move(book_);
+}
+
+namespace {
+
+bool HasFirstName(const Gradebook& book, GradebookOutput output) {
+  return book.hasFirstName && output != GradebookOutput::PageNotListed;
+}
+
+bool HasGroup(GradebookOutput output) { return output != GradebookOutput::Page; }
+
+bool HasIdentity(const Gradebook& book, GradebookOutput output) {
+  return output == GradebookOutput::Sheet && !book.identityTitle.empty();
+}
+
+}  // namespace
+
+std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput output,
+                                     const GradebookWords& words) {
+  std::vector<Column> columns = {{words.surname, Align::Left, CellKind::Typed}};
+  if (HasFirstName(book, output))
+    columns.push_back({words.firstName, Align::Left, CellKind::Typed});
+  if (HasGroup(output)) columns.push_back({words.group, Align::Left, CellKind::Typed});
+  if (HasIdentity(book, output)) {
+    columns.push_back({VisibleText(book.identityTitle), Align::Left, CellKind::Typed});
+  }
+  for (int test : book.tests) columns.push_back({words.test(test), Align::Right, CellKind::Number});
+  return columns;
+}
+
+GradebookCells::GradebookCells(const Gradebook& book, GradebookOutput output,
+                               const GradebookRow& row) {
+  const bool page = output == GradebookOutput::Page || output == GradebookOutput::PageNotListed;
+  const auto name = [page](const std::string& text) { return page ? text : VisibleText(text); };
+  texts_.push_back(name(row.surname));
+  if (HasFirstName(book, output)) texts_.push_back(name(row.firstName));
+  if (HasGroup(output)) texts_.push_back(name(row.group));
+  if (HasIdentity(book, output)) texts_.push_back(name(row.identity));
+  const std::size_t names = texts_.size();
+  std::vector<double> marks;
+  for (int test : book.tests) {
+    const auto mark = row.marks.find(test);
+    texts_.push_back(mark == row.marks.end() ? std::string() : DecimalText(mark->second));
+    marks.push_back(mark == row.marks.end() ? 0 : static_cast<double>(mark->second));
+  }
+  // The texts are all in place: the cells can point into them.
+  for (std::size_t c = 0; c < texts_.size(); ++c) {
+    cells_.push_back(Cell{texts_[c], c < names ? 0 : marks[c - names]});
+  }
 }
 
 }  // namespace exam::admin

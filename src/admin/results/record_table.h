@@ -1,12 +1,14 @@
-// The results of "student.rez" as a table for the terminal and as CSV for
-// spreadsheets.
+// The results of "student.rez" as a table for the terminal, as CSV and as
+// a workbook, all drawn from one list of columns.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "admin/core/csv_cells.h"
+#include "admin/core/columns.h"
 #include "admin/core/sheet_writer.h"
 #include "admin/journal/record_reader.h"
 
@@ -34,43 +36,26 @@ std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
 // "2026-09-01".
 std::string IsoDate(const ResultEntry& entry);
 
-// The texts of a record's row in the table.
-struct ResultsTableRow {
-  std::string_view surname, group, mark, test, date;
-};
+// The results' columns, in the order of every output: surname, group,
+// mark, test, date.
+std::vector<Column> ResultsColumns();
 
-// The texts of a record's row, made without allocating.
-class ResultsRowTexts {
+// A record's cells, made without allocating; they point into it.
+class ResultsRowCells {
  public:
-  // Marks with decimalPoint.
-  explicit ResultsRowTexts(const ResultEntry& entry, char decimalPoint = '.');
-  ResultsTableRow Row() const { return {surname_, group_, mark(), test(), date()}; }
+  static constexpr std::size_t kColumns = 5;
+  explicit ResultsRowCells(const ResultEntry& entry);
+  ResultsRowCells(const ResultsRowCells&) = delete;
+  ResultsRowCells& operator=(const ResultsRowCells&) = delete;
+  std::span<const Cell> Cells() const { return cells_; }
 
  private:
-  std::string_view mark() const { return {mark_, markSize_}; }
-  std::string_view test() const { return {test_, testSize_}; }
-  std::string_view date() const { return {date_, dateSize_}; }
-
-  std::string_view surname_, group_;
   char mark_[64], test_[16], date_[32];
-  std::size_t markSize_ = 0, testSize_ = 0, dateSize_ = 0;
+  std::array<Cell, kColumns> cells_;
 };
 
-// The table's columns, as wide as the widest of their cells: fitted to
-// every record first, then giving the header and the rows.
-class ResultsTableLayout {
- public:
-  ResultsTableLayout();
-  void Fit(const ResultsTableRow& row);
-  std::string Header() const;
-  void AppendRow(const ResultsTableRow& row, std::string& out) const;
-
- private:
-  std::size_t surname_, group_, mark_, test_;
-};
-
-// Aligned columns: surname, group, mark, test, date; UTF-8. Marks are
-// written with decimalPoint, the locale's (LocaleDecimalPoint) on a terminal.
+// Aligned columns (ResultsColumns); UTF-8. Marks are written with
+// decimalPoint, the locale's (LocaleDecimalPoint) on a terminal.
 std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint = '.');
 
 struct CsvOptions {
