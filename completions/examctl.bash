@@ -45,7 +45,7 @@ _examctl() {
         build)
           if [[ $cur == --shuffle-answers=* ]]; then return
           elif [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --skip-unfit --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --skip-unfit -q --quiet --help" -- "$cur"))
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
           # A source of any name: its format is told from what it holds.
           else _filedir; fi ;;

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "admin/banks/answer_order.h"
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"
@@ -19,7 +19,6 @@
 #include "admin/core/standard_streams.h"
 #include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
-#include "admin/sources/format_detection.h"
 #include "base/file_mode.h"
 #include "records/menu_labels.h"
 #include "records/station_settings.h"
@@ -69,36 +68,50 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
 namespace {
 
 
-std::string_view FormatTitle(SourceFormat format) {
-  switch (format) {
-    case SourceFormat::Gift:
-      return "GIFT";
-    case SourceFormat::Aiken:
-      return "Aiken";
-    case SourceFormat::MoodleXml:
-      break;
-  }
-  return "Moodle XML";
-}
-
 // The source's format: as asked, else from the extension, else from the
 // content; with how it was chosen, for the message when nothing is found.
 struct ChosenFormat {
-  SourceFormat format;
+  const SourceFormat* format;
   std::string how;
 };
 
 std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::string_view bytes) {
-  if (request.format) return ChosenFormat{*request.format, Tr("as --format asks")};
-  if (const auto byName = FormatOfFile(request.source)) {
-    return ChosenFormat{*byName,
-                        Fill(Tr("from the extension {1}"),
-                             {std::filesystem::path(request.source).extension().string()})};
+  if (request.format != nullptr) return ChosenFormat{request.format, Tr("as --format asks")};
+  if (const auto* byName = FormatOfFile(request.source)) {
+    return ChosenFormat{byName, Fill(Tr("from the extension {1}"),
+                                     {std::filesystem::path(request.source).extension().string()})};
   }
-  if (const auto byContent = FormatOfContent(bytes)) {
-    return ChosenFormat{*byContent, Tr("from what it holds")};
+  if (const auto* byContent = FormatOfContent(bytes)) {
+    return ChosenFormat{byContent, Tr("from what it holds")};
   }
   return std::nullopt;
+}
+
+// "; 2 left out; 1 error, 3 warnings": the questions left out and the
+// messages of each severity, those that are not 0; nothing when all are.
+std::string WithCounts(const Diagnostics& diagnostics, int leftOut) {
+  std::string out;
+  if (leftOut > 0) {
+    out = "; " + Fill(TrN("{1} left out", "{1} left out", static_cast<unsigned long>(leftOut)),
+                      {std::to_string(leftOut)});
+  }
+  std::string counts;
+  const auto add = [&](const std::string& count) {
+    counts.append(counts.empty() ? "" : ", ").append(count);
+  };
+  const auto n = [&](Severity severity) {
+    return static_cast<unsigned long>(diagnostics.Count(severity));
+  };
+  if (const unsigned long errors = n(Severity::Error); errors > 0) {
+    add(Fill(TrN("{1} error", "{1} errors", errors), {std::to_string(errors)}));
+  }
+  if (const unsigned long warnings = n(Severity::Warning); warnings > 0) {
+    add(Fill(TrN("{1} warning", "{1} warnings", warnings), {std::to_string(warnings)}));
+  }
+  if (const unsigned long notes = n(Severity::Note); notes > 0) {
+    add(Fill(TrN("{1} note", "{1} notes", notes), {std::to_string(notes)}));
+  }
+  return counts.empty() ? out : out + "; " + counts;
 }
 
 }  // namespace
@@ -115,12 +128,12 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   if (!chosen) {
     PrintError(err,
                Fill(Tr("{1}: cannot tell the format: it holds neither GIFT answer blocks {...} nor "
-                       "Aiken \"ANSWER:\" lines; name it with --format gift, aiken or xml"),
-                    {name}));
+                       "Aiken \"ANSWER:\" lines; name it with --format {2}"),
+                    {name, FormatNamesInWords()}));
     return kExitRefused;
   }
   Diagnostics diagnostics;
-  SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  SourceBank source = ParseSource(*bytes, *chosen->format, name, diagnostics);
   if (request.shuffleSeed) {
     ShuffleAnswers(source, *request.shuffleSeed);
   } else if (const int first = QuestionsWithTheBestAnswerFirst(source);
@@ -138,7 +151,7 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     // Built even after errors in the source, so that all of them are shown.
     bank = WriteBank(source, name, diagnostics, writing);
   } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
-    const std::string title(FormatTitle(chosen->format));
+    const std::string title(chosen->format->title);
     if (!source.otherTypes.empty()) {
       // The format was read right: only the types are wrong.
       std::vector<std::string> types;
@@ -157,35 +170,39 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     } else if (diagnostics.HasErrors()) {
       diagnostics.Note(name, 0,
                        Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "
-                               "another format, name it with --format gift, aiken or xml"),
-                            {title, chosen->how}));
+                               "another format, name it with --format {3}"),
+                            {title, chosen->how, FormatNamesInWords()}));
     } else {
       diagnostics.Error(name, 0,
                         Fill(Tr("no multiple-choice question found: read as {1} ({2}); if it is "
-                                "written in another format, name it with --format gift, aiken or "
-                                "xml"),
-                             {title, chosen->how}));
+                                "written in another format, name it with --format {3}"),
+                             {title, chosen->how, FormatNamesInWords()}));
     }
   }
   const bool refused = !bank || diagnostics.HasErrors();
-  const int read = static_cast<int>(source.questions.size()) + OtherTypeCount(source);
   PrintDiagnostics(diagnostics, err);
-  // What was done, last, when messages were left out or questions skipped
-  // on request: the reason of a refusal may stand far above.
-  if (!diagnostics.NotKept().empty() || request.skipUnfit) {
-    const std::string outcome =
-        refused ? std::string(Tr("no bank written"))
-                : Fill(TrN("built {1} of {2} question", "built {1} of {2} questions",
-                           static_cast<unsigned long>(read)),
-                       {std::to_string(writing.written), std::to_string(read)});
-    const std::string line =
-        diagnostics.NotKept().empty() ? outcome : MessageCounts(diagnostics) + "; " + outcome;
-    err << FormatDiagnostic({name, 0, Severity::Note, line}) << '\n';
+  // What was done, last, for a source read as text: the reason of a
+  // refusal may stand far above.
+  const bool sayOutcome = !request.quiet && !FindInvalidUtf8(WithoutByteOrderMark(*bytes));
+  const std::string bankName =
+      request.output == kStandardStreamName ? std::string(Tr("<stdout>")) : request.output;
+  if (refused) {
+    if (sayOutcome) {
+      err << Fill(Tr("{1}: not written"), {bankName}) << WithCounts(diagnostics, /*leftOut=*/0)
+          << '\n';
+    }
+    return kExitRefused;
   }
-  if (refused) return kExitRefused;
   if (!WriteOutput(request.output, *bank, error)) {
     PrintError(err, error);
     return kExitFileFailed;
+  }
+  if (sayOutcome) {
+    const auto count = static_cast<unsigned long>(writing.written);
+    err << Fill(TrN("{1}: {2} question, the station asks {3}",
+                    "{1}: {2} questions, the station asks {3}", count),
+                {bankName, std::to_string(count), std::to_string(count - 1)})
+        << WithCounts(diagnostics, writing.leftOut) << '\n';
   }
   return kExitSuccess;
 }
@@ -272,12 +289,14 @@ void AddBankBuildCommand(CLI::App& bank, int& status) {
       ->required();
   command
       .add_option("--format", options->format, Tr("Source format; by default from the extension"))
-      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}))
-      ->type_name("gift|aiken|xml");
+      ->check(OneOf(FormatNamesAndAliases()))
+      ->type_name(FormatNamesChoice());
   CLI::Option* shuffle = command.add_flag(
       "--shuffle-answers", options->shuffleSeed,
       Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));
   shuffle->type_name("[=SEED]");
+  command.add_flag("-q,--quiet", options->request.quiet,
+                   Tr("Leave out the last line, which says what was written"));
   command.add_flag("--skip-unfit", options->request.skipUnfit,
                    Tr("Leave out the questions that break the station's limits (text too long, "
                       "more than five answers, characters CP866 lacks, pictures, TeX formulas), "

@@ -89,6 +89,7 @@ void AppendCsvRow(const std::vector<Column>& columns, std::span<const Cell> row,
     switch (columns[c].kind) {
       case CellKind::Text:
       case CellKind::Typed:
+      case CellKind::Lines:
         out += CsvCell(std::string(text), delimiter, columns[c].kind == CellKind::Typed);
         break;
       case CellKind::Number:
@@ -115,6 +116,7 @@ std::vector<XlsxCell> SheetRow(const std::vector<Column>& columns, std::span<con
     switch (columns[c].kind) {
       case CellKind::Text:
       case CellKind::Typed:
+      case CellKind::Lines:
         cells.emplace_back(std::string(cell.text));
         break;
       case CellKind::Number:

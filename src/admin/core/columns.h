@@ -22,6 +22,7 @@ enum class CellKind {
   Typed,   // typed at a station or into a class list: never a formula in CSV
   Number,  // written with '.', which each output makes its decimal point
   Day,     // yyyy-mm-dd
+  Lines,   // examctl's words, a line each ('\n' between): a list on a page
 };
 
 struct Column {

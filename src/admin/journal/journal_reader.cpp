@@ -236,7 +236,7 @@ JournalSelection::JournalSelection(const JournalFilter& filter) : test_(filter.t
 
 bool JournalSelection::Matches(const JournalEntry& e) const {
   if (test_ && e.test != *test_) return false;
-  if (group_ && GroupKey(e.group) != *group_) return false;
+  if (group_ && keys_.Of(e.group) != *group_) return false;
   if (surname_ && UpperCaseLetters(e.surname) != *surname_) return false;
   return !bank_ || e.bank == *bank_;
 }

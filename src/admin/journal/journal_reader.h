@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "admin/core/group_key.h"
 #include "admin/journal/record_reader.h"
 #include "records/answer_journal.h"
 
@@ -67,7 +68,7 @@ JournalLog ReadJournal(std::string_view bytes);
 
 struct JournalFilter {
   std::optional<int> test;
-  std::optional<std::string> group;    // UTF-8; Latin and Cyrillic letters in either case
+  std::optional<std::string> group;    // UTF-8; matched by GroupKey
   std::optional<std::string> bank;     // the bank's file name, "work1.dan"
   std::optional<std::string> surname;  // UTF-8; Latin and Cyrillic letters in either case
 };
@@ -81,6 +82,7 @@ class JournalSelection {
  private:
   std::optional<int> test_;
   std::optional<std::string> group_;           // its GroupKey
+  mutable GroupKeys keys_;                     // of the lines' groups
   std::optional<std::string> surname_, bank_;  // folded; the bank's file name
 };
 

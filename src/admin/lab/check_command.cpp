@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"

@@ -22,6 +22,7 @@
 #include "admin/journal/result_files.h"
 #include "admin/report/report_page.h"
 #include "admin/report/report_texts.h"
+#include "admin/results/gradebook_notes.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/roster.h"
 #include "records/answer_journal.h"
@@ -47,11 +48,19 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     return status;
   }
   std::optional<GradebookBuilder> gradebook;
-  if (roster) gradebook.emplace(&*roster, GradebookRequest{});
+  std::optional<GradebookNotes> notes;
+  if (roster) {
+    gradebook.emplace(&*roster, GradebookRequest{});
+    notes.emplace(*roster);
+    for (const RosterStudent& s : roster->students) {
+      for (const std::string& group : s.groups) input.results.ListGroup(group);
+    }
+  }
   std::vector<std::string> names;
-  const auto take = [&](const ResultEntry& e, std::size_t) {
+  const auto take = [&](const ResultEntry& e, std::size_t file) {
     input.results.Add(e);
     if (gradebook) gradebook->Add(e);
+    if (notes) notes->Add(e, file);
   };
   if (const int status = ForEachResultFile(request.results, take, names, err);
       status != kExitSuccess) {
@@ -61,8 +70,10 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     input.sources +=
         (input.sources.empty() ? "" : ", ") + std::filesystem::path(name).filename().string();
   }
+  const ReportTexts& texts = ReportTextsForLocale();
   if (gradebook) {
     input.gradebook = gradebook->Finish();
+    notes->Attach(*input.gradebook, names, texts.decimalPoint);
     input.sources += ", " + std::filesystem::path(*request.roster).filename().string();
   }
   input.made = Now();
@@ -111,8 +122,7 @@ int RunReport(const ReportRequest& request, std::ostream& out, std::ostream& err
     PrintError(err, error);
     return kExitFileFailed;
   }
-  WriteReportPage(input, ReportTextsForLocale(),
-                  [&page](std::string_view piece) { page.Write(piece); });
+  WriteReportPage(input, texts, [&page](std::string_view piece) { page.Write(piece); });
   if (!page.Commit(error)) {
     PrintError(err, error);
     return kExitFileFailed;

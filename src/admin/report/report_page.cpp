@@ -260,6 +260,7 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
 
 void WriteTestSection(int test, const ReportResults& results, const ReportResults::Test* entries,
                       const std::vector<std::uint32_t>& order,
+                      const std::vector<std::uint32_t>& groupOrder,
                       const std::vector<const TestItems*>& items, const ReportTexts& t,
                       const std::function<void(std::string_view)>& write) {
   static const ReportResults::Test kNone;
@@ -271,20 +272,24 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          "</th><th class=\"n\">" + Escaped(t.median) + "</th><th class=\"n\">" + Escaped(t.lowest) +
          "</th><th class=\"n\">" + Escaped(t.highest) + "</th></tr></thead>\n<tbody>\n";
   if (r.groups.size() > 1) out += StatisticsRow(t.allGroups, r.all, t);
+  std::map<std::string, std::pair<std::string, const ReportResults::Marks*>> listed;
   for (const auto& [key, marks] : r.groups) {
-    out += StatisticsRow(results.ShownGroup(key), marks, t);
+    std::string shown = results.ShownGroup(key);
+    std::string listing = ListingKey(shown, key);
+    listed.emplace(std::move(listing), std::make_pair(std::move(shown), &marks));
   }
+  for (const auto& [listing, group] : listed) out += StatisticsRow(group.first, *group.second, t);
   out += "</tbody>\n</table>\n" + Histogram(r.all.tally.Statistics(), t) + "\n</div>\n";
 
   std::vector<const ReportResults::Row*> sorted;
   sorted.reserve(r.rows.size());
   for (const auto& row : r.rows) sorted.push_back(&row);
-  // Group by group (by GroupKey), each under the name it is shown with
-  // above, and by surname within a group.
+  // Group by group (by GroupKey), in the order and under the names of the
+  // table above, and by surname within a group.
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [&order](const ReportResults::Row* a, const ReportResults::Row* b) {
-                     return std::tie(order[a->group], order[a->surname]) <
-                            std::tie(order[b->group], order[b->surname]);
+                   [&order, &groupOrder](const ReportResults::Row* a, const ReportResults::Row* b) {
+                     return std::tie(groupOrder[a->group], order[a->surname]) <
+                            std::tie(groupOrder[b->group], order[b->surname]);
                    });
   out += "<h3>" + Escaped(t.students) + "</h3>\n<table class=\"students\">\n<thead><tr><th>" +
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
@@ -312,15 +317,24 @@ std::string HtmlHead(const std::vector<Column>& columns) {
 }
 
 // A table's row from its cells: numbers with two decimals, a blank number
-// as blank (the cell given).
+// as the table's blank cell for its column, lines as a list.
 std::string HtmlRow(const std::vector<Column>& columns, std::span<const Cell> row,
-                    std::string_view blank, const ReportTexts& t) {
+                    const std::vector<std::string>& blanks, const ReportTexts& t) {
   std::string out = "<tr>";
   for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c) {
-    if (columns[c].kind != CellKind::Number) {
-      out += Td(row[c].text);
-    } else if (row[c].text.empty()) {
-      out += blank;
+    const std::string_view text = row[c].text;
+    if (columns[c].kind == CellKind::Lines) {
+      out += text.empty() ? "<td></td>" : "<td><ul class=\"flags\">";
+      for (std::size_t at = 0; !text.empty() && at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        out += "<li>" + Escaped(text.substr(at, end - at)) + "</li>";
+        at = end + 1;
+      }
+      if (!text.empty()) out += "</ul></td>";
+    } else if (columns[c].kind != CellKind::Number) {
+      out += Td(text);
+    } else if (text.empty()) {
+      out += blanks[c];
     } else {
       out += Td(Fixed(row[c].number, 2, t.decimalPoint), true);
     }
@@ -328,22 +342,43 @@ std::string HtmlRow(const std::vector<Column>& columns, std::span<const Cell> ro
   return out + "</tr>\n";
 }
 
+// The tests someone of the rows has a result for.
+std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
+  std::set<int> tests;
+  for (const GradebookRow* r : rows) {
+    for (const auto& [test, mark] : r->marks) tests.insert(test);
+  }
+  return tests;
+}
+
 // One table per group of the class list, then the records of students not
-// on it; a cell without a result is marked, not left blank.
+// on it; a cell without a result on a test the group took is marked, not
+// left blank, and one of a test the group never took stays blank.
 std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
   const GradebookWords words = {
       std::string(t.surname), std::string(t.firstName), std::string(t.group),
-      [&t](int test) { return std::string(t.test) + " " + std::to_string(test); }};
-  const auto table = [&](const std::vector<const GradebookRow*>& rows, GradebookOutput output,
-                         std::string_view blank) {
+      [&t](int test) { return std::string(t.test) + " " + std::to_string(test); },
+      std::string(t.notes)};
+  const std::string noResult = "<td class=\"none\">" + Escaped(t.noResult) + "</td>";
+  const auto table = [&](const std::vector<const GradebookRow*>& rows, GradebookOutput output) {
     const std::vector<Column> columns = GradebookColumns(book, output, words);
+    // Without a result: marked on a test someone of the table took.
+    const std::set<int> taken = TestsTaken(rows);
+    std::vector<std::string> blanks;
+    std::size_t test = 0;  // the marks' columns are the tests', in order
+    for (const Column& c : columns) {
+      const bool mark = c.kind == CellKind::Number;
+      const bool marked =
+          mark && output == GradebookOutput::Page && taken.contains(book.tests[test]);
+      if (mark) ++test;
+      blanks.emplace_back(marked ? noResult : "<td></td>");
+    }
     std::string out = "<table class=\"gradebook\">\n" + HtmlHead(columns) + "<tbody>\n";
     for (const GradebookRow* r : rows) {
-      out += HtmlRow(columns, GradebookCells(book, output, *r).Cells(), blank, t);
+      out += HtmlRow(columns, GradebookCells(book, output, *r).Cells(), blanks, t);
     }
     return out + "</tbody>\n</table>\n";
   };
-  const std::string noResult = "<td class=\"none\">" + Escaped(t.noResult) + "</td>";
   std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
                     "</h2>\n<p class=\"note\">" + Escaped(t.gradebookNote) + "</p>\n";
   std::vector<std::string> groups;
@@ -354,14 +389,13 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
   }
   for (const auto& g : groups) {
     out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" +
-           table(byGroup[g], GradebookOutput::Page, noResult);
+           table(byGroup[g], GradebookOutput::Page);
   }
   if (!book.notListed.empty()) {
     std::vector<const GradebookRow*> rows;
     for (const auto& r : book.notListed) rows.push_back(&r);
     // Their groups as typed, since they belong to no group of the list.
-    out += "<h3>" + Escaped(t.notListed) + "</h3>\n" +
-           table(rows, GradebookOutput::PageNotListed, "<td></td>");
+    out += "<h3>" + Escaped(t.notListed) + "</h3>\n" + table(rows, GradebookOutput::PageNotListed);
   }
   return out + "</section>\n";
 }
@@ -402,7 +436,7 @@ void ReportResults::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.tally.Add(e.mark);
   test.all.counts.Add(e.mark);
-  const std::string key = GroupKey(e.group);
+  const std::string key = keys_.Of(e.group);
   Marks& group = test.groups[key];
   group.tally.Add(e.mark);
   group.counts.Add(e.mark);
@@ -416,8 +450,25 @@ ReportResults& ReportResults::operator=(const std::vector<ResultEntry>& entries)
   return *this;
 }
 
+void ReportResults::ListGroup(const std::string& spelling) {
+  spellings_[GroupKey(spelling)].List(spelling);
+}
+
 std::string ReportResults::ShownGroup(const std::string& key) const {
   return spellings_.at(key).MostUsed();
+}
+
+std::vector<std::uint32_t> ReportResults::GroupOrder() const {
+  std::map<std::string, std::uint32_t> listed;  // by ListingKey, each group's name
+  for (const auto& [key, spellings] : spellings_) {
+    if (const auto name = nameIndex_.find(key); name != nameIndex_.end()) {
+      listed.emplace(ListingKey(spellings.MostUsed(), key), name->second);
+    }
+  }
+  std::vector<std::uint32_t> order(names_.size());
+  std::uint32_t place = 0;
+  for (const auto& [listing, name] : listed) order[name] = place++;
+  return order;
 }
 
 std::vector<std::uint32_t> ReportResults::NameOrder() const {
@@ -450,10 +501,11 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
     itemsOf[i.test].push_back(&i);
   }
   const std::vector<std::uint32_t> order = input.results.NameOrder();
+  const std::vector<std::uint32_t> groupOrder = input.results.GroupOrder();
   for (const auto& [test, items] : itemsOf) {
     const auto r = results.find(test);
-    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order, items,
-                     t, write);
+    WriteTestSection(test, input.results, r == results.end() ? nullptr : &r->second, order,
+                     groupOrder, items, t, write);
   }
   if (itemsOf.empty()) write("<p>" + Escaped(t.noResults) + "</p>\n");
   write("</body>\n</html>\n");

@@ -58,10 +58,16 @@ class ReportResults {
   ReportResults& operator=(const std::vector<ResultEntry>& entries);
   const std::map<int, Test>& Tests() const { return tests_; }
   const std::string& Name(std::uint32_t name) const { return names_[name]; }
-  // A group (by its GroupKey) as most of its records spell it.
+  // A group as the class list spells it: shown so whatever its records say.
+  void ListGroup(const std::string& spelling);
+  // A group (by its GroupKey) as the class list or else most of its
+  // records spell it.
   std::string ShownGroup(const std::string& key) const;
   // Each name's place among all names in the order of their bytes.
   std::vector<std::uint32_t> NameOrder() const;
+  // Each group's place (by the name of its key) in the order groups are
+  // listed (ListingKey); 0 for the other names.
+  std::vector<std::uint32_t> GroupOrder() const;
 
  private:
   std::uint32_t NameOf(const std::string& text);
@@ -70,6 +76,7 @@ class ReportResults {
   std::vector<std::string> names_;
   std::unordered_map<std::string, std::uint32_t> nameIndex_;
   std::map<std::string, GroupSpellings> spellings_;  // by GroupKey, of every test
+  GroupKeys keys_;
 };
 
 struct ReportInput {

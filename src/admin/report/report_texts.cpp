@@ -54,10 +54,13 @@ constexpr ReportTexts kRussian{
     .fewAttempts = "меньше 10 попыток: цифры пока ненадёжны",
     .noResults = "Результатов нет.",
     .gradebook = "Ведомость",
-    .gradebookNote = "По списку группы; у каждого теста лучшая из попыток. «—» — результата нет.",
+    .gradebookNote =
+        "По списку группы; у каждого теста лучшая из попыток. «—» — результата нет, "
+        "хотя группа этот тест сдавала; пусто — группа его не сдавала.",
     .firstName = "Имя",
     .notListed = "Нет в списке группы",
     .noResult = "—",
+    .notes = "Замечания",
 };
 
 constexpr ReportTexts kEnglish{
@@ -110,10 +113,13 @@ constexpr ReportTexts kEnglish{
     .fewAttempts = "fewer than 10 attempts: figures not yet reliable",
     .noResults = "No results.",
     .gradebook = "Gradebook",
-    .gradebookNote = "From the class list; for each test the best attempt. “—”: no result yet.",
+    .gradebookNote =
+        "From the class list; for each test the best attempt. “—”: no result yet on a "
+        "test the group took; blank: the group has not taken it.",
     .firstName = "First name",
     .notListed = "Not on the class list",
     .noResult = "—",
+    .notes = "Notes",
 };
 
 }  // namespace

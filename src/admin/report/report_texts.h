@@ -58,6 +58,7 @@ struct ReportTexts {
   std::string_view firstName;
   std::string_view notListed;  // records of students not on the class list
   std::string_view noResult;   // a cell of a student without a result
+  std::string_view notes;      // the gradebook's column of what results check finds
 };
 
 // The texts in the language examctl speaks (its catalogue, chosen by the

@@ -4,10 +4,11 @@
 #include <set>
 #include <tuple>
 
+#include "admin/core/name_folding.h"
 #include "admin/core/number_format.h"
 #include "admin/core/text_case.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/name_folding.h"
 
 namespace exam::admin {
 namespace {
@@ -44,7 +45,7 @@ void GradebookBuilder::FillMarks(std::vector<GradebookRow>& rows, const Chosen& 
 void GradebookBuilder::TypedRows::Add(const ResultEntry& e, Attempt attempt) {
   const auto key = std::make_pair(FoldedName(e.group), FoldedName(e.surname));
   auto [at, added] = index.try_emplace(key, rows.size());
-  if (added) rows.push_back({e.surname, {}, e.group, {}, {}});
+  if (added) rows.push_back({e.surname, {}, e.group, {}, {}, {}, {}});
   Choose(chosen, at->second, e, attempt);
 }
 
@@ -78,7 +79,7 @@ GradebookBuilder::GradebookBuilder(const Roster* roster, const GradebookRequest&
       const RosterStudent& s = roster->students[k];
       if (s.groupKeys.front() != g || (groupKey_ && !InGroup(s, *groupKey_))) continue;
       rowOf_[k] = book_.rows.size();
-      book_.rows.push_back({s.surname, s.firstName, s.Group(), s.identity, {}});
+      book_.rows.push_back({s.surname, s.firstName, s.Group(), s.identity, {}, k, {}});
     }
   }
 }
@@ -123,6 +124,13 @@ bool HasIdentity(const Gradebook& book, GradebookOutput output) {
   return output == GradebookOutput::Sheet && !book.identityTitle.empty();
 }
 
+bool HasNotes(const Gradebook& book, GradebookOutput output) {
+  if (output != GradebookOutput::Page && output != GradebookOutput::PageNotListed) return false;
+  const auto noted = [](const GradebookRow& r) { return !r.notes.empty(); };
+  return std::any_of(book.rows.begin(), book.rows.end(), noted) ||
+         std::any_of(book.notListed.begin(), book.notListed.end(), noted);
+}
+
 }  // namespace
 
 std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput output,
@@ -135,6 +143,7 @@ std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput outp
     columns.push_back({VisibleText(book.identityTitle), Align::Left, CellKind::Typed});
   }
   for (int test : book.tests) columns.push_back({words.test(test), Align::Right, CellKind::Number});
+  if (HasNotes(book, output)) columns.push_back({words.notes, Align::Left, CellKind::Lines});
   return columns;
 }
 
@@ -152,6 +161,10 @@ GradebookCells::GradebookCells(const Gradebook& book, GradebookOutput output,
     const auto mark = row.marks.find(test);
     texts_.push_back(mark == row.marks.end() ? std::string() : DecimalText(mark->second));
     marks.push_back(mark == row.marks.end() ? 0 : static_cast<double>(mark->second));
+  }
+  if (HasNotes(book, output)) {
+    texts_.push_back(Joined(row.notes, "\n"));
+    marks.push_back(0);
   }
   // The texts are all in place: the cells can point into them.
   for (std::size_t c = 0; c < texts_.size(); ++c) {

@@ -29,7 +29,9 @@ struct GradebookRow {
   std::string firstName;
   std::string group;
   std::string identity;
-  std::map<int, float> marks;  // by test; a test without a result has none
+  std::map<int, float> marks;          // by test; a test without a result has none
+  std::optional<std::size_t> student;  // its place among the roster's students
+  std::vector<std::string> notes;      // what results check finds about it, for the report
 };
 
 struct Gradebook {
@@ -89,13 +91,15 @@ class GradebookBuilder {
 // terminal (names, group, tests), a sheet (CSV or workbook: the class
 // list's identity column too), and the report page's tables, one per
 // group of the list (no group column) and one of the students not on it
-// (their groups as typed, no first names).
+// (their groups as typed, no first names), each with what results check
+// finds about a student when it finds anything about anyone.
 enum class GradebookOutput { Terminal, Sheet, Page, PageNotListed };
 
 // The titles in the output's language.
 struct GradebookWords {
   std::string surname, firstName, group;
   std::function<std::string(int test)> test;
+  std::string notes{};  // the page's only
 };
 
 // The gradebook's columns for an output: its names, then a mark for each

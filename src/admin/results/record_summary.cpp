@@ -80,7 +80,7 @@ MarkStatistics StatisticsOf(const std::vector<ResultEntry>& entries) {
 void SummaryTally::Add(const ResultEntry& e) {
   Test& test = tests_[e.test];
   test.all.Add(e.mark);
-  const std::string key = GroupKey(e.group);
+  const std::string key = keys_.Of(e.group);
   test.groups[key].Add(e.mark);
   spellings_[key].Add(e.group);
 }
@@ -99,8 +99,14 @@ std::string SummaryTally::Text(char point) const {
       continue;
     }
     out += Block(Fill(Tr("Test {1}, all groups"), {number}), tally.all, point);
+    std::map<std::string, std::pair<std::string, const MarkTally*>> listed;
     for (const auto& [key, marks] : groups) {
-      out.append("\n").append(Block(Fill(ofGroup, {number, spelling(key)}), marks, point));
+      std::string shown = spelling(key);
+      std::string listing = ListingKey(shown, key);
+      listed.emplace(std::move(listing), std::make_pair(std::move(shown), &marks));
+    }
+    for (const auto& [listing, group] : listed) {
+      out.append("\n").append(Block(Fill(ofGroup, {number, group.first}), *group.second, point));
     }
   }
   if (out.empty()) out = std::string(Tr("No results.")) + "\n";

@@ -51,6 +51,7 @@ class SummaryTally {
   };
   std::map<int, Test> tests_;
   std::map<std::string, GroupSpellings> spellings_;  // of every test
+  GroupKeys keys_;
 };
 
 std::string ResultsSummary(const std::vector<ResultEntry>& entries, char decimalPoint = '.');

@@ -17,14 +17,13 @@
 namespace exam::admin {
 
 ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
-  // Groups are stored with Latin letters in capitals and Cyrillic ones as
-  // typed: both sides are folded.
+  // Groups are typed at the station in many ways: both sides are folded.
   if (filter.group) group_ = GroupKey(*filter.group);
 }
 
 bool ResultsSelection::Matches(const ResultEntry& e) const {
   if (test_ && e.test != *test_) return false;
-  return !group_ || GroupKey(e.group) == *group_;
+  return !group_ || keys_.Of(e.group) == *group_;
 }
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/core/columns.h"
+#include "admin/core/group_key.h"
 #include "admin/core/sheet_writer.h"
 #include "admin/journal/record_reader.h"
 
@@ -16,7 +17,7 @@ namespace exam::admin {
 
 struct ResultsFilter {
   std::optional<int> test;
-  std::optional<std::string> group;  // UTF-8; Latin and Cyrillic letters match in either case
+  std::optional<std::string> group;  // UTF-8; matched by GroupKey
 };
 
 // A filter made ready for matching record after record.
@@ -27,7 +28,8 @@ class ResultsSelection {
 
  private:
   std::optional<int> test_;
-  std::optional<std::string> group_;  // folded
+  std::optional<std::string> group_;  // its GroupKey
+  mutable GroupKeys keys_;            // of the records' groups
 };
 
 std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,

@@ -7,12 +7,12 @@
 
 #include "admin/core/exit_status.h"
 #include "admin/core/line_index.h"
+#include "admin/core/name_folding.h"
 #include "admin/core/source_text.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/text_case.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
-#include "admin/results/name_folding.h"
 
 namespace exam::admin {
 namespace {

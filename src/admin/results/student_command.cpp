@@ -16,6 +16,7 @@
 #include "admin/journal/journal_bank_check.h"
 #include "admin/journal/journal_files.h"
 #include "admin/journal/journal_reader.h"
+#include "admin/results/name_suggestions.h"
 
 namespace exam::admin {
 namespace {
@@ -38,6 +39,12 @@ std::string Outcome(const JournalQuestion& q, char point) {
       break;
   }
   return Fill(Tr("no answer (the time ran out, {1}), score 0"), {Seconds(q.seconds, point)});
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : Tr(" or ")) + name;
+  return out;
 }
 
 }  // namespace
@@ -101,15 +108,24 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
   const JournalSelection selection(filter);
   // Only the student's lines are kept: they are what is shown.
   std::vector<JournalEntry> entries;
+  NameSuggestions suggestions(request.surname, request.group);
   const auto keep = [&](const JournalEntry& e) {
-    if (selection.Matches(e)) entries.push_back(e);
+    if (selection.Matches(e)) {
+      entries.push_back(e);
+    } else if (entries.empty()) {
+      suggestions.Look(e.surname, e.group);
+    }
   };
   if (!ReadJournalWithBanks(request.journal, banks, held, keep, err)) return kExitFileFailed;
   if (entries.empty()) {
-    PrintError(err, request.group ? Fill(Tr("no journal line of {1} in group {2} in {3}"),
-                                         {request.surname, *request.group, request.journal})
-                                  : Fill(Tr("no journal line of {1} in {2}"),
-                                         {request.surname, request.journal}));
+    std::string message = request.group ? Fill(Tr("no journal line of {1} in group {2} in {3}"),
+                                               {request.surname, *request.group, request.journal})
+                                        : Fill(Tr("no journal line of {1} in {2}"),
+                                               {request.surname, request.journal});
+    if (const auto near = suggestions.Nearest(); !near.empty()) {
+      message += "; " + Fill(Tr("did you mean {1}?"), {JoinedNames(near)});
+    }
+    PrintError(err, message);
     return kExitRefused;
   }
   const std::string answers = StudentAnswers(entries, banks, LocaleDecimalPoint());

@@ -79,8 +79,12 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
 
   const auto built = Examctl(dir, "bank build good.gift -o work1.dan");
   EXPECT_EQ(built.status, 0) << built.err;
-  EXPECT_NE(built.err.find("good.gift:57: note: question 8 is the last one"), std::string::npos)
+  EXPECT_TRUE(built.err.ends_with("work1.dan: 8 questions, the station asks 7; 1 warning\n"))
       << built.err;
+  // Quiet, a bank built without warnings prints nothing.
+  const auto quiet = Examctl(dir, "bank build good.gift -o quiet.dan -q --shuffle-answers");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
 
   const auto refused = Examctl(dir, "bank build bad.gift -o work2.dan");
   EXPECT_EQ(refused.status, 1);
@@ -254,7 +258,8 @@ TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
   const auto built = Examctl(dir, "bank build - -o -", source);
   EXPECT_EQ(built.status, 0) << built.err;
   EXPECT_EQ(built.out, bank);
-  EXPECT_NE(built.err.find("<stdin>:57: note:"), std::string::npos) << built.err;
+  EXPECT_TRUE(built.err.ends_with("<stdout>: 8 questions, the station asks 7; 1 warning\n"))
+      << built.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "-"));
 
   const auto checked = Examctl(dir, "bank check -", bank);
@@ -291,7 +296,10 @@ TEST(ExamctlCliTest, SkipUnfitLeavesOutWhatTheStationCannotAskAndBuildsTheRest) 
   EXPECT_NE(built.err.find("unfit.gift:67: warning: left out: question 10 shows a picture"),
             std::string::npos)
       << built.err;
-  EXPECT_TRUE(built.err.ends_with("unfit.gift: note: built 8 of 10 questions\n")) << built.err;
+  EXPECT_TRUE(
+      built.err.ends_with("work1.dan: 8 questions, the station asks 7; 2 left out; 3 "
+                          "warnings\n"))
+      << built.err;
   // The same bytes as the eight questions built alone.
   dir.Write("eight.gift", GiftQuestions(8));
   ASSERT_EQ(Examctl(dir, "bank build eight.gift -o eight.dan").status, 0);
@@ -303,25 +311,25 @@ TEST(ExamctlCliTest, SkipUnfitLeavesOutWhatTheStationCannotAskAndBuildsTheRest) 
   EXPECT_EQ(few.status, 1);
   EXPECT_NE(few.err.find("error: 6 questions; a bank needs at least 7"), std::string::npos)
       << few.err;
-  EXPECT_TRUE(few.err.ends_with("few.gift: note: no bank written\n")) << few.err;
+  EXPECT_TRUE(few.err.ends_with("few.dan: not written; 1 error, 2 warnings\n")) << few.err;
 }
 
 TEST(ExamctlCliTest, TheReasonOfARefusalOutlivesTheCapOnWarnings) {
   TempDir dir;
   std::string source;
-  for (int n = 1; n <= 150; ++n) source += "Вопрос " + std::to_string(n) + " {=да ~нет}\n\n";
+  // Pictures are said question by question; the routine warnings once.
+  for (int n = 1; n <= 150; ++n) {
+    source += "[html]<img src=\"p.png\"> Вопрос " + std::to_string(n) + " {=да ~нет}\n\n";
+  }
   dir.Write("big.gift", source);
   const auto o = Examctl(dir, "bank build big.gift -o work1.dan");
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("big.gift:201: error: 150 questions; a bank holds at most 100"),
             std::string::npos)
       << o.err;
-  EXPECT_NE(o.err.find("big.gift: note: and 50 more warnings and notes"), std::string::npos)
+  EXPECT_NE(o.err.find("big.gift: note: and 51 more warnings and notes"), std::string::npos)
       << o.err;
-  EXPECT_TRUE(
-      o.err.ends_with("big.gift: note: 1 error, 151 warnings and 0 notes; no bank "
-                      "written\n"))
-      << o.err;
+  EXPECT_TRUE(o.err.ends_with("work1.dan: not written; 1 error, 152 warnings\n")) << o.err;
 }
 
 TEST(ExamctlCliTest, ResultsWhoseLineEndsBecameLfAreReadWithANote) {

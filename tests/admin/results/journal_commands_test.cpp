@@ -77,11 +77,53 @@ TEST(JournalCommandsTest, AStudentsAnswersWithTheTexts) {
   const auto wrongGroup = Examctl(dir, "results student smith --group el-12-98");
   EXPECT_EQ(wrongGroup.status, 1);
   EXPECT_EQ(wrongGroup.err,
-            "examctl: error: no journal line of smith in group el-12-98 in answers.jsonl\n");
+            "examctl: error: no journal line of smith in group el-12-98 in answers.jsonl; did "
+            "you mean SMITH EL-12-99?\n");
   EXPECT_EQ(Examctl(dir, "results student NOBODY").err,
             "examctl: error: no journal line of NOBODY in answers.jsonl\n");
   EXPECT_EQ(Examctl(dir, "results student smith --group el-12-99").status, 0);
   EXPECT_EQ(Examctl(dir, "results student").status, 64);
+}
+
+// A surname not found: the names typed at the stations that fold near it,
+// the nearest only.
+TEST(JournalCommandsTest, AStudentNotFoundGetsTheNamesTypedNearIt) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  struct Case {
+    std::string arguments, suggested;  // "" for no suggestion
+  };
+  const Case cases[] = {
+      {"Ивнова", "Иванова EL-12-98"},
+      {"Ива-нова", "Иванова EL-12-98"},
+      {"Волкоф", "Волков EL-12-98"},
+      {"SMYTH", "SMITH EL-12-99"},
+      {"Сидоров --group EL-12-99", "Сидоров EL-12-98"},
+      {"Ивнова --group ИС-21", ""},
+      {"Попова --group ИС-21", "Попова EL-12-98"},
+      {"Кузнецов", "Кузнецова EL-12-99"},
+      {"Петрова", ""},
+  };
+  for (const auto& c : cases) {
+    const auto o = Examctl(dir, "results student " + c.arguments);
+    EXPECT_EQ(o.status, 1) << c.arguments;
+    EXPECT_EQ(o.out, "") << c.arguments;
+    const std::size_t end = o.err.find('\n');
+    const std::string said = o.err.substr(0, end);
+    EXPECT_EQ(end + 1, o.err.size()) << o.err;
+    if (c.suggested.empty()) {
+      EXPECT_FALSE(Has(said, "did you mean")) << said;
+    } else {
+      EXPECT_TRUE(said.ends_with("; did you mean " + c.suggested + "?")) << said;
+    }
+  }
+  // Two as near are both named.
+  const std::string journal = dir.Read("answers.jsonl");
+  std::string other = journal.substr(0, journal.find('\n') + 1);
+  other.replace(other.find("Иванова"), std::string("Иванова").size(), "Иваново");
+  dir.Write("answers.jsonl", journal + other);
+  EXPECT_TRUE(Has(Examctl(dir, "results student Иванов").err,
+                  "; did you mean Иванова EL-12-98 or Иваново EL-12-98?\n"));
 }
 
 // A line the kiosk group could append: what it holds in words reaches the

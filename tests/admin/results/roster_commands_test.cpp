@@ -216,7 +216,7 @@ TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   EXPECT_TRUE(Has(page, "<h2>Gradebook</h2>")) << page;
   EXPECT_TRUE(Has(page,
                   "<tr><td>Котов</td><td>Игорь</td><td class=\"n\">4.00</td><td "
-                  "class=\"none\">—</td></tr>"))
+                  "class=\"none\">—</td><td></td></tr>"))
       << page;
   EXPECT_TRUE(Has(page, "<h3>Not on the class list</h3>")) << page;
   EXPECT_TRUE(Has(page, "From: student.rez, student.rez, class.csv")) << page;
@@ -225,6 +225,75 @@ TEST(RosterReportTest, TheGradebookOnThePageAndSeveralFiles) {
   EXPECT_EQ(both.status, 0);
   EXPECT_TRUE(Has(both.out, "ИВАНВО    ИС-21     2     3  2026-09-03")) << both.out;
   EXPECT_TRUE(Has(both.out, "СИДОРОВА  ИС-21     3     3  2026-09-01")) << both.out;
+}
+
+// Beside each name what results check finds about it: the retake and
+// the Latin C of Иванов's records, the student ИВАНВО was likely meant
+// for, and Cyrillic letters in a Latin surname on the class list.
+TEST(RosterReportTest, WhatResultsCheckFindsStandsBesideTheNames) {
+  TempDir dir;
+  WriteTerm(dir);
+  dir.Write("class.csv",
+            dir.Read("class.csv") + "\"Ann\",\"Smithа\",\"smith@school.example\",\"ИС-21\"\r\n");
+  ASSERT_EQ(
+      Examctl(dir, "report lab1/student.rez lab2/student.rez --roster class.csv -o report.html")
+          .status,
+      0);
+  const std::string page = dir.Read("report.html");
+  EXPECT_TRUE(Has(page, "<th class=\"n\">Test 3</th><th>Notes</th></tr>")) << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Иванов</td><td>Пётр</td><td class=\"n\">5.00</td><td "
+                  "class=\"n\">4.50</td><td><ul class=\"flags\"><li>lab2/student.rez:2: the "
+                  "group ИC-21 has Latin C among Cyrillic letters</li><li>test 3: 2 results: 4.5 "
+                  "on 2026-09-01 (lab1/student.rez:1); 3.5 on 2026-09-08 "
+                  "(lab2/student.rez:2)</li></ul></td></tr>"))
+      << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Сидорова</td><td>Анна</td><td class=\"n\">4.00</td><td "
+                  "class=\"n\">3.00</td><td></td></tr>"))
+      << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>Smithа</td><td>Ann</td><td class=\"none\">—</td><td "
+                  "class=\"none\">—</td><td><ul class=\"flags\"><li>class.csv:5: the surname "
+                  "Smithа has Cyrillic а among Latin letters</li></ul></td></tr>"))
+      << page;
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>ИВАНВО</td><td>ИС-21</td><td></td><td class=\"n\">2.00</td><td><ul "
+                  "class=\"flags\"><li>did you mean Иванов Пётр ИС-21?</li></ul></td></tr>"))
+      << page;
+}
+
+// A record two students of the list could have made is never given to
+// either: its row says who they are.
+TEST(RosterReportTest, ARecordOfTwoStudentsSaysWhoTheyAre) {
+  TempDir dir;
+  dir.Write("student.rez", Records({{"КОТОВ", "ИС-21", 1, 4, "09-01-2026"}}));
+  dir.Write("class.csv", "Фамилия;Имя;Группа\nКотов;Игорь;ИС-21\nКотов;Олег;ИС-21\n");
+  ASSERT_EQ(Examctl(dir, "report --roster class.csv -o report.html").status, 0);
+  EXPECT_TRUE(Has(dir.Read("report.html"),
+                  "<tr><td>КОТОВ</td><td>ИС-21</td><td class=\"n\">4.00</td><td><ul "
+                  "class=\"flags\"><li>the class list has Котов Игорь (line 2), Котов Олег (line "
+                  "3)</li></ul></td></tr>"))
+      << dir.Read("report.html");
+}
+
+// Test 3 was taken by ИС-21 only: ПИ-22's cells of it are blank, not
+// marked as missing, while Котов of ИС-21 has no result for it.
+TEST(RosterReportTest, MissingOnlyWhereTheGroupTookTheTest) {
+  TempDir dir;
+  dir.Write("student.rez", Records({
+                               {"ИВАНОВ", "ИС-21", 3, 4.5f, "09-01-2026"},
+                               {"КОТОВ", "ИС-21", 1, 4, "09-01-2026"},
+                               {"ЖУКОВ", "ПИ-22", 1, 3, "09-02-2026"},
+                           }));
+  dir.Write("class.csv", "Фамилия;Группа\nИванов;ИС-21\nКотов;ИС-21\nЖуков;ПИ-22\nЛосев;ПИ-22\n");
+  ASSERT_EQ(Examctl(dir, "report --roster class.csv -o report.html").status, 0);
+  const std::string page = dir.Read("report.html");
+  const std::string none = "<td class=\"none\">—</td>";
+  EXPECT_TRUE(Has(page, "<tr><td>Иванов</td>" + none + "<td class=\"n\">4.50</td></tr>")) << page;
+  EXPECT_TRUE(Has(page, "<tr><td>Котов</td><td class=\"n\">4.00</td>" + none + "</tr>")) << page;
+  EXPECT_TRUE(Has(page, "<tr><td>Жуков</td><td class=\"n\">3.00</td><td></td></tr>")) << page;
+  EXPECT_TRUE(Has(page, "<tr><td>Лосев</td>" + none + "<td></td></tr>")) << page;
 }
 
 }  // namespace

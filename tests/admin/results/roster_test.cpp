@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/results/name_folding.h"
+#include "admin/core/name_folding.h"
 
 namespace exam::admin {
 namespace {

@@ -1,4 +1,4 @@
-#include "admin/results/name_folding.h"
+#include "admin/core/name_folding.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
