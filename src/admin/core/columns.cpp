@@ -22,6 +22,12 @@ void AppendText(std::string& out, const Column& column, std::string_view text, c
   std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', point);
 }
 
+// A cell's width on the terminal: numbers and days are ASCII.
+std::size_t Width(const Column& column, std::string_view text) {
+  return column.kind == CellKind::Number || column.kind == CellKind::Day ? text.size()
+                                                                         : Utf8Characters(text);
+}
+
 }  // namespace
 
 TextTable::TextTable(std::vector<Column> columns, char decimalPoint)
@@ -31,8 +37,9 @@ TextTable::TextTable(std::vector<Column> columns, char decimalPoint)
 }
 
 void TextTable::Fit(std::span<const Cell> row) {
-  for (std::size_t c = 0; c < row.size() && c < widths_.size(); ++c) {
-    widths_[c] = std::max(widths_[c], Utf8Characters(row[c].text));
+  const std::size_t n = std::min(row.size(), widths_.size());
+  for (std::size_t c = 0; c < n; ++c) {
+    widths_[c] = std::max(widths_[c], Width(columns_[c], row[c].text));
   }
 }
 
@@ -50,25 +57,36 @@ void TextTable::AppendRow(std::span<const Cell> row, std::string& out) const {
 }
 
 void TextTable::Append(std::span<const Cell> row, bool titles, std::string& out) const {
-  const std::size_t start = out.size();
   const std::size_t n = std::min(row.size(), columns_.size());
+  // A row of the usual size is put together in place and added at once:
+  // the results table writes one for every record of a file of any size.
+  constexpr std::size_t kRow = 512;
+  std::size_t longest = 1;
+  for (std::size_t c = 0; c < n; ++c) longest += row[c].text.size() + widths_[c] + kBetween.size();
+  char line[kRow];
+  std::string longer;
+  if (longest > kRow) longer.resize(longest);
+  char* const start = longest <= kRow ? line : longer.data();
+  char* p = start;
   for (std::size_t c = 0; c < n; ++c) {
-    if (c > 0) out.append(kBetween);
+    if (c > 0) p = std::copy(kBetween.begin(), kBetween.end(), p);
+    const Column& column = columns_[c];
     const std::string_view text = row[c].text;
-    const std::size_t w = Utf8Characters(text);
+    const std::size_t w = titles ? Utf8Characters(text) : Width(column, text);
     const std::size_t pad = w < widths_[c] ? widths_[c] - w : 0;
-    const bool right = columns_[c].align == Align::Right;
-    if (right) out.append(pad, ' ');
-    if (titles) {
-      out.append(text);
-    } else {
-      AppendText(out, columns_[c], text, point_);
-    }
+    const bool right = column.align == Align::Right;
+    if (right) p = std::fill_n(p, pad, ' ');
+    char* const at = p;
+    p = std::copy(text.begin(), text.end(), p);
+    // A number's decimal point, never a title's.
+    if (!titles && column.kind == CellKind::Number && point_ != '.')
+      std::replace(at, p, '.', point_);
     // The last column's left-aligned cells need no padding.
-    if (!right && c + 1 < n) out.append(pad, ' ');
+    if (!right && c + 1 < n) p = std::fill_n(p, pad, ' ');
   }
-  while (out.size() > start && out.back() == ' ') out.pop_back();
-  out.push_back('\n');
+  while (p > start && p[-1] == ' ') --p;
+  *p++ = '\n';
+  out.append(start, static_cast<std::size_t>(p - start));
 }
 
 std::string CsvHeader(const std::vector<Column>& columns, char delimiter) {

@@ -93,16 +93,18 @@ std::vector<Column> ResultsColumns() {
           {Tr("Date"), Align::Left, CellKind::Day}};
 }
 
-ResultsRowCells::ResultsRowCells(const ResultEntry& e) {
+ResultsRowCells::ResultsRowCells(const ResultEntry& e) : cells_(Made(e)) {}
+
+std::array<Cell, ResultsRowCells::kColumns> ResultsRowCells::Made(const ResultEntry& e) {
   const std::string_view mark = MarkText(e.mark);
   const std::size_t markSize = std::min(mark.size(), sizeof mark_);
   std::copy_n(mark.begin(), markSize, mark_);
   const auto testSize =
       static_cast<std::size_t>(std::to_chars(test_, test_ + sizeof test_, e.test).ptr - test_);
   const std::size_t dateSize = WriteIsoDate(e, date_);
-  cells_ = {Cell{e.surname}, Cell{e.group}, Cell{{mark_, markSize}, static_cast<double>(e.mark)},
-            Cell{{test_, testSize}, static_cast<double>(e.test)},
-            Cell{{date_, dateSize}, 0, XlsxDay{e.year, e.month, e.day}}};
+  return {Cell{e.surname}, Cell{e.group}, Cell{{mark_, markSize}, static_cast<double>(e.mark)},
+          Cell{{test_, testSize}, static_cast<double>(e.test)},
+          Cell{{date_, dateSize}, 0, XlsxDay{e.year, e.month, e.day}}};
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint) {

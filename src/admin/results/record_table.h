@@ -52,6 +52,9 @@ class ResultsRowCells {
   std::span<const Cell> Cells() const { return cells_; }
 
  private:
+  // The cells, their texts written into the buffers first.
+  std::array<Cell, kColumns> Made(const ResultEntry& entry);
+
   char mark_[64], test_[16], date_[32];
   std::array<Cell, kColumns> cells_;
 };

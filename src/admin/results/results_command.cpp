@@ -88,6 +88,7 @@ class OutputSpool {
     if (!ok_ || lseek(fd_.Get(), 0, SEEK_SET) != 0) return false;
     std::string carried;
     std::vector<char> chunk(kBuffer);
+    std::array<Cell, kTexts> cells;  // the texts only: the table needs no values
     for (;;) {
       const ssize_t n = read(fd_.Get(), chunk.data(), chunk.size());
       if (n < 0 && errno == EINTR) continue;
@@ -106,7 +107,6 @@ class OutputSpool {
           size += sizes[k];
         }
         if (carried.size() - start < size) break;
-        std::array<Cell, kTexts> cells;
         std::size_t at = start + kHeader;
         for (std::size_t k = 0; k < kTexts; ++k) {
           cells[k].text = std::string_view(carried).substr(at, sizes[k]);
