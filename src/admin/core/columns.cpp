@@ -1,6 +1,7 @@
 #include "admin/core/columns.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "admin/core/csv_cells.h"
@@ -9,7 +10,9 @@
 namespace exam::admin {
 namespace {
 
-constexpr std::string_view kBetween = "  ";
+// Between two columns: spaces.
+// Spaces between two columns.
+constexpr std::size_t kBetween = 2;
 
 // The text as the output writes it: a number's '.' made point.
 void AppendText(std::string& out, const Column& column, std::string_view text, char point) {
@@ -22,24 +25,32 @@ void AppendText(std::string& out, const Column& column, std::string_view text, c
   std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', point);
 }
 
-// A cell's width on the terminal: numbers and days are ASCII.
-std::size_t Width(const Column& column, std::string_view text) {
-  return column.kind == CellKind::Number || column.kind == CellKind::Day ? text.size()
-                                                                         : Utf8Characters(text);
+// n spaces at p; just after them returned.
+char* Spaces(char* p, std::size_t n) {
+  std::memset(p, ' ', n);
+  return p + n;
 }
 
 }  // namespace
 
 TextTable::TextTable(std::vector<Column> columns, char decimalPoint)
     : columns_(std::move(columns)), point_(decimalPoint) {
-  widths_.reserve(columns_.size());
-  for (const Column& c : columns_) widths_.push_back(std::max(c.minWidth, Utf8Characters(c.title)));
+  slots_.reserve(columns_.size());
+  for (const Column& c : columns_) {
+    const bool ascii = c.kind == CellKind::Number || c.kind == CellKind::Day;
+    slots_.push_back({std::max(c.minWidth, Utf8Characters(c.title)), c.align == Align::Right,
+                      !ascii, c.kind == CellKind::Number});
+  }
 }
 
 void TextTable::Fit(std::span<const Cell> row) {
-  const std::size_t n = std::min(row.size(), widths_.size());
+  const std::size_t n = std::min(row.size(), slots_.size());
   for (std::size_t c = 0; c < n; ++c) {
-    widths_[c] = std::max(widths_[c], Width(columns_[c], row[c].text));
+    Slot& slot = slots_[c];
+    const std::string_view text = row[c].text;
+    // A text of no more bytes than the width has no more characters.
+    if (text.size() <= slot.width) continue;
+    slot.width = std::max(slot.width, slot.counted ? Utf8Characters(text) : text.size());
   }
 }
 
@@ -57,32 +68,30 @@ void TextTable::AppendRow(std::span<const Cell> row, std::string& out) const {
 }
 
 void TextTable::Append(std::span<const Cell> row, bool titles, std::string& out) const {
-  const std::size_t n = std::min(row.size(), columns_.size());
+  const std::size_t n = std::min(row.size(), slots_.size());
   // A row of the usual size is put together in place and added at once:
   // the results table writes one for every record of a file of any size.
   constexpr std::size_t kRow = 512;
   std::size_t longest = 1;
-  for (std::size_t c = 0; c < n; ++c) longest += row[c].text.size() + widths_[c] + kBetween.size();
+  for (std::size_t c = 0; c < n; ++c) longest += row[c].text.size() + slots_[c].width + kBetween;
   char line[kRow];
   std::string longer;
   if (longest > kRow) longer.resize(longest);
   char* const start = longest <= kRow ? line : longer.data();
   char* p = start;
   for (std::size_t c = 0; c < n; ++c) {
-    if (c > 0) p = std::copy(kBetween.begin(), kBetween.end(), p);
-    const Column& column = columns_[c];
+    const Slot& slot = slots_[c];
     const std::string_view text = row[c].text;
-    const std::size_t w = titles ? Utf8Characters(text) : Width(column, text);
-    const std::size_t pad = w < widths_[c] ? widths_[c] - w : 0;
-    const bool right = column.align == Align::Right;
-    if (right) p = std::fill_n(p, pad, ' ');
-    char* const at = p;
-    p = std::copy(text.begin(), text.end(), p);
+    const std::size_t w = titles || slot.counted ? Utf8Characters(text) : text.size();
+    const std::size_t pad = w < slot.width ? slot.width - w : 0;
+    if (c > 0) p = Spaces(p, kBetween);
+    if (slot.right) p = Spaces(p, pad);
+    std::memcpy(p, text.data(), text.size());
     // A number's decimal point, never a title's.
-    if (!titles && column.kind == CellKind::Number && point_ != '.')
-      std::replace(at, p, '.', point_);
+    if (slot.number && !titles && point_ != '.') std::replace(p, p + text.size(), '.', point_);
+    p += text.size();
     // The last column's left-aligned cells need no padding.
-    if (!right && c + 1 < n) p = std::fill_n(p, pad, ' ');
+    if (!slot.right && c + 1 < n) p = Spaces(p, pad);
   }
   while (p > start && p[-1] == ' ') --p;
   *p++ = '\n';

@@ -55,10 +55,17 @@ class TextTable {
   const std::vector<Column>& Columns() const { return columns_; }
 
  private:
+  // What a row needs of each column, side by side.
+  struct Slot {
+    std::size_t width;
+    bool right;
+    bool counted;  // characters counted; numbers and days are ASCII
+    bool number;
+  };
   void Append(std::span<const Cell> row, bool titles, std::string& out) const;
 
   std::vector<Column> columns_;
-  std::vector<std::size_t> widths_;
+  std::vector<Slot> slots_;
   char point_;
 };
 
