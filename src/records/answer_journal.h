@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ inline constexpr int kJournalTests = kMenuEntryCount;
 inline constexpr int kJournalQuestionNumbers = kMaxQuestions;
 inline constexpr int kJournalAnswers = kAnswersPerQuestion;
 inline constexpr int kJournalMaxSeconds = 86400;
+
+// Far more than the longest line the station writes (under 1 KiB: a surname
+// of 20 and a group of 8 characters at six bytes each when escaped, five
+// questions at their longest numbers): a longer line is none of its, and
+// readers pass it over as damaged without holding it.
+inline constexpr std::size_t kLongestJournalLine = 4096;
 std::string_view AnswerEndName(AnswerEnd end);  // "answer", "esc", "timeout"
 
 struct JournalQuestion {
@@ -89,6 +96,7 @@ enum class JournalFault {
   ScoreWithoutAnswer,  // "member" is not 0 for a question without an answer
   NotTheSum,           // "member" is not the sum of the scores, capped at the number
   QuestionCount,       // "member" holds the first number of questions, not the second
+  LineTooLong,         // longer than kLongestJournalLine, whatever it holds
 };
 
 struct JournalError {

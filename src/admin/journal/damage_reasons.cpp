@@ -16,7 +16,7 @@ struct Words {
 };
 
 // Each code's words, in the order of the codes; {1} is the mark.
-constexpr std::array<Words<RecordFault>, 14> kRecordWords = {{
+constexpr std::array<Words<RecordFault>, 15> kRecordWords = {{
     {RecordFault::Blank, TrLater("a blank line")},
     {RecordFault::TooShort, TrLater("too short for a record")},
     {RecordFault::SurnamePastColumn, TrLater("the surname runs past column 20")},
@@ -33,10 +33,12 @@ constexpr std::array<Words<RecordFault>, 14> kRecordWords = {{
     {RecordFault::LongMarkNotContinued,
      TrLater("the mark runs past column 39 and the next line does not go on with the test and "
              "the date")},
+    {RecordFault::LineTooLong, TrLater("longer than any line of a record (59 characters)")},
 }};
+static_assert(kLongestResultLine == 59, "the words of LineTooLong name the length");
 
 // {1} is the member, {2} and {3} the numbers.
-constexpr std::array<Words<JournalFault>, 17> kJournalWords = {{
+constexpr std::array<Words<JournalFault>, 18> kJournalWords = {{
     {JournalFault::None, nullptr},
     {JournalFault::NotJsonLine, TrLater("not a JSON line")},
     {JournalFault::NotJsonObject, TrLater("not a JSON object")},
@@ -56,7 +58,9 @@ constexpr std::array<Words<JournalFault>, 17> kJournalWords = {{
     {JournalFault::NotTheSum, TrLater("{1} is not the sum of the scores, capped at {2}")},
     {JournalFault::QuestionCount, nullptr,
      TrNLater("{1} holds {2} question, not {3}", "{1} holds {2} questions, not {3}")},
+    {JournalFault::LineTooLong, TrLater("longer than any journal line (4096 bytes)")},
 }};
+static_assert(kLongestJournalLine == 4096, "the words of LineTooLong name the length");
 
 // The table in the order of the codes: a code's words are at its value.
 template <typename Fault, std::size_t N>
@@ -67,9 +71,8 @@ constexpr bool InOrder(const std::array<Words<Fault>, N>& table) {
   return true;
 }
 static_assert(InOrder(kRecordWords) && InOrder(kJournalWords));
-static_assert(kRecordWords.size() ==
-              static_cast<std::size_t>(RecordFault::LongMarkNotContinued) + 1);
-static_assert(kJournalWords.size() == static_cast<std::size_t>(JournalFault::QuestionCount) + 1);
+static_assert(kRecordWords.size() == static_cast<std::size_t>(RecordFault::LineTooLong) + 1);
+static_assert(kJournalWords.size() == static_cast<std::size_t>(JournalFault::LineTooLong) + 1);
 
 // The words in the user's language, for the count when they have one.
 template <typename Fault>

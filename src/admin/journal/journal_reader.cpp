@@ -187,6 +187,10 @@ class LineVisits {
   explicit LineVisits(const JournalVisitor& visitor) : visitor_(visitor) {}
 
   void operator()(std::string_view text, int number) {
+    if (text.size() > kLongestJournalLine) {
+      TooLong(number);
+      return;
+    }
     if (Blank(text)) return;
     if (reader_.Read(text, line_.entry, error_)) {
       line_.line = number;
@@ -194,6 +198,11 @@ class LineVisits {
     } else if (visitor_.damaged) {
       visitor_.damaged(DamagedLine{number, DamageReason(error_)});
     }
+  }
+
+  void TooLong(int number) const {
+    if (visitor_.damaged)
+      visitor_.damaged(DamagedLine{number, DamageReason(JournalError{JournalFault::LineTooLong})});
   }
 
  private:
@@ -209,7 +218,9 @@ bool ForEachJournalLine(const std::string& path, const JournalVisitor& visitor,
                         std::string& error) {
   LineVisits visits(visitor);
   return ForEachLine(
-      path, [&visits](std::string_view text, int number) { visits(text, number); }, error);
+      path, kLongestJournalLine,
+      [&visits](std::string_view text, int number) { visits(text, number); },
+      [&visits](int number) { visits.TooLong(number); }, error);
 }
 
 void ForEachJournalLineOf(std::string_view bytes, const JournalVisitor& visitor) {

@@ -99,6 +99,10 @@ std::string Td(std::string_view text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + Escaped(text) + "</td>";
 }
 
+// A cell of a text read from a file (a record, the class list, a bank):
+// its control characters shown, never obeyed, as on the terminal.
+std::string TextCell(std::string_view text) { return Td(VisibleText(text)); }
+
 // The marks as a column chart: one bar per band of one mark, with a band
 // below 0 when there are negative marks.
 std::string Histogram(const MarkStatistics& s, const ReportTexts& t) {
@@ -138,9 +142,9 @@ std::string StatisticsRow(std::string_view name, const ReportResults::Marks& mar
                           const ReportTexts& t) {
   const MarkStatistics s = marks.tally.Statistics();
   const char p = t.decimalPoint;
-  return "<tr>" + Td(name) + Td(std::to_string(s.count), true) + Td(Fixed(s.mean, 2, p), true) +
-         Td(Fixed(marks.counts.Median(), 2, p), true) + Td(Fixed(s.lowest, 2, p), true) +
-         Td(Fixed(s.highest, 2, p), true) + "</tr>\n";
+  return "<tr>" + TextCell(name) + Td(std::to_string(s.count), true) +
+         Td(Fixed(s.mean, 2, p), true) + Td(Fixed(marks.counts.Median(), 2, p), true) +
+         Td(Fixed(s.lowest, 2, p), true) + Td(Fixed(s.highest, 2, p), true) + "</tr>\n";
 }
 
 std::string IsoDateOf(const ReportResults::Row& e) {
@@ -242,9 +246,10 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
     }
     out += std::string(IsFlagged(*f) ? "<tr class=\"flagged\">" : "<tr>") +
            Td(std::to_string(f->number), true) + "<td>" +
-           (f->text.empty() ? ""
-                            : "<div class=\"qtext\">" +
-                                  Escaped(Shortened(f->text, kQuestionCharacters)) + "</div>") +
+           (f->text.empty()
+                ? ""
+                : "<div class=\"qtext\">" +
+                      Escaped(VisibleText(Shortened(f->text, kQuestionCharacters))) + "</div>") +
            (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") + "</td>" +
            "<td class=\"n\">" + std::to_string(f->asked) +
            (few ? "<sup class=\"few\">*</sup>" : "") + "</td>" +
@@ -295,7 +300,8 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
          Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
   for (const ReportResults::Row* e : sorted) {
-    out += "<tr>" + Td(results.Name(e->surname)) + Td(results.ShownGroup(results.Name(e->group))) +
+    out += "<tr>" + TextCell(results.Name(e->surname)) +
+           TextCell(results.ShownGroup(results.Name(e->group))) +
            Td(Fixed(e->mark, 2, t.decimalPoint), true) + Td(IsoDateOf(*e)) + "</tr>\n";
     if (out.size() >= 1 << 16) {
       write(out);
@@ -388,7 +394,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     byGroup[r.group].push_back(&r);
   }
   for (const auto& g : groups) {
-    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" +
+    out += "<h3>" + Escaped(t.group) + " " + Escaped(VisibleText(g)) + "</h3>\n" +
            table(byGroup[g], GradebookOutput::Page);
   }
   if (!book.notListed.empty()) {
@@ -488,7 +494,7 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
                     "content=\"width=device-width, initial-scale=1\">\n<title>" +
                     Escaped(t.title) + "</title>\n<style>" + std::string(kStyle) +
                     "</style>\n</head>\n<body>\n<h1>" + Escaped(t.title) + "</h1>\n";
-  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) +
+  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(VisibleText(input.sources)) +
          (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
          Escaped(input.made) + "</p>\n";
   if (input.gradebook) out += GradebookSection(*input.gradebook, t);

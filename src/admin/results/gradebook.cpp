@@ -149,8 +149,7 @@ std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput outp
 
 GradebookCells::GradebookCells(const Gradebook& book, GradebookOutput output,
                                const GradebookRow& row) {
-  const bool page = output == GradebookOutput::Page || output == GradebookOutput::PageNotListed;
-  const auto name = [page](const std::string& text) { return page ? text : VisibleText(text); };
+  const auto name = [](const std::string& text) { return VisibleText(text); };
   texts_.push_back(name(row.surname));
   if (HasFirstName(book, output)) texts_.push_back(name(row.firstName));
   if (HasGroup(output)) texts_.push_back(name(row.group));

@@ -108,8 +108,7 @@ std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput outp
                                      const GradebookWords& words);
 
 // A row's cells for those columns: the names (control characters shown,
-// but on the page, which escapes its texts), then the marks; a test
-// without a result is a blank cell.
+// never obeyed), then the marks; a test without a result is a blank cell.
 class GradebookCells {
  public:
   GradebookCells(const Gradebook& book, GradebookOutput output, const GradebookRow& row);

@@ -81,7 +81,7 @@ bool WriteGradebookXlsx(const Gradebook& book, const std::string& path, std::str
       rows.push_back(SheetRow(columns, GradebookCells(book, kOutput, row).Cells()));
     }
   }
-  return WriteSheetXlsx(SheetHeader(columns), rows, path, error);
+  return WriteSheetXlsx(Tr("Gradebook"), SheetHeader(columns), rows, path, error);
 }
 
 }  // namespace

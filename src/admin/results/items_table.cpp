@@ -287,7 +287,7 @@ bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path
   for (const TestItems& t : tests) {
     for (const ItemFigures& f : t.items) rows.push_back(SheetRow(columns, ItemCells(t, f).Cells()));
   }
-  return WriteSheetXlsx(SheetHeader(columns), rows, path, error);
+  return WriteSheetXlsx(Tr("Items"), SheetHeader(columns), rows, path, error);
 }
 
 }  // namespace exam::admin

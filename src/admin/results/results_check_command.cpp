@@ -1,7 +1,9 @@
 #include "admin/results/results_check_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -10,6 +12,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "admin/core/command_options.h"
 #include "admin/core/exit_status.h"
@@ -21,6 +26,7 @@
 #include "admin/core/visible_text.h"
 #include "admin/journal/journal_files.h"
 #include "admin/journal/result_files.h"
+#include "admin/results/near_names.h"
 #include "admin/results/record_table.h"
 #include "admin/results/roster.h"
 #include "records/result_record.h"
@@ -100,7 +106,8 @@ class MixtureFinder {
 // the students without a result for a test their group took.
 class ClassListFinder {
  public:
-  ClassListFinder(const Roster& roster, char point) : roster_(roster), point_(point) {}
+  ClassListFinder(const Roster& roster, char point)
+      : roster_(roster), nearStudents_(roster), point_(point) {}
 
   // The record's student, when the list has exactly one for it.
   std::optional<std::size_t> Look(const ResultEntry& e, const std::string& place) {
@@ -112,7 +119,7 @@ class ClassListFinder {
     }
     if (matches.empty()) {
       std::vector<std::string> likely;
-      for (std::size_t k : LikelyStudents(roster_, e.surname, e.group)) {
+      for (std::size_t k : nearStudents_.Likely(e.surname, e.group)) {
         likely.push_back(StudentText(roster_.students[k]));
       }
       std::string line = place + ": " + RecordText(e, point_);
@@ -166,6 +173,9 @@ class ClassListFinder {
 
  private:
   const Roster& roster_;
+  // The students a record not on the list was likely meant for, found
+  // without comparing it with everyone.
+  NearNames nearStudents_;
   char point_;
   std::vector<std::string> notListed_, ambiguous_;
   std::map<std::string, std::set<int>> takenInGroup_;  // by the list's students, per group key
@@ -210,41 +220,69 @@ class NearNameFinder {
   std::vector<std::string> groupOrder_;
 };
 
-// More than one result of one student on one test.
+// More than one result of one student on one test. Kept small: a term's
+// records may be of a hundred thousand names.
 class RetakeFinder {
  public:
   // A record of owner (a student of the list, or a folded surname and
-  // group), named as name the first time.
-  void Look(const std::string& owner, const std::string& name, int test, std::size_t record) {
-    if (ownerName_.try_emplace(owner, name).second) owners_.push_back(owner);
-    attempts_[owner][test].push_back(record);
+  // group); student is its place on the list, if any.
+  void Look(std::string owner, std::optional<std::size_t> student, int test, std::size_t record) {
+    const auto [at, added] =
+        ownerIndex_.try_emplace(std::move(owner), static_cast<std::uint32_t>(owners_.size()));
+    if (added) {
+      owners_.push_back(Owner{static_cast<std::uint32_t>(record),
+                              student ? static_cast<std::int32_t>(*student) : -1});
+    }
+    attempts_.push_back(Attempt{at->second, test, static_cast<std::uint32_t>(record)});
   }
 
-  std::vector<std::string> Lines(const ResultFiles& files, char point) const {
+  // Owner by owner in the order first seen, test by test, each test's
+  // records in the order read.
+  std::vector<std::string> Lines(const ResultFiles& files, const std::optional<Roster>& roster,
+                                 char point) {
+    std::stable_sort(attempts_.begin(), attempts_.end(), [](const Attempt& a, const Attempt& b) {
+      return std::tie(a.owner, a.test) < std::tie(b.owner, b.test);
+    });
     std::vector<std::string> lines;
-    for (const auto& owner : owners_) {
-      for (const auto& [test, records] : attempts_.at(owner)) {
-        if (records.size() < 2) continue;
-        std::vector<std::string> each;
-        for (std::size_t i : records) {
-          const ResultEntry& e = files.entries[i];
-          each.push_back(Fill(Tr("{1} on {2} ({3})"),
-                              {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
-        }
-        lines.push_back(Fill(TrN("{1}, test {2}: {3} result: {4}",
-                                 "{1}, test {2}: {3} results: {4}", records.size()),
-                             {ownerName_.at(owner), std::to_string(test),
-                              std::to_string(records.size()), Joined(each, "; ")}));
+    for (std::size_t from = 0, to = 0; from < attempts_.size(); from = to) {
+      const Attempt& one = attempts_[from];
+      for (to = from; to < attempts_.size() && attempts_[to].owner == one.owner &&
+                      attempts_[to].test == one.test;
+           ++to) {
       }
+      const std::size_t count = to - from;
+      if (count < 2) continue;
+      std::vector<std::string> each;
+      for (std::size_t k = from; k < to; ++k) {
+        const std::size_t i = attempts_[k].record;
+        const ResultEntry& e = files.entries[i];
+        each.push_back(Fill(Tr("{1} on {2} ({3})"),
+                            {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
+      }
+      const Owner& owner = owners_[one.owner];
+      const ResultEntry& first = files.entries[owner.first];
+      lines.push_back(
+          Fill(TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", count),
+               {owner.student >= 0 ? StudentText(roster->students[owner.student])
+                                   : NameAndGroup(first.surname, first.group),
+                std::to_string(one.test), std::to_string(count), Joined(each, "; ")}));
     }
     return lines;
   }
 
  private:
-  // In the order first seen, with the records on each test.
-  std::map<std::string, std::string> ownerName_;
-  std::vector<std::string> owners_;
-  std::map<std::string, std::map<int, std::vector<std::size_t>>> attempts_;
+  struct Owner {
+    std::uint32_t first = 0;    // the first record, which names a student not on the list
+    std::int32_t student = -1;  // on the list; -1 for none
+  };
+  struct Attempt {
+    std::uint32_t owner;
+    int test;
+    std::uint32_t record;
+  };
+  std::unordered_map<std::string, std::uint32_t> ownerIndex_;
+  std::vector<Owner> owners_;
+  std::vector<Attempt> attempts_;  // in the order read
 };
 
 // Records and journal lines of one finished test that lack each other.
@@ -316,6 +354,8 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
   if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
     return status;
   }
+  // The students a record not on the list was likely meant for, found
+  // without comparing it with everyone.
   std::optional<JournalLog> journal;
   if (request.journal) {
     journal = ReadJournalFile(*request.journal, err);
@@ -343,16 +383,14 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
     // Whose the record is: a student of the list ("#3"), or a folded
     // surname and group.
     std::string owner = FoldedName(e.surname) + '\x1F' + FoldedName(e.group);
-    std::string name = NameAndGroup(e.surname, e.group);
+    std::optional<std::size_t> student;
     if (classList) {
-      if (const auto student = classList->Look(e, place)) {
-        owner = "#" + std::to_string(*student);
-        name = StudentText(roster->students[*student]);
-      }
+      student = classList->Look(e, place);
+      if (student) owner = "#" + std::to_string(*student);
     } else {
       nearNames.Look(e, i);
     }
-    retakes.Look(owner, name, e.test, i);
+    retakes.Look(std::move(owner), student, e.test, i);
     if (journal) journalMatch.Look(e, i);
   }
   if (roster) {
@@ -381,7 +419,7 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
        classList ? classList->Ambiguous() : std::vector<std::string>{}},
       {TrLater("Letters of another script"), mixtures.Lines()},
       {TrLater("Surnames nearly alike in one group"), nearNames.Lines(files)},
-      {TrLater("More than one result on one test"), retakes.Lines(files, point)},
+      {TrLater("More than one result on one test"), retakes.Lines(files, roster, point)},
       {TrLater("No result yet"),
        classList ? classList->Missing(request.test, groupKey) : std::vector<std::string>{}},
       {TrLater("Records without their journal line"), std::move(withoutLine)},
