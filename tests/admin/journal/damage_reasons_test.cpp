@@ -27,6 +27,7 @@ TEST(DamageReasonTest, EveryRecordFaultHasItsWords) {
       {{F::TextAfterLongMark}, "text after a mark that runs past column 39"},
       {{F::LongMarkNotContinued},
        "the mark runs past column 39 and the next line does not go on with the test and the date"},
+      {{F::LineTooLong}, "longer than any line of a record (59 characters)"},
   };
   for (const auto& [error, words] : cases) EXPECT_EQ(DamageReason(error), words);
 }
@@ -55,6 +56,7 @@ TEST(DamageReasonTest, EveryJournalFaultHasItsWords) {
       {{F::QuestionCount, 0, "\"questions\"", {"1", "5"}}, "\"questions\" holds 1 question, not 5"},
       {{F::QuestionCount, 0, "\"questions\"", {"4", "5"}},
        "\"questions\" holds 4 questions, not 5"},
+      {{F::LineTooLong}, "longer than any journal line (4096 bytes)"},
   };
   for (const auto& [error, words] : cases) EXPECT_EQ(DamageReason(error), words);
 }
