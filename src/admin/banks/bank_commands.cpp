@@ -70,7 +70,6 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
 
 namespace {
 
-
 // The source's format: as asked, else from the extension, else from the
 // content; with how it was chosen, for the message when nothing is found.
 struct ChosenFormat {

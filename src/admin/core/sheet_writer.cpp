@@ -19,10 +19,7 @@ namespace exam::admin {
 namespace {
 
 // Characters, for a column's width: one for every UTF-8 character.
-double Width(const std::string& utf8) {
-  return static_cast<double>(
-      Utf8Characters(utf8));
-}
+double Width(const std::string& utf8) { return static_cast<double>(Utf8Characters(utf8)); }
 
 // libxlsxwriter writes to a file by name: a private temporary one.
 std::string TemporaryPath() {
