@@ -141,8 +141,9 @@ TEST_F(LabSeatsTest, AResetPutsTheInterruptedAttemptInTheJournalAsAbandoned) {
   const auto state = ParseSeatState(ReadFileBytes(lab / "seats/10.0.0.9.seat"), error);
   ASSERT_TRUE(state) << error;
   EXPECT_EQ(state->stage, SeatStage::Menu);
-  const auto line = ParseJournalLine(ReadFileBytes(lab / "answers.jsonl"), error);
-  ASSERT_TRUE(line) << error;
+  JournalError journalError;
+  const auto line = ParseJournalLine(ReadFileBytes(lab / "answers.jsonl"), journalError);
+  ASSERT_TRUE(line) << static_cast<int>(journalError.fault);
   EXPECT_EQ(line->record, RecordState::Abandoned);
   EXPECT_EQ(line->questions.size(), 2u);
   EXPECT_EQ(line->mark, 1);
