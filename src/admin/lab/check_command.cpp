@@ -25,6 +25,7 @@
 #include "admin/core/visible_text.h"
 #include "admin/lab/account_probe.h"
 #include "admin/lab/lab_files.h"
+#include "admin/lab/lab_share.h"
 #include "admin/lab/system_groups.h"
 #include "base/cp866.h"
 #include "base/file_bytes.h"
@@ -598,6 +599,7 @@ int RunLabCheck(const LabCheckRequest& request, std::ostream& out, std::ostream&
   Diagnostics findings;
   LabChecker checker(*lab, findings);
   checker.CheckDirectory();
+  CheckLabShare(*lab, findings);
   const MenuLabels labels = checker.CheckStationConf();
   for (int n = 1; n <= kMenuEntryCount; ++n) checker.CheckBank(n, labels);
   checker.CheckAppendedFile(kResultsFile);
