@@ -19,6 +19,7 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
+#include "admin/lab/lab_check_findings.h"
 #include "admin/lab/lab_files.h"
 
 namespace exam::admin {
@@ -162,10 +163,6 @@ std::string MountText(const LabShare& share) {
 
 std::string MountPointShown(const LabShare& share) {
   return share.mountPoint.empty() ? Tr("the share") : VisibleText(share.mountPoint);
-}
-
-std::string WithFix(const std::string& what, const std::string& fix) {
-  return Fill(Tr("{1} (fix: {2})"), {what, fix});
 }
 
 double Seconds(const timespec& t) {

@@ -493,9 +493,12 @@ TEST(ExamctlCliTest, LabelsTheStationCannotShowAreRefused) {
   const RefusedLabelCase cases[] = {
       {"labels set 9 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1,
        "examctl: error: label9: the label is 43 characters long; a menu entry holds 42\n"},
-      {"labels set 10 'Тест «семь»'", 1,
-       "examctl: error: label10: the label holds U+00AB, which the station cannot show (it has "
-       "no place in CP866)\n"},
+      {"labels set 10 'Тест ✓'", 1,
+       "examctl: error: label10: the label holds '✓' (U+2713), which the station cannot show (it "
+       "has no place in CP866); write + instead\n"},
+      {"labels set 10 'Тест 中'", 1,
+       "examctl: error: label10: the label holds '中' (U+4E2D), which the station cannot show (it "
+       "has no place in CP866)\n"},
       {"labels set 11 \"$(printf 'a\\tb')\"", 1,
        "examctl: error: label11: the label holds the control character U+0009\n"},
       {"labels set 12 \"$(printf 'caf\\351')\"", 1,
@@ -512,6 +515,24 @@ TEST(ExamctlCliTest, LabelsTheStationCannotShowAreRefused) {
     EXPECT_EQ(refused.err.substr(0, std::string(c.message).size()), c.message) << refused.err;
     EXPECT_EQ(dir.Read("station.conf"), before);
   }
+}
+
+// Dashes and typographic quotes become the plain forms bank build writes,
+// with a note that says so.
+TEST(ExamctlCliTest, ALabelTakesThePlainFormsOfDashesAndQuotes) {
+  TempDir dir;
+  ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  const auto set = Examctl(dir, "labels set 9 'Тема 9 — «Редакторы»'");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out,
+            "Menu entry 9 reads \"Тема 9 - \"Редакторы\"\"; the station shows it when it "
+            "starts.\n");
+  EXPECT_TRUE(fixtures::Has(set.err,
+                            "examctl: note: label9: characters CP866 lacks are written in plain "
+                            "forms: — as -, « as \", » as \"\n"))
+      << set.err;
+  EXPECT_TRUE(fixtures::Has(dir.Read("station.conf"), "label9 = Тема 9 - \"Редакторы\"\n"))
+      << dir.Read("station.conf");
 }
 
 TEST(ExamctlCliTest, BankCheckNamesTheMenuEntryBesideAStationConf) {

@@ -92,8 +92,13 @@ TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
   ASSERT_TRUE(std::holds_alternative<StationSettings>(read));
   EXPECT_TRUE(CodeMatches("DEF", std::get<StationSettings>(read).codes.supervisor2Hash));
 
-  const std::string passwdEnd = ":Exam station:" + lab.string() + ":";
-  EXPECT_NE(init.out.find(passwdEnd), std::string::npos) << init.out;
+  // A system account with a line in /etc/shadow, made by useradd (or, for
+  // one that is there, given the lab by usermod).
+  const std::string account = std::string(" --no-create-home --shell ");
+  EXPECT_TRUE(init.out.find("  useradd --system --gid ") != std::string::npos
+                  ? init.out.find(" --home-dir " + lab.string() + account) != std::string::npos
+                  : init.out.find(" --home " + lab.string() + " --shell ") != std::string::npos)
+      << init.out;
   EXPECT_NE(init.out.find("ExecStart=-/sbin/agetty --autologin "), std::string::npos) << init.out;
 }
 
