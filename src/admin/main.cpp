@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "admin/banks/bank_commands.h"
+#include "admin/banks/proof_command.h"
 #include "admin/core/cli_translation.h"
 #include "admin/core/command_line.h"
 #include "admin/core/command_options.h"
@@ -19,6 +20,7 @@
 #include "admin/report/report_command.h"
 #include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
+#include "admin/results/regrade_command.h"
 #include "admin/results/results_check_command.h"
 #include "admin/results/results_command.h"
 #include "admin/results/student_command.h"
@@ -52,12 +54,14 @@ int main(int argc, char** argv) {
   AddBankBuildCommand(bank, status);
   AddBankCheckCommand(bank, status);
   AddBankShowCommand(bank, status);
+  AddBankProofCommand(bank, status);
 
   CLI::App& results = AddResultsCommand(app, status);
   AddItemsCommand(results, status);
   AddResultsCheckCommand(results, status);
   AddGridCommand(results, status);
   AddStudentCommand(results, status);
+  AddRegradeCommand(results, status);
   AddReportCommand(app, status);
 
   CLI::App& codes = AddCommandGroup(app, "codes", TrLater("The console lock's codes"));

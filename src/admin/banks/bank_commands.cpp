@@ -7,6 +7,8 @@
 
 #include "admin/banks/answer_order.h"
 #include "admin/banks/bank_checker.h"
+#include "admin/banks/key_checks.h"
+#include "admin/banks/moodle_xml_export.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"
@@ -14,6 +16,7 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/line_index.h"
 #include "admin/core/menu_entry_words.h"
 #include "admin/core/source_text.h"
 #include "admin/core/standard_streams.h"
@@ -216,7 +219,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   bool errors = false;
   for (const auto& file : files) {
     std::string error;
-    const auto bytes = ReadInput(file, error);
+    const auto bytes = ReadBankFile(file, error);
     if (!bytes) {
       PrintError(err, error);
       unreadable = true;
@@ -224,6 +227,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, InputName(file), diagnostics);
+    CheckAnswerKeys(*bytes, InputName(file), diagnostics);
     if (file != kStandardStreamName && IsWritableByOthers(file)) {
       diagnostics.Warning(file, 0,
                           Tr("any user can change this bank (a student could rewrite its "
@@ -237,9 +241,32 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   return errors ? kExitRefused : kExitSuccess;
 }
 
+namespace {
+
+// The bank as Moodle XML on out; on err what Moodle could not take as it
+// stands, and whether the XML builds back into this bank.
+void ShowMoodleXml(const std::string& bytes, const StationBankReading& reading,
+                   const std::string& file, const std::string& name, std::ostream& out,
+                   std::ostream& err) {
+  Diagnostics d;
+  const std::string xml =
+      BankAsMoodleXml(reading.scan.Records, name, LineIndex(bytes), InputName(file), d);
+  out << xml;
+  if (!reading.readFailed) {
+    if (const auto line = MoodleXmlRebuildDifference(bytes, xml)) {
+      d.Warning(InputName(file), *line,
+                *line == 0 ? Tr("this XML does not build into a bank (see examctl bank check)")
+                           : Tr("building this XML gives a bank that differs from here on"));
+    }
+  }
+  PrintDiagnostics(d, err);
+}
+
+}  // namespace
+
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadInput(file, error);
+  const auto bytes = ReadBankFile(file, error);
   if (!bytes) {
     PrintError(err, error);
     return kExitFileFailed;
@@ -262,12 +289,15 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
         PrintDiagnostics(d, err);
       }
     }
+  } else if (format == ShowFormat::MoodleXml) {
+    ShowMoodleXml(*bytes, reading, file, name, out, err);
   } else {
     out << BankListing(records);
   }
   if (reading.readFailed) {
+    // Named at the question the file ends inside, as bank check names it.
     Diagnostics d;
-    d.Error(InputName(file), 0,
+    d.Error(InputName(file), LineIndex(*bytes).LineOf(reading.scan.Current.QuestionLineOffset[1]),
             Fill(Tr("the station cannot read this bank to its end; only the {1} complete questions "
                     "are shown (see examctl bank check)"),
                  {std::to_string(records.size())}));
@@ -329,11 +359,16 @@ void AddBankShowCommand(CLI::App& bank, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(bank, "show", TrLater("Show a bank decoded, in UTF-8"));
   command.add_option("FILE", options->file, Tr("Bank file"))->required();
-  command.add_option("--format", options->format, Tr("text (a listing) or gift (for bank build)"))
-      ->check(OneOf({"text", "gift"}))
-      ->type_name("text|gift");
+  command
+      .add_option("--format", options->format,
+                  Tr("text (a listing), gift (for bank build) or xml (Moodle XML, for Moodle and "
+                     "bank build)"))
+      ->check(OneOf({"text", "gift", "xml"}))
+      ->type_name("text|gift|xml");
   command.callback([options, &status] {
-    const ShowFormat format = options->format == "gift" ? ShowFormat::Gift : ShowFormat::Listing;
+    const ShowFormat format = options->format == "gift"  ? ShowFormat::Gift
+                              : options->format == "xml" ? ShowFormat::MoodleXml
+                                                         : ShowFormat::Listing;
     status = RunBankShow(options->file, format, std::cout, std::cerr);
   });
 }

@@ -33,7 +33,7 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err);
 // Diagnostics go to out; files that cannot be read are reported on err.
 int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
-enum class ShowFormat { Listing, Gift };
+enum class ShowFormat { Listing, Gift, MoodleXml };
 
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err);
 

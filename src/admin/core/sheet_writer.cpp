@@ -66,14 +66,20 @@ bool CopyOutput(const std::string& file, const std::string& path, std::string& e
 
 }  // namespace
 
+static_assert(kXlsxRowLimit == LXW_ROW_MAX);
+
 struct SheetWriter::Book {
   std::vector<std::string> header;
+  std::string name;
+  lxw_row_t rowLimit = kXlsxRowLimit;
   std::string file;  // the temporary file libxlsxwriter writes
   lxw_workbook* workbook = nullptr;
   lxw_worksheet* sheet = nullptr;
+  lxw_format* bold = nullptr;
   lxw_format* date = nullptr;
   std::vector<double> widths;
   lxw_row_t row = 1;
+  int sheets = 0;
   bool failed = false;
 
   ~Book() {
@@ -81,11 +87,46 @@ struct SheetWriter::Book {
     if (workbook != nullptr) workbook_close(workbook);
     if (!file.empty()) std::filesystem::remove(file);
   }
+
+  // A sheet with the header row: the first named name, the next "name (sheet 2)".
+  void AddSheet() {
+    ++sheets;
+    const std::string title =
+        sheets == 1 ? name : Fill(Tr("{1} (sheet {2})"), {name, std::to_string(sheets)});
+    sheet = workbook_add_worksheet(workbook, title.empty() ? nullptr : title.c_str());
+    if (sheet == nullptr) {
+      failed = true;
+      return;
+    }
+    widths.assign(header.size(), 0);
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header[c].c_str(), bold);
+      widths[c] = Width(header[c]);
+    }
+    row = 1;
+  }
+
+  // Column widths and the filter, which libxlsxwriter writes when the
+  // workbook closes, after the rows.
+  void EndSheet() {
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const auto col = static_cast<lxw_col_t>(c);
+      worksheet_set_column(sheet, col, col, widths[c] + 2, nullptr);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    if (!header.empty()) {
+      worksheet_autofilter(sheet, 0, 0, row - 1, static_cast<lxw_col_t>(header.size() - 1));
+    }
+  }
 };
 
-SheetWriter::SheetWriter(std::vector<std::string> header) : book_(std::make_unique<Book>()) {
+SheetWriter::SheetWriter(std::vector<std::string> header, std::string name, std::uint32_t rowLimit)
+    : book_(std::make_unique<Book>()) {
   Book& b = *book_;
   b.header = std::move(header);
+  b.name = std::move(name);
+  // At least the header and one row a sheet.
+  b.rowLimit = std::clamp<lxw_row_t>(rowLimit, 2, kXlsxRowLimit);
   b.file = TemporaryPath();
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
@@ -94,16 +135,11 @@ SheetWriter::SheetWriter(std::vector<std::string> header) : book_(std::make_uniq
     b.failed = true;
     return;
   }
-  b.sheet = workbook_add_worksheet(b.workbook, nullptr);
-  lxw_format* bold = workbook_add_format(b.workbook);
-  format_set_bold(bold);
+  b.bold = workbook_add_format(b.workbook);
+  format_set_bold(b.bold);
   b.date = workbook_add_format(b.workbook);
   format_set_num_format(b.date, "yyyy-mm-dd");
-  b.widths.resize(b.header.size());
-  for (std::size_t c = 0; c < b.header.size(); ++c) {
-    worksheet_write_string(b.sheet, 0, static_cast<lxw_col_t>(c), b.header[c].c_str(), bold);
-    b.widths[c] = Width(b.header[c]);
-  }
+  b.AddSheet();
 }
 
 SheetWriter::~SheetWriter() = default;
@@ -111,6 +147,11 @@ SheetWriter::~SheetWriter() = default;
 void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
   Book& b = *book_;
   if (b.failed) return;
+  if (b.row >= b.rowLimit) {
+    b.EndSheet();
+    b.AddSheet();
+    if (b.failed) return;
+  }
   for (std::size_t c = 0; c < cells.size() && c < b.header.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);
     if (const auto* text = std::get_if<std::string>(&cells[c])) {
@@ -133,16 +174,7 @@ void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
 bool SheetWriter::Finish(const std::string& path, std::string& error) {
   Book& b = *book_;
   if (!b.failed) {
-    // Column widths and the filter are written when the workbook closes,
-    // after the rows.
-    for (std::size_t c = 0; c < b.widths.size(); ++c) {
-      const auto col = static_cast<lxw_col_t>(c);
-      worksheet_set_column(b.sheet, col, col, b.widths[c] + 2, nullptr);
-    }
-    worksheet_freeze_panes(b.sheet, 1, 0);
-    if (!b.header.empty()) {
-      worksheet_autofilter(b.sheet, 0, 0, b.row - 1, static_cast<lxw_col_t>(b.header.size() - 1));
-    }
+    b.EndSheet();
     b.failed = workbook_close(b.workbook) != LXW_NO_ERROR;
     b.workbook = nullptr;
   }
@@ -153,10 +185,10 @@ bool SheetWriter::Finish(const std::string& path, std::string& error) {
   return CopyOutput(b.file, path, error);
 }
 
-bool WriteSheetXlsx(const std::vector<std::string>& header,
+bool WriteSheetXlsx(const std::string& name, const std::vector<std::string>& header,
                     const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
                     std::string& error) {
-  SheetWriter sheet(header);
+  SheetWriter sheet(header, name);
   for (const auto& cells : rows) sheet.Row(cells);
   return sheet.Finish(path, error);
 }

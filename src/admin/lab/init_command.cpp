@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "admin/banks/bank_checker.h"
+#include "admin/banks/station_read.h"
 #include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
@@ -28,6 +29,7 @@
 #include "admin/lab/lab_files.h"
 #include "admin/lab/station_conf_access.h"
 #include "records/answer_journal.h"
+#include "records/bank_format.h"
 #include "records/menu_labels.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
@@ -216,7 +218,7 @@ bool PrepareResultsFile(const LabDir& lab, const LabSurvey& survey, std::string_
 bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
                const LabDir& to, const LabSurvey& survey, gid_t group, std::string& error) {
   for (const auto& name : banks) {
-    const auto bytes = ReadWholeFile(from / name, error);
+    const auto bytes = ReadBankFile((from / name).string(), error);
     if (!bytes) return false;
     if (!WriteFileAtomicallyAt(to.Fd(), name, *bytes,
                                FileAccess{kBankMode, static_cast<uid_t>(-1), group}, to.Shown(name),
@@ -241,7 +243,14 @@ bool CheckBanks(const std::filesystem::path& from, const std::vector<std::string
   bool refused = false;
   for (const auto& name : banks) {
     std::string reason;
-    const auto bytes = ReadWholeFile(from / name, reason);
+    const auto bytes = ReadBankFile((from / name).string(), reason);
+    std::error_code ignored;
+    if (!bytes && std::filesystem::file_size(from / name, ignored) > kLargestBankFile && !ignored) {
+      // No bank at all, and never copied: --force does not help.
+      PrintError(err, reason);
+      refused = true;
+      continue;
+    }
     if (!bytes || !StationWouldStopOn(*bytes, reason)) continue;  // unreadable: see CopyBanks
     const std::string path = (from / name).string();
     if (force) {

@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <variant>
@@ -13,6 +14,7 @@
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "records/answer_journal.h"
+#include "records/bank_format.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
 
@@ -271,7 +273,13 @@ void CheckMenuBank(const LabCheckContext& lab, int n, const MenuLabels& labels) 
   }
   const struct stat& st = entry->status;
   std::string reason;
-  if (const auto bytes = ReadLabFile(lab.lab, name, reason)) {
+  if (static_cast<std::uintmax_t>(st.st_size) > kLargestBankFile) {
+    lab.findings.Error(file, 0,
+                       WithFix(Fill(Tr("{1} bytes, larger than any bank the station can read ({2} "
+                                       "at most): it is not read"),
+                                    {std::to_string(st.st_size), std::to_string(kLargestBankFile)}),
+                               build));
+  } else if (const auto bytes = ReadLabFile(lab.lab, name, reason, kLargestBankFile)) {
     Diagnostics bank;
     CheckBank(*bytes, file, bank);
     for (const auto& d : bank.All()) {

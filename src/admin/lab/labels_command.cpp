@@ -32,7 +32,7 @@ std::string BankProblem(const std::filesystem::path& dir, int entry) {
     return Fill(Tr("{1} does not exist"), {bank.string()});
   }
   std::string error;
-  auto bytes = ReadWholeFile(bank, error);
+  auto bytes = ReadBankFile(bank.string(), error);
   if (!bytes) return error;
   const StationBankReading reading = ReadBankAsStation(std::move(*bytes));
   const auto count = static_cast<unsigned long>(reading.scan.Records.size());

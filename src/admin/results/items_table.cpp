@@ -222,7 +222,7 @@ bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path
       rows.push_back(std::move(cells));
     }
   }
-  return WriteSheetXlsx(header, rows, path, error);
+  return WriteSheetXlsx(Tr("Items"), header, rows, path, error);
 }
 
 }  // namespace exam::admin

@@ -124,7 +124,7 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   EXPECT_NE(writable.out.find("work3.dan: warning: any user can change this bank"),
             std::string::npos)
       << writable.out;
-  EXPECT_EQ(writable.out.find("work1.dan: warning"), std::string::npos) << writable.out;
+  EXPECT_EQ(writable.out.find("work1.dan: warning: any user"), std::string::npos) << writable.out;
 
   const auto gift = Examctl(dir, "bank show work1.dan --format gift");
   EXPECT_EQ(gift.status, 0) << gift.err;
@@ -157,13 +157,14 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
   };
   const Case cases[] = {
       {"bank bild x.gift",
-       "'bild' is not a command of 'examctl bank' (build, check, show); did "
+       "'bild' is not a command of 'examctl bank' (build, check, show, proof); did "
        "you mean 'build'?"},
       {"reslts",
        "'reslts' is not a command of 'examctl' (bank, results, report, codes, lab, labels); did "
        "you mean 'results'?"},
-      {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
-      {"bank", "'examctl bank' needs a command: build, check, show"},
+      {"bank frobnicate",
+       "'frobnicate' is not a command of 'examctl bank' (build, check, show, proof)"},
+      {"bank", "'examctl bank' needs a command: build, check, show, proof"},
       {"--frob",
        "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, "
        "codes, lab, labels"},

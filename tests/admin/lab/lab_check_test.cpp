@@ -117,6 +117,11 @@ TEST(LabCheckTest, EachFaultIsOneLineAndAnErrorWhenAStationWouldStopOrLoseARecor
        "work2.dan: error: a FIFO: the station cannot read a bank from it", 1},
       {"a bank the station cannot read", [](auto& t) { t.Write("work4.dan", "no bank\r\n", 0644); },
        "work4.dan:1: error: the file ends inside question 1", 1},
+      {"a bank of gigabytes, read by nobody",
+       [](auto& t) { std::filesystem::resize_file(t.lab / "work4.dan", std::uintmax_t{8} << 30); },
+       "work4.dan: error: 8589934592 bytes, larger than any bank the station can read (1048576 at "
+       "most): it is not read",
+       1},
       {"a bank its group cannot read", [](auto& t) { t.Mode("work5.dan", 0600); },
        "work5.dan: error: its group <g> cannot read it: the station stops when a student "
        "chooses menu entry 5",

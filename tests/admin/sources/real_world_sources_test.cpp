@@ -10,6 +10,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/banks/bank_commands.h"
+#include "admin/banks/moodle_xml_export.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 
@@ -310,6 +311,12 @@ TEST(RealWorldSourcesTest, EachBuildsWhatItMeansOrSaysWhy) {
     if (c.status != 0) continue;
     const std::string listing = BankListing(ReadBankAsStation(dir.Read("work1.dan")).scan.Records);
     for (const auto& part : c.listing) EXPECT_NE(listing.find(part), std::string::npos) << listing;
+    // Back to Moodle and built again: the same bank.
+    const std::string bank = dir.Read("work1.dan");
+    Diagnostics exported;
+    const std::string xml = BankAsMoodleXml(ReadBankAsStation(bank).scan.Records, "work1.dan",
+                                            LineIndex(bank), "work1.dan", exported);
+    EXPECT_EQ(MoodleXmlRebuildDifference(bank, xml), std::nullopt) << xml;
   }
 }
 
