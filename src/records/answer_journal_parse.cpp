@@ -144,17 +144,51 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
   if (error.empty()) {
     if (const auto record = root.find("record"); record != root.end()) {
       bool known = false;
-      for (const RecordState state : {RecordState::NotWritten, RecordState::Unconfirmed}) {
+      for (const RecordState state :
+           {RecordState::NotWritten, RecordState::Unconfirmed, RecordState::Abandoned}) {
         if (record->is_string() && record->get<std::string>() == RecordStateName(state)) {
           entry.record = state;
           known = true;
         }
       }
-      if (!known) m.Fail("\"record\" is not \"not written\" or \"unconfirmed\"");
+      if (!known) {
+        m.Fail("\"record\" is not \"not written\", \"unconfirmed\" or \"abandoned\"");
+      }
+    }
+  }
+  if (error.empty()) {
+    if (const auto resumed = root.find("resumed"); resumed != root.end()) {
+      if (!resumed->is_array() || resumed->empty()) {
+        m.Fail("\"resumed\" is not a list of times");
+      } else {
+        for (const json& time : *resumed) {
+          if (!time.is_string()) {
+            m.Fail("\"resumed\" is not a list of times");
+            break;
+          }
+          entry.resumed.push_back(time.get<std::string>());
+        }
+      }
+    }
+  }
+  if (error.empty()) {
+    if (const auto factor = root.find("time_factor"); factor != root.end()) {
+      const double x = factor->is_number() ? factor->get<double>() : 0;
+      const double percent = std::round(x * 100);
+      if (!factor->is_number() || std::fabs(x * 100 - percent) > 1e-6 || percent < 100 ||
+          percent > 300) {
+        m.Fail("\"time_factor\" is not from 1 to 3 in hundredths");
+      } else {
+        entry.timePercent = static_cast<int>(percent);
+      }
     }
   }
   const json* questions = m.Get("questions", json::value_t::array);
-  if (questions != nullptr && questions->size() != kTestQuestions) {
+  const bool abandoned = entry.record == RecordState::Abandoned;
+  if (questions != nullptr && abandoned && questions->size() > kTestQuestions) {
+    m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, more than " +
+           std::to_string(kTestQuestions));
+  } else if (questions != nullptr && !abandoned && questions->size() != kTestQuestions) {
     m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, not " +
            std::to_string(kTestQuestions));
   }

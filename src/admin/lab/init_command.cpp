@@ -27,6 +27,7 @@
 #include "admin/lab/kiosk_account.h"
 #include "admin/lab/lab_check_command.h"
 #include "admin/lab/lab_files.h"
+#include "admin/lab/seats_command.h"
 #include "admin/lab/station_conf_access.h"
 #include "records/answer_journal.h"
 #include "records/bank_format.h"
@@ -307,6 +308,9 @@ void PrintLabSummary(const LabDir& lab, gid_t group, const std::vector<std::stri
       << "\n  "
       << Fill(Tr("{1}: mode {2}, the stations append to it"),
               {std::string(kAnswerJournalFile), FileModeText(kResultsMode)})
+      << "\n  "
+      << Fill(Tr("{1}: mode {2}, the stations keep their seats' states there"),
+              {std::string(kSeatsDir) + "/", FileModeText(kSeatsDirMode)})
       << "\n";
   if (wroteSettings) {
     out << "  "
@@ -441,7 +445,8 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   if (!SetOpenFileAccess(lab->Fd(), *group, kLabDirMode, dir, reason) ||
       !CopyBanks(source, banks, *lab, survey, *group, reason) ||
       !PrepareResultsFile(*lab, survey, kResultsFile, *group, reason) ||
-      !PrepareResultsFile(*lab, survey, kAnswerJournalFile, *group, reason)) {
+      !PrepareResultsFile(*lab, survey, kAnswerJournalFile, *group, reason) ||
+      !PrepareSeatsDir(*lab, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
   for (const auto& replaced : ReplacedEntries(*lab, survey, banks)) PrintWarning(err, replaced);

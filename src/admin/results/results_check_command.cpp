@@ -150,6 +150,7 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
   Section missing{TrLater("No result yet"), {}};
   Section withoutLine{TrLater("Records without their journal line"), {}};
   Section withoutRecord{TrLater("Journal lines without their record"), {}};
+  Section interrupted{TrLater("Attempts interrupted (abandoned or resumed)"), {}};
   MixtureFinder mixtures;
 
   // Whose each record is: a roster student ("#3"), or a folded surname and
@@ -311,6 +312,26 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
       const JournalEntry& j = l.entry;
       if (!selected(j.group, j.test)) continue;
       const std::string date = j.time.substr(0, 10);
+      const auto where = [&] {
+        return Fill(Tr("{1}:{2}: {3}, test {4}"),
+                    {journalName, std::to_string(l.line), NameAndGroup(j.surname, j.group),
+                     std::to_string(j.test)});
+      };
+      if (j.record == RecordState::Abandoned) {
+        interrupted.lines.push_back(
+            where() + ": " +
+            Fill(TrN("abandoned after {1} answer at {2}", "abandoned after {1} answers at {2}",
+                     static_cast<unsigned long>(j.questions.size())),
+                 {std::to_string(j.questions.size()), VisibleText(j.time)}));
+        continue;
+      }
+      if (!j.resumed.empty()) {
+        interrupted.lines.push_back(
+            where() + ": " +
+            Fill(TrN("resumed {1} time, finished at {2}", "resumed {1} times, finished at {2}",
+                     static_cast<unsigned long>(j.resumed.size())),
+                 {std::to_string(j.resumed.size()), VisibleText(j.time)}));
+      }
       auto& same = records[TestKey(j.surname, j.group, j.test, date, j.mark)];
       // A mark the station could not write has no record to take, not even
       // one of the same student, test, day and mark.
@@ -341,7 +362,7 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
   Section mixed{TrLater("Letters of another script"), mixtures.Lines()};
   std::size_t findings = 0;
   for (const Section* s : {&notListed, &ambiguous, &mixed, &nearNames, &retakes, &missing,
-                           &withoutLine, &withoutRecord}) {
+                           &withoutLine, &withoutRecord, &interrupted}) {
     if (s->lines.empty()) continue;
     if (findings > 0) out << "\n";
     out << Tr(s->title) << ":\n";
