@@ -249,9 +249,9 @@ TEST_F(SeatTest, AnInterruptedTestGoesOnAfterACodeWithItsQuestionsAndSeconds) {
   EXPECT_NE(ReadFileBytes(std::string(kResultsFile)).find(" 4.75 "), std::string::npos);
   const auto lines = JournalLines();
   ASSERT_EQ(lines.size(), 1u);
-  std::string error;
+  JournalError error;
   const auto entry = ParseJournalLine(lines[0], error);
-  ASSERT_TRUE(entry) << error;
+  ASSERT_TRUE(entry) << static_cast<int>(error.fault);
   EXPECT_EQ(entry->resumed.size(), 2u);  // taken up twice
   EXPECT_EQ(entry->questions[0].number, interrupted.drawn[1]);
   EXPECT_EQ(entry->questions[1].answer, 2);
@@ -340,9 +340,9 @@ TEST_F(SeatTest, ABankReplacedEndsTheAttemptAsAbandoned) {
   ExpectGoldenScreen(held.Screen(), "app_seat_abandoned");
   const auto lines = JournalLines();
   ASSERT_EQ(lines.size(), 1u);
-  std::string error;
+  JournalError error;
   const auto entry = ParseJournalLine(lines[0], error);
-  ASSERT_TRUE(entry) << error;
+  ASSERT_TRUE(entry) << static_cast<int>(error.fault);
   EXPECT_EQ(entry->record, RecordState::Abandoned);
   EXPECT_EQ(entry->questions.size(), 1u);
   EXPECT_EQ(StateOnDisk().stage, SeatStage::Held);

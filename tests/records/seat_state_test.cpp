@@ -194,9 +194,9 @@ TEST(SeatStateTest, AnAbandonedAttemptKeepsTheAnswersItHad) {
   ASSERT_EQ(entry.questions.size(), 2u);
   EXPECT_EQ(entry.questions[0].number, 4);
   EXPECT_EQ(entry.timePercent, 150);
-  std::string error;
+  JournalError error;
   const auto back = ParseJournalLine(FormatJournalLine(entry), error);
-  ASSERT_TRUE(back) << error;
+  ASSERT_TRUE(back) << static_cast<int>(error.fault);
   EXPECT_EQ(back->record, RecordState::Abandoned);
 }
 

@@ -20,6 +20,7 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/installed_files.h"
 #include "admin/core/system_groups.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/trusted_link.h"
 #include "admin/lab/codes_setup.h"
@@ -147,12 +148,6 @@ std::vector<std::string> ReplacedEntries(const LabDir& lab, const LabSurvey& sur
     }
   }
   return replaced;
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
 }
 
 // Why the lab named as dir, a symbolic link, is not to be followed: a link
@@ -409,7 +404,10 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
                      {dir.string(), Joined(present)}));
   }
   if (lab) {
-    const auto refusals = UnsafeEntries(*lab, survey, banks);
+    auto refusals = UnsafeEntries(*lab, survey, banks);
+    if (std::string seats = SeatsDirRefusal(*lab); !seats.empty()) {
+      refusals.push_back(std::move(seats));
+    }
     for (const auto& refusal : refusals) PrintError(err, refusal);
     if (!refusals.empty()) return kExitRefused;
   }

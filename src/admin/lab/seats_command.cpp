@@ -157,6 +157,15 @@ int ResetSeat(const std::filesystem::path& dir, const std::string& address, std:
                               std::to_string(file.state->test)}));
     }
   }
+  if (file.state && file.state->stage == SeatStage::Lock &&
+      file.state->record == SeatWrite::Pending) {
+    // Killed between the last answer and its record, the station would
+    // have looked for the record when started again; the reset does not.
+    PrintWarning(err, Fill(Tr("seat {1} was about to write the record of {2} ({3}, test {4}); "
+                              "see that student.rez holds it"),
+                           {VisibleText(address), VisibleText(file.state->surname),
+                            VisibleText(file.state->group), std::to_string(file.state->test)}));
+  }
   SeatState menu;
   menu.seat = address;
   menu.stage = SeatStage::Menu;
@@ -263,6 +272,15 @@ int ChangeSeatSetting(const LabSeatRequest& request, std::ostream& out, std::ost
 }
 
 }  // namespace
+
+std::string SeatsDirRefusal(const LabDir& lab) {
+  std::string error;
+  const auto entry = InspectLabEntry(lab, kSeatsDir, error);
+  if (!entry) return error;
+  if (entry->type == EntryType::kMissing || entry->type == EntryType::kDirectory) return {};
+  return Fill(Tr("{1} is {2}, where the seats' folder belongs; remove it and run lab init again"),
+              {lab.Shown(kSeatsDir).string(), EntryTypeText(*entry)});
+}
 
 bool PrepareSeatsDir(const LabDir& lab, gid_t group, std::string& error) {
   const std::string name(kSeatsDir);

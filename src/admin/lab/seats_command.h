@@ -28,6 +28,11 @@ inline constexpr mode_t kSeatsDirMode = 02770;
 // through a link.
 bool PrepareSeatsDir(const LabDir& lab, gid_t group, std::string& error);
 
+// Why lab init refuses the lab before it changes anything: a link, a file
+// or anything else but a folder where the seats' folder belongs. Empty when
+// there is none.
+std::string SeatsDirRefusal(const LabDir& lab);
+
 // Lists every seat: those with a state in DIR/seats (damaged ones with the
 // reason) and those station.conf names.
 int RunLabSeats(const std::filesystem::path& dir, std::ostream& out, std::ostream& err);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "admin/core/command_options.h"
+#include "admin/core/csv_cells.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
@@ -16,7 +17,6 @@
 #include "admin/core/visible_text.h"
 #include "admin/lab/lab_follower.h"
 #include "admin/lab/watch_terminal.h"
-#include "admin/results/record_table.h"
 #include "admin/results/roster.h"
 #include "base/cp866.h"
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <span>
 
+#include "admin/core/columns.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/bank_key.h"
@@ -22,15 +26,8 @@ std::string Fixed(double x, int decimals, char point = '.') {
 
 std::string Percent(const std::optional<double>& x) { return x ? Fixed(*x * 100, 0) + "%" : "-"; }
 
-// Counts characters, not bytes, so that Cyrillic headings line up.
-std::size_t Characters(const std::string& text) {
-  std::size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
 std::string PadLeft(std::string text, std::size_t width) {
-  const std::size_t n = Characters(text);
+  const std::size_t n = Utf8Characters(text);
   if (n < width) text.insert(0, width - n, ' ');
   return text;
 }
@@ -83,15 +80,6 @@ std::string Number(double x, char point) {
   return WithDecimalPoint(text, point);
 }
 
-constexpr const char* kItemsHeader[] = {
-    TrLater("Test"),       TrLater("Bank"),           "SHA-256",
-    TrLater("Question"),   TrLater("Text"),           TrLater("Asked"),
-    TrLater("Mean score"), TrLater("Best score"),     TrLater("Facility"),
-    TrLater("SD"),         TrLater("Discrimination"), TrLater("Answer 1"),
-    TrLater("Answer 2"),   TrLater("Answer 3"),       TrLater("Answer 4"),
-    TrLater("Answer 5"),   TrLater("Right answers"),  TrLater("Time-outs"),
-    TrLater("Esc"),        TrLater("Median seconds"), TrLater("Flags")};
-
 }  // namespace
 
 std::string FlagText(const FlagNote& note) {
@@ -120,25 +108,157 @@ std::string FlagText(const FlagNote& note) {
   return {};
 }
 
+namespace {
+
+// A figure of a question: a number (none: a blank cell) or a text.
+struct ItemValue {
+  std::optional<double> number{};
+  std::string text{};
+};
+
+using ItemCell = ItemValue (*)(const TestItems& t, const ItemFigures& f);
+using TerminalText = std::string (*)(const ItemFigures& f, char point);
+
+std::string Optional(const std::optional<double>& x, char point) {
+  return x ? Fixed(*x, 2, point) : "-";
+}
+
+// The item analysis's columns, in the order of CSV and the workbook: the
+// title, what the column holds and each question's cell; on the terminal,
+// where a column is there at all, its title, its width (right-aligned,
+// the width its own space before it) and its text.
+struct ItemColumn {
+  const char* title;
+  CellKind kind;
+  ItemCell cell;
+  const char* terminalTitle = nullptr;
+  std::size_t terminalWidth = 0;
+  TerminalText terminal = nullptr;
+};
+
+template <int K>
+ItemValue Chosen(const TestItems&, const ItemFigures& f) {
+  return {f.chosen[K]};
+}
+
+template <int K>
+std::string ChosenStarred(const ItemFigures& f, char) {
+  return std::to_string(f.chosen[K]) + (f.right[K] ? "*" : " ");
+}
+
+const ItemColumn kItemColumns[] = {
+    {TrLater("Test"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.test}; }},
+    {TrLater("Bank"), CellKind::Typed,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{{}, VisibleText(t.bank)};
+     }},
+    {"SHA-256", CellKind::Text,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{{}, t.bankSha256};
+     }},
+    {TrLater("Question"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.number}; }, TrLater("Q"), 5,
+     [](const ItemFigures& f, char) { return std::to_string(f.number); }},
+    {TrLater("Text"), CellKind::Typed,
+     [](const TestItems&, const ItemFigures& f) {
+       return ItemValue{{}, f.text};
+     }},
+    {TrLater("Asked"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.asked}; }, TrLater("Asked"), 7,
+     [](const ItemFigures& f, char) { return std::to_string(f.asked); }},
+    {TrLater("Mean score"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.meanScore}; }, TrLater("Mean"),
+     7, [](const ItemFigures& f, char p) { return Fixed(f.meanScore, 2, p); }},
+    {TrLater("Best score"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.bestScore}; }},
+    {TrLater("Facility"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.facility}; },
+     TrLater("Facility"), 10, [](const ItemFigures& f, char) { return Percent(f.facility); }},
+    {TrLater("SD"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.standardDeviation}; },
+     TrLater("SD"), 6,
+     [](const ItemFigures& f, char p) { return Fixed(f.standardDeviation, 2, p); }},
+    {TrLater("Discrimination"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discrimination}; },
+     TrLater("Discr."), 8,
+     [](const ItemFigures& f, char p) { return Optional(f.discrimination, p); }},
+    {TrLater("Answer 1"), CellKind::Number, Chosen<1>, "1", 6, ChosenStarred<1>},
+    {TrLater("Answer 2"), CellKind::Number, Chosen<2>, "2", 6, ChosenStarred<2>},
+    {TrLater("Answer 3"), CellKind::Number, Chosen<3>, "3", 6, ChosenStarred<3>},
+    {TrLater("Answer 4"), CellKind::Number, Chosen<4>, "4", 6, ChosenStarred<4>},
+    {TrLater("Answer 5"), CellKind::Number, Chosen<5>, "5", 6, ChosenStarred<5>},
+    {TrLater("Right answers"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f) {
+       std::vector<int> right;
+       for (int k = 1; k <= 5; ++k) {
+         if (f.right[k]) right.push_back(k);
+       }
+       return ItemValue{{}, AnswerList(right)};
+     }},
+    {TrLater("Time-outs"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.timeouts}; }, TrLater("T/O"),
+     5, [](const ItemFigures& f, char) { return std::to_string(f.timeouts); }},
+    {TrLater("Esc"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.esc}; }, TrLater("Esc"), 5,
+     [](const ItemFigures& f, char) { return std::to_string(f.esc); }},
+    {TrLater("Median seconds"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.medianSeconds}; },
+     TrLater("Median s"), 10,
+     [](const ItemFigures& f, char p) { return Fixed(f.medianSeconds, 1, p); }},
+    {TrLater("Flags"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f) {
+       return ItemValue{{}, Flags(f)};
+     }},
+};
+
+std::vector<Column> ItemSheetColumns() {
+  std::vector<Column> columns;
+  for (const ItemColumn& c : kItemColumns) {
+    columns.push_back(
+        {Tr(c.title), c.kind == CellKind::Number ? Align::Right : Align::Left, c.kind});
+  }
+  return columns;
+}
+
+// A question's cells for CSV and the workbook: numbers as Number writes
+// them, with '.'.
+class ItemCells {
+ public:
+  ItemCells(const TestItems& t, const ItemFigures& f) {
+    for (const ItemColumn& c : kItemColumns) {
+      ItemValue v = c.cell(t, f);
+      numbers_.push_back(v.number.value_or(0));
+      texts_.push_back(v.number ? Number(*v.number, '.') : std::move(v.text));
+    }
+    for (std::size_t c = 0; c < texts_.size(); ++c) cells_.push_back(Cell{texts_[c], numbers_[c]});
+  }
+  ItemCells(const ItemCells&) = delete;
+  ItemCells& operator=(const ItemCells&) = delete;
+  std::span<const Cell> Cells() const { return cells_; }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<double> numbers_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace
+
 std::string ItemsTable(const std::vector<TestItems>& tests, char p) {
   std::string out;
   for (const TestItems& t : tests) {
     if (!out.empty()) out += "\n";
     out += Heading(t) + "\n";
-    out += PadLeft(Tr("Q"), 5) + PadLeft(Tr("Asked"), 7) + PadLeft(Tr("Mean"), 7) +
-           PadLeft(Tr("Facility"), 10) + PadLeft(Tr("SD"), 6) + PadLeft(Tr("Discr."), 8);
-    for (int k = 1; k <= 5; ++k) out += PadLeft(std::to_string(k), 6);
-    out += PadLeft(Tr("T/O"), 5) + PadLeft(Tr("Esc"), 5) + PadLeft(Tr("Median s"), 10) + "\n";
+    for (const ItemColumn& c : kItemColumns) {
+      if (c.terminal != nullptr) out += PadLeft(Tr(c.terminalTitle), c.terminalWidth);
+    }
+    out += "\n";
     for (const ItemFigures& f : t.items) {
-      std::string row = PadLeft(std::to_string(f.number), 5) + PadLeft(std::to_string(f.asked), 7) +
-                        PadLeft(Fixed(f.meanScore, 2, p), 7) + PadLeft(Percent(f.facility), 10) +
-                        PadLeft(Fixed(f.standardDeviation, 2, p), 6) +
-                        PadLeft(f.discrimination ? Fixed(*f.discrimination, 2, p) : "-", 8);
-      for (int k = 1; k <= 5; ++k) {
-        row += PadLeft(std::to_string(f.chosen[k]) + (f.right[k] ? "*" : " "), 6);
+      std::string row;
+      for (const ItemColumn& c : kItemColumns) {
+        if (c.terminal != nullptr) row += PadLeft(c.terminal(f, p), c.terminalWidth);
       }
-      row += PadLeft(std::to_string(f.timeouts), 5) + PadLeft(std::to_string(f.esc), 5) +
-             PadLeft(Fixed(f.medianSeconds, 1, p), 10);
       if (!f.text.empty()) row += "  " + Shortened(f.text, kTextCharacters);
       out += row + "\n";
       if (!f.flags.empty()) out += "       " + Flags(f) + "\n";
@@ -152,77 +272,22 @@ std::string ItemsTable(const std::vector<TestItems>& tests, char p) {
 }
 
 std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
-  const char point = d == ';' ? ',' : '.';
-  std::string out = "\xEF\xBB\xBF";
-  for (std::size_t i = 0; i < std::size(kItemsHeader); ++i)
-    out += (i ? std::string(1, d) : "") + CsvCell(Tr(kItemsHeader[i]), d, false);
-  out += "\r\n";
+  const std::vector<Column> columns = ItemSheetColumns();
+  std::string out = CsvHeader(columns, d);
   for (const TestItems& t : tests) {
-    for (const ItemFigures& f : t.items) {
-      std::vector<int> right;
-      for (int k = 1; k <= 5; ++k) {
-        if (f.right[k]) right.push_back(k);
-      }
-      std::vector<std::string> cells = {std::to_string(t.test),
-                                        CsvCell(VisibleText(t.bank), d, true),
-                                        t.bankSha256,
-                                        std::to_string(f.number),
-                                        CsvCell(f.text, d, true),
-                                        std::to_string(f.asked),
-                                        Number(f.meanScore, point),
-                                        f.bestScore ? Number(*f.bestScore, point) : "",
-                                        f.facility ? Number(*f.facility, point) : "",
-                                        Number(f.standardDeviation, point),
-                                        f.discrimination ? Number(*f.discrimination, point) : ""};
-      for (int k = 1; k <= 5; ++k) cells.push_back(std::to_string(f.chosen[k]));
-      cells.push_back(CsvCell(AnswerList(right), d, false));
-      cells.push_back(std::to_string(f.timeouts));
-      cells.push_back(std::to_string(f.esc));
-      cells.push_back(Number(f.medianSeconds, point));
-      cells.push_back(CsvCell(Flags(f), d, false));
-      for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? std::string(1, d) : "") + cells[i];
-      out += "\r\n";
-    }
+    for (const ItemFigures& f : t.items) AppendCsvRow(columns, ItemCells(t, f).Cells(), d, out);
   }
   return out;
 }
 
 bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path,
                     std::string& error) {
-  std::vector<std::string> header;
-  for (const char* name : kItemsHeader) header.emplace_back(Tr(name));
-  const auto optional = [](const std::optional<double>& x) -> XlsxCell {
-    if (x) return *x;
-    return std::monostate{};
-  };
+  const std::vector<Column> columns = ItemSheetColumns();
   std::vector<std::vector<XlsxCell>> rows;
   for (const TestItems& t : tests) {
-    for (const ItemFigures& f : t.items) {
-      std::vector<int> right;
-      for (int k = 1; k <= 5; ++k) {
-        if (f.right[k]) right.push_back(k);
-      }
-      std::vector<XlsxCell> cells = {static_cast<double>(t.test),
-                                     VisibleText(t.bank),
-                                     t.bankSha256,
-                                     static_cast<double>(f.number),
-                                     f.text,
-                                     static_cast<double>(f.asked),
-                                     f.meanScore,
-                                     optional(f.bestScore),
-                                     optional(f.facility),
-                                     f.standardDeviation,
-                                     optional(f.discrimination)};
-      for (int k = 1; k <= 5; ++k) cells.emplace_back(static_cast<double>(f.chosen[k]));
-      cells.emplace_back(AnswerList(right));
-      cells.emplace_back(static_cast<double>(f.timeouts));
-      cells.emplace_back(static_cast<double>(f.esc));
-      cells.emplace_back(f.medianSeconds);
-      cells.emplace_back(Flags(f));
-      rows.push_back(std::move(cells));
-    }
+    for (const ItemFigures& f : t.items) rows.push_back(SheetRow(columns, ItemCells(t, f).Cells()));
   }
-  return WriteSheetXlsx(Tr("Items"), header, rows, path, error);
+  return WriteSheetXlsx(Tr("Items"), SheetHeader(columns), rows, path, error);
 }
 
 }  // namespace exam::admin

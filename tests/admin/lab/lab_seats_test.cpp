@@ -141,8 +141,9 @@ TEST_F(LabSeatsTest, AResetPutsTheInterruptedAttemptInTheJournalAsAbandoned) {
   const auto state = ParseSeatState(ReadFileBytes(lab / "seats/10.0.0.9.seat"), error);
   ASSERT_TRUE(state) << error;
   EXPECT_EQ(state->stage, SeatStage::Menu);
-  const auto line = ParseJournalLine(ReadFileBytes(lab / "answers.jsonl"), error);
-  ASSERT_TRUE(line) << error;
+  JournalError journalError;
+  const auto line = ParseJournalLine(ReadFileBytes(lab / "answers.jsonl"), journalError);
+  ASSERT_TRUE(line) << static_cast<int>(journalError.fault);
   EXPECT_EQ(line->record, RecordState::Abandoned);
   EXPECT_EQ(line->questions.size(), 2u);
   EXPECT_EQ(line->mark, 1);
@@ -202,6 +203,20 @@ TEST(LabSeatsDirTest, LabInitMakesItAndLabCheckSaysHowToAddItToALabMadeBefore) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 07777, 02770u);
   EXPECT_EQ(out.str().find("/seats: note: missing"), std::string::npos) << out.str();
+
+  // A link where the folder belongs is refused before anything changes.
+  std::filesystem::remove(parent / "lab/seats");
+  std::filesystem::create_directory_symlink("/tmp", parent / "lab/seats");
+  chmod((parent / "lab/student.rez").c_str(), 0600);
+  request.force = true;
+  std::ostringstream again, againErr;
+  EXPECT_EQ(RunLabInit(request, input, again, againErr), 1);
+  EXPECT_NE(againErr.str().find("/seats is a symbolic link to /tmp, where the seats' folder "
+                                "belongs"),
+            std::string::npos)
+      << againErr.str();
+  ASSERT_EQ(lstat((parent / "lab/student.rez").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 
   std::filesystem::remove(parent / "lab/seats");
   std::ostringstream checked, checkErr;
