@@ -60,14 +60,17 @@ WallTime LocalNow() {
                   0};
 }
 
-std::string StateText(const SeatState& state) {
+// held: a station holds the seat now, so a test on it is going on, not
+// interrupted.
+std::string StateText(const SeatState& state, bool held) {
   switch (state.stage) {
     case SeatStage::Menu:
       return Tr("menu");
     case SeatStage::Identification:
       return Tr("identification");
     case SeatStage::Test:
-      return Fill(Tr("test interrupted at question {1}"), {std::to_string(CurrentPosition(state))});
+      return Fill(held ? Tr("in a test, at question {1}") : Tr("test interrupted at question {1}"),
+                  {std::to_string(CurrentPosition(state))});
     case SeatStage::Lock:
       return Tr("locked after the mark");
     case SeatStage::Held:
@@ -317,8 +320,8 @@ int RunLabSeats(const std::filesystem::path& dir, std::ostream& out, std::ostrea
       continue;
     }
     const SeatState& state = *file.state;
-    out << "  " << StateText(state) << ", " << Fill(Tr("since {1}"), {LocalTimeText(state.changed)})
-        << "\n";
+    out << "  " << StateText(state, SeatHeld(*seats, stem)) << ", "
+        << Fill(Tr("since {1}"), {LocalTimeText(state.changed)}) << "\n";
     if (state.stage == SeatStage::Test || state.stage == SeatStage::Lock ||
         state.stage == SeatStage::Held) {
       out << "  " << VisibleText(state.surname) << ", " << VisibleText(state.group) << ", "
