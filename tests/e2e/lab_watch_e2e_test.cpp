@@ -61,12 +61,7 @@ class LabWatchE2eTest : public ::testing::Test {
     PtyOptions options(station_->string());
     options.workingDirectory = dir.Path();
     SetVariable(options.environment, "SSH_CONNECTION", address + " 50122 10.0.0.1 22");
-    if (!clockOffset.empty()) {
-      const auto faketime = FindLibFaketime();
-      if (!faketime) return nullptr;
-      SetVariable(options.environment, "LD_PRELOAD", faketime->string());
-      SetVariable(options.environment, "FAKETIME", clockOffset);
-    }
+    if (!clockOffset.empty() && !RunUnderLibFaketime(options, clockOffset)) return nullptr;
     return std::make_unique<PtySession>(options);
   }
 
