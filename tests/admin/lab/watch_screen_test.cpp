@@ -65,7 +65,7 @@ std::vector<SeatSight> Lab(int count) {
         break;
     }
   }
-  seats[10].name = "Ряд 2, место 3 у окна, рядом с доской";  // longer than its column
+  if (seats.size() > 10) seats[10].name = "Ряд 2, место 3 у окна, рядом с доской";  // too long
   SeatSight damaged;
   damaged.address = "10.0.0.200";
   damaged.damage = "line 2: the seat is not one of the key words";
