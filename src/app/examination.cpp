@@ -200,6 +200,10 @@ void TakeUpSeat(TextConsole& console, DrawingSettings& settings, const StationSe
   if (state.stage == SeatStage::Test) {
     const auto digest = FileSha256(run.BankFileName);
     if (digest && !state.bankSha256.empty() && *digest == state.bankSha256) {
+      // The seat says it waits for a supervisor, not that a test is going on.
+      state.waitingForCode = true;
+      state.changed = LocalSeconds(console.WallClock());
+      seat.Write(state);
       ShowSeatNotice(console, settings, station.codes, SeatNotice::Resume,
                      {StudentLine(run),
                       testLine + Cp(", остановлен на вопросе ") +

@@ -246,6 +246,7 @@ std::string FormatSeatState(const SeatState& state) {
   for (const std::string& time : state.resumed) put("resumed", time);
   if (state.stage == SeatStage::Test) {
     put("seconds_left", Number(state.secondsLeft));
+    if (state.waitingForCode) put("waiting", "code");
   } else if (state.stage == SeatStage::Lock) {
     put("mark", Number(state.mark));
     put("record", WriteNameOf(state.record));
@@ -393,6 +394,10 @@ std::optional<SeatState> ParseSeatState(std::string_view text, std::string& erro
       const auto seconds = Decimal(*left, 0, kJournalMaxSeconds);
       if (!seconds) return fail("\"seconds_left\" is not a number of seconds");
       state.secondsLeft = *seconds;
+      if (const auto waiting = lines.Take("waiting")) {
+        if (*waiting != "code") return fail("\"waiting\" is not \"code\"");
+        state.waitingForCode = true;
+      }
     } else if (state.stage == SeatStage::Lock) {
       if (!allAnswered) return fail("a mark before every question was answered");
       const auto mark = lines.Take("mark");

@@ -64,7 +64,8 @@ struct SeatState {
   std::array<int, kTestQuestions + 1> drawn{};  // positions 1 to 5
   std::vector<JournalQuestion> answers;         // the positions finished, in order
   double secondsLeft = 0;                       // of the question on screen (Test)
-  std::vector<std::string> resumed;             // ISO times the test went on again
+  bool waitingForCode = false;       // Test: interrupted, a supervisor's code awaited to go on
+  std::vector<std::string> resumed;  // ISO times the test went on again
 
   // Lock: what the test came to.
   double mark = 0;

@@ -270,6 +270,32 @@ TEST_F(SeatTest, TheResumedQuestionGetsTenSecondsAtTheLeast) {
   EXPECT_NE(Shown(resumed.Screen()).find(Cp866ToUtf8(Cp("Осталось 10 секунд"))), std::string::npos);
 }
 
+// While the resume window waits for the code the state says so, so that
+// the supervisor's view tells it from a station that hangs.
+TEST_F(SeatTest, TheResumeWindowSaysInTheStateThatItWaitsForACode) {
+  {
+    SeatRun run;
+    run.UpToTest();
+    ASSERT_FALSE(run.Go());
+  }
+  std::string error;
+  {
+    SeatRun waiting;
+    ASSERT_FALSE(waiting.Go());
+    const auto state = ParseSeatState(ReadFileBytes(kSeatFile), error);
+    ASSERT_TRUE(state) << error;
+    EXPECT_EQ(state->stage, SeatStage::Test);
+    EXPECT_TRUE(state->waitingForCode);
+  }
+  SeatRun resumed;
+  resumed.Type("qzm");
+  ASSERT_FALSE(resumed.Go());
+  const auto state = ParseSeatState(ReadFileBytes(kSeatFile), error);
+  ASSERT_TRUE(state) << error;
+  EXPECT_EQ(state->stage, SeatStage::Test);
+  EXPECT_FALSE(state->waitingForCode);
+}
+
 TEST_F(SeatTest, ADamagedStateHoldsTheLockAndTheCodeLeadsToTheFarewell) {
   const struct {
     const char* what;

@@ -59,6 +59,7 @@ void ExpectSame(const SeatState& a, const SeatState& b) {
   }
   EXPECT_EQ(a.resumed, b.resumed);
   EXPECT_EQ(a.wrongCodes, b.wrongCodes);
+  EXPECT_EQ(a.waitingForCode, b.waitingForCode);
   EXPECT_EQ(static_cast<float>(a.mark), static_cast<float>(b.mark));
 }
 
@@ -71,7 +72,9 @@ TEST(SeatStateTest, EveryStageReadsBackAsItWasWritten) {
   held.stage = SeatStage::Held;
   held.held = "abandoned";
   held.wrongCodes = 1;
-  for (const SeatState& state : {menu, TestState(), LockState(), held}) {
+  SeatState waiting = TestState();
+  waiting.waitingForCode = true;
+  for (const SeatState& state : {menu, TestState(), LockState(), held, waiting}) {
     const std::string text = FormatSeatState(state);
     std::string error;
     const auto back = ParseSeatState(text, error);
@@ -115,6 +118,7 @@ TEST(SeatStateTest, DamagedTextIsRefusedWithAReason) {
        "\"time_factor\" is not from 1 to 3"},
       {"seconds as a word", replaced(test, "seconds_left 27.5", "seconds_left inf"),
        "\"seconds_left\" is not a number of seconds"},
+      {"waiting for something else", test + "waiting menu\n", "\"waiting\" is not \"code\""},
       {"a mark above 5", replaced(lock, "mark 1.5", "mark 6"), "\"mark\" is not a mark"},
       {"a lock before the last answer", replaced(lock, "stage lock", "stage test"),
        "a test with every question answered"},

@@ -69,7 +69,10 @@ std::string StateText(const SeatState& state, bool held) {
     case SeatStage::Identification:
       return Tr("identification");
     case SeatStage::Test:
-      return Fill(held ? Tr("in a test, at question {1}") : Tr("test interrupted at question {1}"),
+      return Fill(!held                  ? Tr("test interrupted at question {1}")
+                  : state.waitingForCode ? Tr("test interrupted at question {1}, a station "
+                                              "there waits for a supervisor's code")
+                                         : Tr("in a test, at question {1}"),
                   {std::to_string(CurrentPosition(state))});
     case SeatStage::Lock:
       return Tr("locked after the mark");

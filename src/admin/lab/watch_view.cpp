@@ -76,6 +76,9 @@ WatchRow RowOf(const SeatSight& sight, const std::map<StudentTest, float>& lastM
         // seat waits for a supervisor's code before it goes on.
         row.activity = SeatActivity::Interrupted;
         row.stationEnded = true;
+      } else if (state.waitingForCode) {
+        row.activity = SeatActivity::Interrupted;
+        row.waitingForCode = true;
       } else if (row.since > StallAfter(state)) {
         row.activity = SeatActivity::Stalled;
       } else {
@@ -126,8 +129,11 @@ void AddSeatAlarms(const WatchRow& row, std::vector<WatchAlarm>& alarms) {
     case SeatActivity::Interrupted:
       alarms.push_back(
           {AlarmKind::Interrupted,
-           row.abandoned
-               ? Fill(Tr("{1}, given up: waits at the lock for a code"), {OfTest(row)})
+           row.abandoned ? Fill(Tr("{1}, given up: waits at the lock for a code"), {OfTest(row)})
+           : row.waitingForCode
+               ? Fill(Tr("{1}, interrupted at question {2} of 5: the station there waits for a "
+                         "supervisor's code to go on (or lab seat --reset once it has ended)"),
+                      {OfTest(row), std::to_string(row.question)})
                : Fill(Tr("{1}, interrupted at question {2} of 5: goes on with a code when the "
                          "student sits down again (or lab seat --reset)"),
                       {OfTest(row), std::to_string(row.question)})});
@@ -317,7 +323,9 @@ std::string ActivityText(const WatchRow& row) {
       // A test interrupted has no station by its nature; one given up waits
       // at a station's lock, or for one.
       if (!row.abandoned) {
-        return Fill(Tr("interrupted at question {1}/5"), {std::to_string(row.question)});
+        return Fill(row.waitingForCode ? Tr("interrupted at question {1}/5, waits for a code")
+                                       : Tr("interrupted at question {1}/5"),
+                    {std::to_string(row.question)});
       }
       text = Tr("given up, at the lock");
       break;

@@ -61,9 +61,10 @@ struct WatchRow {
   int secondsLeft = 0;        // Question
   float mark = 0;             // Lock, Finished (hasMark)
   bool hasMark = false;
-  int wrongCodes = 0;      // Lock, Interrupted at the lock
-  bool abandoned = false;  // Interrupted: the attempt was given up, the seat waits at the lock
-  std::string surname;     // visible text, empty before the test
+  int wrongCodes = 0;           // Lock, Interrupted at the lock
+  bool abandoned = false;       // Interrupted: the attempt was given up, the seat waits at the lock
+  bool waitingForCode = false;  // Interrupted: a station shows it, waiting for a code
+  std::string surname;          // visible text, empty before the test
   std::string group;
   int test = 0;          // 0 before a test is chosen
   long long since = -1;  // seconds since its last change; -1 unknown

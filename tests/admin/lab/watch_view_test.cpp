@@ -66,6 +66,8 @@ TEST(WatchViewTest, EachSeatShowsWhatItIsDoing) {
   named.name = "Ряд 2, место 3";
   SeatSight given = At("10.0.0.12", SeatStage::Held, 5);
   given.state->held = "abandoned";
+  SeatSight waiting = InTest("10.0.0.14", 3, 500);
+  waiting.state->waitingForCode = true;
   SeatSight fromMenu = At("10.0.0.13", SeatStage::End, 20, false);
   fromMenu.state->test = 0;
   fromMenu.state->surname.clear();
@@ -94,6 +96,8 @@ TEST(WatchViewTest, EachSeatShowsWhatItIsDoing) {
        "stalled at question 4/5", true},
       {"a test whose station has ended", InTest("a", 3, 12, false), SeatActivity::Interrupted,
        "interrupted at question 3/5", true},
+      {"a station waiting for the code to go on, however long", waiting, SeatActivity::Interrupted,
+       "interrupted at question 3/5, waits for a code", true},
       {"the lock", AtLock("a", 4.5, 0), SeatActivity::Lock, "locked, 4.5", false},
       {"the lock after two wrong codes", AtLock("a", 3, 2), SeatActivity::Lock,
        "locked, 3, 2 wrong codes", false},
