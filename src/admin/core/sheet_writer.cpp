@@ -71,6 +71,7 @@ struct SheetWriter::Book {
   std::string file;  // the temporary file libxlsxwriter writes
   lxw_workbook* workbook = nullptr;
   lxw_worksheet* sheet = nullptr;
+  lxw_format* bold = nullptr;
   lxw_format* date = nullptr;
   std::vector<double> widths;
   lxw_row_t row = 1;
@@ -81,11 +82,40 @@ struct SheetWriter::Book {
     if (workbook != nullptr) workbook_close(workbook);
     if (!file.empty()) std::filesystem::remove(file);
   }
+
+  // A sheet with its header row.
+  void AddSheet(std::vector<std::string> titles, const std::string& name) {
+    header = std::move(titles);
+    sheet = workbook_add_worksheet(workbook, name.empty() ? nullptr : name.c_str());
+    if (sheet == nullptr) {
+      failed = true;
+      return;
+    }
+    widths.assign(header.size(), 0);
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header[c].c_str(), bold);
+      widths[c] = Width(header[c]);
+    }
+    row = 1;
+  }
+
+  // Column widths and the filter, which libxlsxwriter writes when the
+  // workbook closes, after the rows.
+  void EndSheet() {
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const auto col = static_cast<lxw_col_t>(c);
+      worksheet_set_column(sheet, col, col, widths[c] + 2, nullptr);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    if (!header.empty()) {
+      worksheet_autofilter(sheet, 0, 0, row - 1, static_cast<lxw_col_t>(header.size() - 1));
+    }
+  }
 };
 
-SheetWriter::SheetWriter(std::vector<std::string> header) : book_(std::make_unique<Book>()) {
+SheetWriter::SheetWriter(std::vector<std::string> header, const std::string& name)
+    : book_(std::make_unique<Book>()) {
   Book& b = *book_;
-  b.header = std::move(header);
   b.file = TemporaryPath();
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
@@ -94,16 +124,11 @@ SheetWriter::SheetWriter(std::vector<std::string> header) : book_(std::make_uniq
     b.failed = true;
     return;
   }
-  b.sheet = workbook_add_worksheet(b.workbook, nullptr);
-  lxw_format* bold = workbook_add_format(b.workbook);
-  format_set_bold(bold);
+  b.bold = workbook_add_format(b.workbook);
+  format_set_bold(b.bold);
   b.date = workbook_add_format(b.workbook);
   format_set_num_format(b.date, "yyyy-mm-dd");
-  b.widths.resize(b.header.size());
-  for (std::size_t c = 0; c < b.header.size(); ++c) {
-    worksheet_write_string(b.sheet, 0, static_cast<lxw_col_t>(c), b.header[c].c_str(), bold);
-    b.widths[c] = Width(b.header[c]);
-  }
+  b.AddSheet(std::move(header), name);
 }
 
 SheetWriter::~SheetWriter() = default;
@@ -130,19 +155,17 @@ void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
   ++b.row;
 }
 
+void SheetWriter::NextSheet(std::vector<std::string> header, const std::string& name) {
+  Book& b = *book_;
+  if (b.failed) return;
+  b.EndSheet();
+  b.AddSheet(std::move(header), name);
+}
+
 bool SheetWriter::Finish(const std::string& path, std::string& error) {
   Book& b = *book_;
   if (!b.failed) {
-    // Column widths and the filter are written when the workbook closes,
-    // after the rows.
-    for (std::size_t c = 0; c < b.widths.size(); ++c) {
-      const auto col = static_cast<lxw_col_t>(c);
-      worksheet_set_column(b.sheet, col, col, b.widths[c] + 2, nullptr);
-    }
-    worksheet_freeze_panes(b.sheet, 1, 0);
-    if (!b.header.empty()) {
-      worksheet_autofilter(b.sheet, 0, 0, b.row - 1, static_cast<lxw_col_t>(b.header.size() - 1));
-    }
+    b.EndSheet();
     b.failed = workbook_close(b.workbook) != LXW_NO_ERROR;
     b.workbook = nullptr;
   }
@@ -159,6 +182,17 @@ bool WriteSheetXlsx(const std::vector<std::string>& header,
   SheetWriter sheet(header);
   for (const auto& cells : rows) sheet.Row(cells);
   return sheet.Finish(path, error);
+}
+
+bool WriteSheetsXlsx(const std::vector<XlsxSheet>& sheets, const std::string& path,
+                     std::string& error) {
+  if (sheets.empty()) return WriteSheetXlsx({}, {}, path, error);
+  SheetWriter book(sheets.front().header, sheets.front().name);
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (i > 0) book.NextSheet(sheets[i].header, sheets[i].name);
+    for (const auto& cells : sheets[i].rows) book.Row(cells);
+  }
+  return book.Finish(path, error);
 }
 
 }  // namespace exam::admin

@@ -26,12 +26,16 @@ using XlsxCell = std::variant<std::monostate, std::string, double, XlsxDay>;
 // and filtered, then the rows, each column as wide as its texts.
 class SheetWriter {
  public:
-  explicit SheetWriter(std::vector<std::string> header);
+  // An empty name is libxlsxwriter's "Sheet1".
+  explicit SheetWriter(std::vector<std::string> header, const std::string& name = {});
   SheetWriter(const SheetWriter&) = delete;
   SheetWriter& operator=(const SheetWriter&) = delete;
   ~SheetWriter();
 
   void Row(const std::vector<XlsxCell>& cells);
+  // Ends the sheet and begins another, named name, with its own header;
+  // the rows that follow go there.
+  void NextSheet(std::vector<std::string> header, const std::string& name);
   // Finishes the workbook and writes it to path ("-": standard output),
   // replacing the file in one step. Returns false with the reason in error.
   bool Finish(const std::string& path, std::string& error);
@@ -47,5 +51,16 @@ class SheetWriter {
 bool WriteSheetXlsx(const std::vector<std::string>& header,
                     const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
                     std::string& error);
+
+// A sheet of a workbook of several: its name, header and rows.
+struct XlsxSheet {
+  std::string name;
+  std::vector<std::string> header;
+  std::vector<std::vector<XlsxCell>> rows;
+};
+
+// Writes the sheets, in their order, as WriteSheetXlsx writes one.
+bool WriteSheetsXlsx(const std::vector<XlsxSheet>& sheets, const std::string& path,
+                     std::string& error);
 
 }  // namespace exam::admin
