@@ -87,7 +87,10 @@ std::string Number(double x, char point) {
 }
 
 std::string Two(const std::optional<double>& x, char point) {
-  return x ? Fixed(*x, 2, point) : "-";
+  if (!x) return "-";
+  std::string text = Fixed(*x, 2);
+  if (text == "-0.00") text.erase(0, 1);
+  return WithDecimalPoint(text, point);
 }
 
 // A figure that is a percentage already, 81.25 as "81.25%".
