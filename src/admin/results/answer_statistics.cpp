@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace exam::admin {
 namespace {
@@ -59,7 +60,8 @@ std::map<int, QuestionAnswers> AnswerStatistics(const AttemptRows& rows) {
   for (const AttemptRow& r : rows) markSum += r.mark;
   const double mean = markSum / static_cast<double>(rows.size());
 
-  std::map<int, AnswerSums> sums;
+  // By question number, as a row holds it (a byte): no search per answer.
+  std::vector<AnswerSums> sums(256);
   for (const AttemptRow& r : rows) {
     const auto w = weights.find(r.mark);
     const Weights weight = w == weights.end() ? Weights{} : w->second;
@@ -79,8 +81,10 @@ std::map<int, QuestionAnswers> AnswerStatistics(const AttemptRows& rows) {
       s.chosenMarks[a] += m;
     }
   }
-  for (const auto& [number, s] : sums) {
-    QuestionAnswers& answers = out[number];
+  for (std::size_t number = 1; number < sums.size(); ++number) {
+    const AnswerSums& s = sums[number];
+    if (s.asked == 0) continue;
+    QuestionAnswers& answers = out[static_cast<int>(number)];
     const double n = s.asked;
     const double markSquares = s.squares - s.marks * s.marks / n;
     for (int a = 0; a <= 5; ++a) {
