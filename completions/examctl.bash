@@ -17,11 +17,14 @@ _examctl() {
 
   case $prev in
     --format)
-      if [[ $sub == show ]]; then COMPREPLY=($(compgen -W "text gift" -- "$cur"))
+      if [[ $sub == show ]]; then COMPREPLY=($(compgen -W "text gift xml" -- "$cur"))
       else COMPREPLY=($(compgen -W "gift aiken xml moodle-xml" -- "$cur")); fi
       return ;;
     -o | --output)
-      if [[ $command == report ]]; then _filedir html; else _filedir dan; fi
+      if [[ $command == report ]]; then _filedir html
+      elif [[ $sub == proof ]]; then _filedir
+      elif [[ $sub == regrade ]]; then _filedir rez
+      else _filedir dan; fi
       return ;;
     --journal) _filedir jsonl; return ;;
     --roster) _filedir csv; return ;;
@@ -41,18 +44,19 @@ _examctl() {
     "") COMPREPLY=($(compgen -W "bank results report codes labels lab --help --version" -- "$cur")) ;;
     bank)
       case $sub in
-        "") COMPREPLY=($(compgen -W "build check show --help" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "build check show proof --help" -- "$cur")) ;;
         build)
           if [[ $cur == --shuffle-answers=* ]]; then return
           elif [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --skip-unfit --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "-o --output --format --shuffle-answers --shuffle-answers= --skip-unfit -q --quiet --help" -- "$cur"))
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
           # A source of any name: its format is told from what it holds.
           else _filedir; fi ;;
-        check | show)
+        check | show | proof)
           if [[ $cur == -* ]]; then
             local options="--help"
             [[ $sub == show ]] && options="--format --help"
+            [[ $sub == proof ]] && options="--text --html -o --output --help"
             COMPREPLY=($(compgen -W "$options" -- "$cur"))
           else _filedir dan; fi ;;
       esac ;;
@@ -66,6 +70,10 @@ _examctl() {
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--group --journal --banks --help" -- "$cur"))
           fi ;;
+        regrade)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--bank --journal -o --output --force --help" -- "$cur"))
+          else _filedir rez; fi ;;
         check)
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--roster --journal --test --group --help" -- "$cur"))
@@ -78,7 +86,7 @@ _examctl() {
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --summary --test --group --help" -- "$cur"))
           else
-            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student check grid" -- "$cur"))
+            [[ -z $sub ]] && COMPREPLY=($(compgen -W "items student regrade check grid" -- "$cur"))
             _filedir rez
           fi ;;
       esac ;;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"
-#include "admin/results/record_reader.h"
+#include "admin/journal/record_reader.h"
 #include "admin/sources/source_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
     case 1:
     case 2: {
-      const auto format = static_cast<SourceFormat>(data[0] % 3);
-      const SourceBank source = ParseSource(bytes, format, "f", d);
+      const auto formats = SourceFormats();
+      const SourceBank source = ParseSource(bytes, formats[data[0] % formats.size()], "f", d);
       BankWriting writing;
       writing.skipUnfit = (data[0] / 5) % 2 == 1;
       (void)WriteBank(source, "f", d, writing);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "admin/results/journal_reader.h"
+#include "admin/journal/journal_reader.h"
 #include "records/answer_journal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

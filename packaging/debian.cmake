@@ -1,7 +1,7 @@
 # `cpack -G DEB` in a configured build tree makes
 # exam-station_<version>_<arch>.deb: what `cmake --install` installs, under
-# /usr, with Depends computed by dpkg-shlibdeps from the two programs. The
-# version is the project's.
+# /usr, with Depends computed by dpkg-shlibdeps from the two programs (no
+# package without it: package_tools.cmake). The version is the project's.
 set(EXAM_MAINTAINER "exam-station developers <exam-station@example.org>"
     CACHE STRING "Maintainer named in the Debian package and its changelog")
 
@@ -34,6 +34,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Refuses to make the package where dpkg-shlibdeps is missing.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_tools.cmake)
 set(CPACK_STRIP_FILES ON)
 # postinst lists the station in /etc/shells, postrm takes it out again.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/maintainer/postinst

@@ -15,7 +15,7 @@ declare -A allowed=(
   [records]="base"
   [exam]="records ui console base"
   [app]="exam records ui console base"
-  [admin]="records base"
+  [admin]="exam ui console records base"
 )
 
 # The rooms of src/admin, low to high; main.cpp above them all lists the

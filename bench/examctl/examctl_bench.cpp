@@ -47,6 +47,8 @@ struct Options {
   fs::path banks = kDefaultBanks;
   fs::path work = "examctl-bench-files";
   std::vector<long> sizes = {1000, 10000, 100000, 200000, 1000000};
+  std::vector<long> rosterRecords = {10000, 100000};
+  int rosterStudents = 5000;
   int rounds = 5;
   int cpu = 0;
   fs::path duckdb;  // the npm prefix @duckdb/node-api is installed into
@@ -65,6 +67,11 @@ void Usage() {
   --work DIR         where the generated files go (default examctl-bench-files)
   --lines N[,N...]   journal lines (default 1000,10000,100000,200000,1000000)
   --rounds N         interleaved rounds of every command (default 5)
+  --roster-records N[,N...]
+                     records held against a class list by results check
+                     --roster, most by students not on it (default
+                     10000,100000; 0 for none)
+  --roster-students N  students on that class list (default 5000)
   --cpu N            the CPU every measured program is held to (default 0)
   --duckdb DIR       the npm prefix holding @duckdb/node-api, for the comparison
   --no-duckdb REASON measure without DuckDB, saying why
@@ -81,6 +88,7 @@ struct Command {
   std::string name;
   std::vector<std::string> argv;
   bool duckdb = false;
+  int status = 0;  // the exit status of a run that did its work
 };
 
 struct Run {
@@ -92,7 +100,7 @@ struct Run {
 // Runs argv in directory, held to cpu, its output to /dev/null (or to
 // outPath), and returns its wall time and peak resident set.
 Run Measure(const std::vector<std::string>& argv, const fs::path& directory, int cpu,
-            const std::map<std::string, std::string>& environment) {
+            const std::map<std::string, std::string>& environment, int expected = 0) {
   Run run;
   const auto started = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -120,7 +128,7 @@ Run Measure(const std::vector<std::string>& argv, const fs::path& directory, int
   if (wait4(pid, &status, 0, &usage) != pid) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   run.maxRssKb = usage.ru_maxrss;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == expected;
   return run;
 }
 
@@ -196,6 +204,10 @@ int main(int argc, char** argv) {
       o.sizes = ParseSizes(value());
     else if (a == "--rounds")
       o.rounds = std::stoi(value());
+    else if (a == "--roster-records")
+      o.rosterRecords = ParseSizes(value());
+    else if (a == "--roster-students")
+      o.rosterStudents = std::stoi(value());
     else if (a == "--cpu")
       o.cpu = std::stoi(value());
     else if (a == "--duckdb")
@@ -287,6 +299,48 @@ int main(int argc, char** argv) {
     }
   }
 
+  // results check --roster: records against a class list, most of them of
+  // students not on it, each held against the list for the one likely meant.
+  for (const long records : o.rosterRecords) {
+    if (records <= 0) continue;
+    const fs::path directory = fs::absolute(o.work / ("roster-" + std::to_string(records)));
+    exam::bench::RosterShape shape;
+    shape.records = records;
+    shape.students = o.rosterStudents;
+    std::string error;
+    if (o.verbose) std::cout << "generating " << records << " records in " << directory << "\n";
+    if (!exam::bench::WriteRosterFiles(shape, directory, error)) {
+      std::cerr << "examctl-bench: " << error << "\n";
+      return 1;
+    }
+    const Command c = {"results check --roster",
+                       {examctl, "results", "check", "student.rez", "--roster", "class.csv"},
+                       false,
+                       1};
+    fs::remove(directory / "stderr.log");
+    Figure f;
+    f.lines = records;
+    f.command = c.name;
+    std::vector<double> seconds, rss;
+    for (int round = 0; round < o.rounds; ++round) {
+      if (o.verbose)
+        std::cout << "  " << records << " round " << round + 1 << ": " << c.name << "\n";
+      const Run r =
+          Measure(c.argv, directory, o.cpu, {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}}, c.status);
+      seconds.push_back(r.seconds);
+      rss.push_back(static_cast<double>(r.maxRssKb) / 1024);
+      if (!r.ok) ++f.failures;
+    }
+    f.seconds = Median(seconds);
+    f.megabytes = Median(rss);
+    if (f.failures > 0) {
+      allRan = false;
+      std::cerr << "examctl-bench: " << c.name << " failed " << f.failures << " of " << o.rounds
+                << " times at " << records << " records\n";
+    }
+    figures.push_back(f);
+  }
+
   // The table: each command's median time and peak RSS, with its time
   // over wc -l of the file it reads and over DuckDB's.
   auto find = [&](long lines, const std::string& name) -> const Figure* {
@@ -304,7 +358,9 @@ int main(int argc, char** argv) {
     const Figure* wc = find(f.lines, journal ? "wc -l answers.jsonl" : "wc -l student.rez");
     const Figure* duck = find(f.lines, "DuckDB items");
     char overWc[32] = "", overDuck[32] = "";
-    if (wc != nullptr && wc != &f && wc->seconds > 0) {
+    // The class list's records are files of their own.
+    const bool roster = f.command == "results check --roster";
+    if (!roster && wc != nullptr && wc != &f && wc->seconds > 0) {
       std::snprintf(overWc, sizeof overWc, "%.1f", f.seconds / wc->seconds);
     }
     // DuckDB reads the journal: beside the commands that do.

@@ -225,4 +225,99 @@ bool WriteSchoolFiles(const SchoolShape& shape, const std::filesystem::path& ban
   return true;
 }
 
+namespace {
+
+// Surnames of two to four syllables: many thousands, and many near one
+// another, as in a large school.
+constexpr std::array<const char*, 24> kSyllables = {
+    "ИВ", "АН",  "ОВ", "ПЕТ", "РО",  "СИ", "ДО", "КУЗ", "НЕЦ", "МО", "ЗО",  "ЛЕ",
+    "БЕ", "ДЕВ", "КО", "ТОВ", "ВОЛ", "КА", "ЯН", "ЁР",  "ШИ",  "ЛО", "МИН", "ГУ"};
+constexpr std::u32string_view kSlipLetters = U"АЕИОУЫЯКЛМНРСТ";
+
+std::u32string Characters(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t pos = 0; pos < utf8.size();) out.push_back(DecodeUtf8(utf8, pos).value_or(U'?'));
+  return out;
+}
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) out += EncodeUtf8(c);
+  return out;
+}
+
+std::string SyllableName(Random& random) {
+  std::string name;
+  const int syllables = 2 + random.Below(3);
+  for (int i = 0; i < syllables; ++i) name += kSyllables[random.Below(kSyllables.size())];
+  return name;
+}
+
+// One or two slips: two letters swapped, one changed, added or left out.
+std::string Slipped(const std::string& utf8, Random& random) {
+  std::u32string name = Characters(utf8);
+  const int slips = 1 + random.Below(2);
+  for (int i = 0; i < slips && name.size() > 1; ++i) {
+    const auto at = static_cast<std::size_t>(random.Below(static_cast<int>(name.size()) - 1));
+    const char32_t letter = kSlipLetters[random.Below(static_cast<int>(kSlipLetters.size()))];
+    switch (random.Below(4)) {
+      case 0:
+        std::swap(name[at], name[at + 1]);
+        break;
+      case 1:
+        name[at] = letter;
+        break;
+      case 2:
+        name.insert(at, 1, letter);
+        break;
+      default:
+        name.erase(at, 1);
+    }
+  }
+  return Utf8(name);
+}
+
+}  // namespace
+
+bool WriteRosterFiles(const RosterShape& shape, const std::filesystem::path& directory,
+                      std::string& error) {
+  std::filesystem::create_directories(directory);
+  Random random(shape.seed);
+  std::vector<Student> students;
+  Output list(directory / "class.csv");
+  list.Write("Фамилия;Имя;Группа\n");
+  for (int i = 0; i < shape.students; ++i) {
+    const int g = i / kStudentsPerGroup;
+    Student s;
+    s.surname = SyllableName(random);
+    s.group = std::string(kPrograms[g % kPrograms.size()]) + "-" +
+              std::to_string(10 + g / static_cast<int>(kPrograms.size()));
+    list.Write(s.surname + ";" + kInitials[random.Below(kInitials.size())] + ";" + s.group + "\n");
+    students.push_back(std::move(s));
+  }
+  Output results(directory / "student.rez");
+  for (long r = 0; r < shape.records; ++r) {
+    const double kind = random.Unit();
+    Student s = students[random.Below(shape.students)];
+    if (kind >= shape.listed + shape.slipped) {
+      s.surname = SyllableName(random);  // not on the list
+    } else if (kind >= shape.listed) {
+      s.surname = Slipped(s.surname, random);
+    }
+    const int day = random.Below(250);
+    const std::string date = Date(day);
+    // "mm-dd-yyyy", as the station writes it.
+    const std::string written =
+        date.substr(5, 2) + "-" + date.substr(8, 2) + "-" + date.substr(0, 4);
+    results.Write(FormatResultRecord(Utf8ToCp866(s.surname), Utf8ToCp866(s.group),
+                                     1 + random.Below(kBanks),
+                                     static_cast<float>(random.Below(21)) / 4, written));
+  }
+  if (!list.Close() || !results.Close()) {
+    error = directory.string() + ": the files cannot be written";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace exam::bench

@@ -26,4 +26,19 @@ struct SchoolShape {
 bool WriteSchoolFiles(const SchoolShape& shape, const std::filesystem::path& banks,
                       const std::filesystem::path& directory, std::string& error);
 
+// A class list against a term of records, for results check --roster.
+struct RosterShape {
+  long records = 100000;
+  int students = 5000;     // on the list, 25 to a group
+  double slipped = 0.1;    // the share of records by a student, typed with one or two slips
+  double listed = 0.1;     // ... by a student, typed right
+  std::uint64_t seed = 1;  // the rest are by students not on the list
+};
+
+// Writes class.csv (surname, first name and group, as a school keeps it)
+// and student.rez (the records, as the stations write them) into
+// directory. Returns false with the reason in error.
+bool WriteRosterFiles(const RosterShape& shape, const std::filesystem::path& directory,
+                      std::string& error);
+
 }  // namespace exam::bench

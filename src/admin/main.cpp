@@ -6,19 +6,21 @@
 #include <iostream>
 
 #include "admin/banks/bank_commands.h"
+#include "admin/banks/proof_command.h"
 #include "admin/core/cli_translation.h"
 #include "admin/core/command_line.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/translation.h"
-#include "admin/lab/check_command.h"
 #include "admin/lab/codes_command.h"
 #include "admin/lab/init_command.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/labels_command.h"
 #include "admin/report/report_command.h"
 #include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
+#include "admin/results/regrade_command.h"
 #include "admin/results/results_check_command.h"
 #include "admin/results/results_command.h"
 #include "admin/results/student_command.h"
@@ -52,12 +54,14 @@ int main(int argc, char** argv) {
   AddBankBuildCommand(bank, status);
   AddBankCheckCommand(bank, status);
   AddBankShowCommand(bank, status);
+  AddBankProofCommand(bank, status);
 
   CLI::App& results = AddResultsCommand(app, status);
   AddItemsCommand(results, status);
   AddResultsCheckCommand(results, status);
   AddGridCommand(results, status);
   AddStudentCommand(results, status);
+  AddRegradeCommand(results, status);
   AddReportCommand(app, status);
 
   CLI::App& codes = AddCommandGroup(app, "codes", TrLater("The console lock's codes"));

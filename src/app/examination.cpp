@@ -12,9 +12,9 @@
 #include "app/record_append.h"
 #include "app/result_window.h"
 #include "app/settings_stop.h"
-#include "app/start_screen.h"
 #include "exam/administration.h"
 #include "records/station_settings.h"
+#include "ui/desk.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {

@@ -9,33 +9,12 @@
 #include "exam/answer_chooser.h"
 #include "exam/question_bank.h"
 #include "exam/question_draw.h"
+#include "exam/question_screen.h"
 #include "ui/frame.h"
 #include "ui/window_effects.h"
 
 namespace exam {
 namespace {
-
-// Where the answers of every question go.
-constexpr AnswerPlace kAnswerPlace{.row = 12, .column = 6};
-
-void ShowNotice(TextConsole& console) {
-  console.SetColor(PcColor::LightMagenta, PcColor::Black);
-  console.MoveCursor(25, 1);
-  console.Write(Cp(" На ответ на один вопрос дается 40 секунд."));
-}
-
-void ShowQuestion(TextConsole& console, DrawingSettings& settings, const QuestionBank& bank,
-                  int position, int number) {
-  settings.WindowTitle = Cp("╡ ВОПРОС") + NumberText(static_cast<float>(position)) + Cp(" ╞");
-  settings.Frame = {PcColor::White, PcColor::Magenta};
-  DrawFrame(console, settings, 3, 5, 7, 75);
-  for (int l = 1; l <= 3; ++l) {
-    CenterText(console, 5, 76, l + 3, bank.QuestionText[number][l]);
-  }
-  settings.WindowTitle = Cp("╡ ОТВЕТЫ ╞");
-  settings.Frame = {PcColor::White, PcColor::Blue};
-  DrawFrame(console, settings, 10, 4, 22, 75);
-}
 
 // Blanks columns 1 to 30 of row 1, where the countdown stood.
 void ClearCountdown(TextConsole& console) {
@@ -69,9 +48,8 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
   std::array<std::string, 11> items;
 
   CloseWindow(console, settings, kLoadingWindow);
-  ShowNotice(console);
-  settings.Frame = {PcColor::White, PcColor::Blue};
-  settings.Mark = {PcColor::Yellow, PcColor::Cyan};
+  ShowTestNotice(console);
+  UseTestColors(settings);
   console.Randomize(console.SecondsSinceMidnight());
 
   for (int position = 1; position <= kTestQuestions; ++position) {
@@ -80,7 +58,7 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
     drawn[position] = r;
     ShowQuestion(console, settings, *bank, position, r);
 
-    for (int l = 1; l <= 10; ++l) items[l] = bank->AnswerText[r][l];
+    items = AnswerItemsOf(*bank, r);
     AnswerEnd end = AnswerEnd::Answer;
     const double offeredAt = console.SteadySeconds();
     const int choice =

@@ -11,11 +11,23 @@
 namespace exam {
 namespace {
 
-constexpr double kTimeLimit = 40;  // seconds for one question
+constexpr double kTimeLimit = kAnswerSeconds;
 constexpr ColorPair kCountdownColors{PcColor::LightRed, PcColor::Black};
 
-void DrawItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place, int n,
-               int selection, std::span<const std::string> items) {
+// The steady moment at which the number shown next changes or the time runs
+// out, whichever comes first. Seconds are shown rounded to nearest, halves
+// to even: an even s stays up to remaining = s - 0.5 inclusive, an odd one
+// only until then. Waking at the boundary itself is early at worst; the
+// next pass then sees the change an instant later.
+double NextChange(double start, float shown) {
+  const double boundary = std::max(static_cast<double>(shown) - 0.5, 0.0);
+  return start + (kTimeLimit - boundary);
+}
+
+}  // namespace
+
+void DrawAnswerItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
+                     int n, int selection, std::span<const std::string> items) {
   for (int k = 1; k <= n; ++k) {
     console.SetColor(k == selection ? settings.Mark : settings.Item);
     const auto i = static_cast<std::size_t>(k);
@@ -32,18 +44,6 @@ void DrawCountdown(TextConsole& console, float shown) {
   console.WriteLine(Cp("Осталось") + NumberText(shown) + Cp(" секунд ... "));
 }
 
-// The steady moment at which the number shown next changes or the time runs
-// out, whichever comes first. Seconds are shown rounded to nearest, halves
-// to even: an even s stays up to remaining = s - 0.5 inclusive, an odd one
-// only until then. Waking at the boundary itself is early at worst; the
-// next pass then sees the change an instant later.
-double NextChange(double start, float shown) {
-  const double boundary = std::max(static_cast<double>(shown) - 0.5, 0.0);
-  return start + (kTimeLimit - boundary);
-}
-
-}  // namespace
-
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
                  int count, std::span<const std::string> items, AnswerEnd* end) {
   AnswerEnd ignored = AnswerEnd::Answer;
@@ -56,7 +56,7 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
 
   int selection = 1;
   while (true) {
-    DrawItems(console, settings, place, n, selection, items);
+    DrawAnswerItems(console, settings, place, n, selection, items);
 
     KeyText key;
     float remaining = 0;

@@ -18,6 +18,17 @@ struct AnswerPlace {
   int column = 0;
 };
 
+// The seconds a question's answers are offered for.
+inline constexpr int kAnswerSeconds = 40;
+
+// The items' lines from place, the one numbered selection (1 to n) in the
+// bar's colours (Mark), the others in Item's.
+void DrawAnswerItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
+                     int n, int selection, std::span<const std::string> items);
+
+// "Осталось NN секунд ... " on row 1, light red on black.
+void DrawCountdown(TextConsole& console, float shown);
+
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
 // runs out; how it ended goes to *end when given. items holds lines
 // 1..2*count (index 0 unused).

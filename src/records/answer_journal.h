@@ -3,6 +3,7 @@
 // file exists; examctl reads it for item analysis and disputed marks.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ inline constexpr int kJournalTests = kMenuEntryCount;
 inline constexpr int kJournalQuestionNumbers = kMaxQuestions;
 inline constexpr int kJournalAnswers = kAnswersPerQuestion;
 inline constexpr int kJournalMaxSeconds = 86400;
+
+// Far more than the longest line the station writes (under 1 KiB: a surname
+// of 20 and a group of 8 characters at six bytes each when escaped, five
+// questions at their longest numbers): a longer line is none of its, and
+// readers pass it over as damaged without holding it.
+inline constexpr std::size_t kLongestJournalLine = 4096;
 std::string_view AnswerEndName(AnswerEnd end);  // "answer", "esc", "timeout"
 
 struct JournalQuestion {

@@ -3,11 +3,21 @@
 // upper-case hexadecimal digits (1 is "60", 0 is "40", -0.5 is "30").
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "records/bank_reader.h"
+
 namespace exam {
+
+// The largest file read as a bank. A bank of 100 questions whose every line
+// is as wide as the screen is under 160 KB; the station reads longer answer
+// lines too (it keeps their first 67 characters), so the bound leaves them
+// room. A larger file is no bank, and is refused by its size before it is
+// read.
+inline constexpr std::size_t kLargestBankFile = 1024 * 1024;
 
 inline constexpr int ValueOffset = 64;
 inline constexpr int ValueDivisor = 32;

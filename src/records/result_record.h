@@ -5,6 +5,7 @@
 // line that begins with 39 spaces.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ inline constexpr int kGroupColumn = 22;
 inline constexpr int kMarkColumn = 33;
 inline constexpr int kTestColumn = 40;
 inline constexpr int kDateColumn = 50;
+
+// The longest line the station writes: a record that ends with its date
+// ("mm-dd-yyyy") in column 50. A longer line is no part of a record.
+inline constexpr std::size_t kLongestResultLine = kDateColumn - 1 + 10;
+// Why such a line is no record, whatever it holds.
+inline constexpr std::string_view kResultLineTooLong =
+    "longer than any line of a record (59 characters)";
+static_assert(kLongestResultLine == 59, "kResultLineTooLong names the length");
 
 // Where the station's record of a test ended up, as its results window
 // tells it and its line of the answer journal keeps it.
@@ -64,7 +73,8 @@ struct RecordFields {
 
 // The record that begins at lines[0], lines without their line ends.
 // lines[1], when there is one, is looked at only for a record with a long
-// mark. Blank lines are no records.
+// mark. Blank lines are no records, nor is a line longer than
+// kLongestResultLine.
 std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::string_view> lines);
 // The same, its texts pointing into lines.
 std::variant<RecordFields, RecordError> ParseResultRecordFields(

@@ -134,7 +134,8 @@ std::variant<Tail, std::string> ParseTail(std::string_view line) {
   if (afterTest > kDateAt || !AllSpaces(line.substr(afterTest, kDateAt - afterTest))) {
     return std::string("the date does not begin in column 50");
   }
-  const std::string_view date = line.substr(kDateAt);
+  // A line may end before the date's column.
+  const std::string_view date = line.size() > kDateAt ? line.substr(kDateAt) : std::string_view{};
   if (date.size() != kDateLength || date[2] != '-' || date[5] != '-') {
     return std::string("the date is not written as mm-dd-yyyy");
   }
@@ -156,6 +157,9 @@ RecordFields Combine(const Head& head, const Tail& tail, std::size_t lines) {
 
 std::variant<RecordFields, RecordError> ParseResultRecordFields(
     std::span<const std::string_view> lines) {
+  if (!lines.empty() && lines[0].size() > kLongestResultLine) {
+    return RecordError{std::string(kResultLineTooLong)};
+  }
   if (lines.empty() || AllSpaces(lines[0])) return RecordError{"a blank line"};
   const std::string_view text = lines[0];
   auto head = ParseHead(text);

@@ -145,12 +145,18 @@ std::variant<StationSettings, SettingsError> ReadStationSettings(const std::file
     if (error == 0) return DefaultStationSettings();
     return SettingsError{file, 0, "файл не читается (" + ReadErrorText(error) + ")"};
   }
+  return ParseStationSettingsFile(*bytes, IsWritableByOthers(path), file);
+}
+
+std::variant<StationSettings, SettingsError> ParseStationSettingsFile(std::string_view text,
+                                                                      bool writableByOthers,
+                                                                      const std::string& file) {
   // Whoever can write the file can set their own codes: refused, as ssh
   // refuses a key file that others can write.
-  if (IsWritableByOthers(path)) {
+  if (writableByOthers) {
     return SettingsError{file, 0, "файл могут изменить все пользователи (исправьте: chmod o-w)"};
   }
-  return ParseStationSettings(*bytes, file);
+  return ParseStationSettings(text, file);
 }
 
 std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_view text,

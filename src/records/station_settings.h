@@ -61,6 +61,13 @@ std::variant<StationSettings, SettingsError> ReadStationSettings(const std::file
 std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_view text,
                                                                   const std::string& file);
 
+// The same from the text of a file read through a descriptor whose status
+// says whether any user may write it: such a file is refused, as
+// ReadStationSettings refuses it.
+std::variant<StationSettings, SettingsError> ParseStationSettingsFile(std::string_view text,
+                                                                      bool writableByOthers,
+                                                                      const std::string& file);
+
 // The text of a station.conf holding these hashes and labels (CP866, which
 // the file holds in UTF-8).
 std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels = {});

@@ -22,7 +22,6 @@
 #include "app/answer_journal_append.h"
 #include "app/result_window.h"
 #include "app/results_lock_wait.h"
-#include "app/start_screen.h"
 #include "app_test_support.h"
 #include "base/cp866.h"
 #include "console/scripted_backend.h"
@@ -30,6 +29,7 @@
 #include "support/file_fixture.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "ui/desk.h"
 
 namespace exam {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/app_test_support.h"
-#include "app/start_screen.h"
 #include "console/scripted_backend.h"
 #include "support/screen_golden.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
+#include "ui/desk.h"
 
 namespace exam {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/start_screen.h"
 #include "console/scripted_backend.h"
 #include "support/screen_golden.h"
 #include "support/screen_text.h"
 #include "support/scripted_console.h"
+#include "ui/desk.h"
 #include "ui/drawing_settings.h"
 
 namespace exam {

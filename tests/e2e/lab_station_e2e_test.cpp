@@ -204,7 +204,7 @@ TEST_F(LabStationTest, ALabMadeByLabInitPassesLabCheckForItsKioskAccountTriedAsI
   ASSERT_EQ(chmod(parent.Path().c_str(), 0755), 0);
   ASSERT_EQ(LabInit({"--group", kiosk.GroupName()}, "abc\nabc\ndef\ndef\nghi\nghi\n"), 0)
       << scratch.Read("examctl-output");
-  // The account as the /etc/passwd line lab init prints has it.
+  // The account as the useradd line lab init prints makes it.
   const std::string usermod = "/usr/sbin/usermod -d " + Quoted(lab.string()) + " -s " +
                               Quoted(shell.string()) + " " + kiosk.Name() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(usermod.c_str()), 0);

@@ -76,6 +76,19 @@ TEST(ResultRecordTest, ALongMarkWithoutItsSecondLineIsNoRecord) {
   EXPECT_TRUE(std::holds_alternative<RecordError>(ParseResultRecord(followedByAnother)));
 }
 
+TEST(ResultRecordTest, ALineCutOffBeforeTheDateIsNoRecord) {
+  const std::string bytes = FormatResultRecord("W", "Z", 3, 4, "09-01-2026");
+  const std::string_view line = Lines(bytes)[0];
+  // Cut after the test number, before and at the date's column, and inside the date.
+  for (const std::size_t length : {48u, 49u, 50u, 55u}) {
+    const std::string_view cut[] = {line.substr(0, length)};
+    const auto parsed = ParseResultRecord(cut);
+    ASSERT_TRUE(std::holds_alternative<RecordError>(parsed)) << length;
+    EXPECT_EQ(std::get<RecordError>(parsed).reason, "the date is not written as mm-dd-yyyy")
+        << length;
+  }
+}
+
 TEST(ResultRecordTest, MarksReadAsFromCharsReadsThem) {
   // Short decimals have a quicker way; every mark must come out the same.
   const std::vector<std::string> marks = {"4",    "4.5", "0.75", "3.452", "12345", "0.1",  "9.999",

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,10 @@ TEST(StationSettingsTest, FormattedSettingsReadBackWithoutAnyCodeInTheClear) {
   TempWorkingDir dir;
   const LockCodes codes{HashCode("ABC"), HashCode("DEF"), HashCode("GHI")};
   const std::string text = FormatStationSettings(codes);
-  for (const char* code : {"ABC", "DEF", "GHI"}) {
-    EXPECT_EQ(text.find(code), std::string::npos) << code;
-  }
+  // A hash may hold the three letters by chance; a code in the clear would
+  // stand alone as a value.
+  const std::regex clear_code("(^|[^./0-9A-Za-z])(ABC|DEF|GHI)([^./0-9A-Za-z]|$)");
+  EXPECT_FALSE(std::regex_search(text, clear_code)) << text;
   WriteFileBytes(dir.Path() / "station.conf", text);
   const auto result = ReadStationSettings(dir.Path());
   ASSERT_TRUE(std::holds_alternative<StationSettings>(result));

@@ -6,7 +6,9 @@
 #include <variant>
 
 #include "admin/banks/answer_order.h"
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
+#include "admin/banks/key_checks.h"
+#include "admin/banks/moodle_xml_export.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 #include "admin/banks/writer.h"
@@ -14,11 +16,11 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/line_index.h"
 #include "admin/core/menu_entry_words.h"
 #include "admin/core/source_text.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/sources/format_detection.h"
 #include "base/file_mode.h"
 #include "records/menu_labels.h"
 #include "records/station_settings.h"
@@ -73,36 +75,50 @@ std::string JoinedTypes(const std::vector<std::string>& types) {
   return out;
 }
 
-std::string_view FormatTitle(SourceFormat format) {
-  switch (format) {
-    case SourceFormat::Gift:
-      return "GIFT";
-    case SourceFormat::Aiken:
-      return "Aiken";
-    case SourceFormat::MoodleXml:
-      break;
-  }
-  return "Moodle XML";
-}
-
 // The source's format: as asked, else from the extension, else from the
 // content; with how it was chosen, for the message when nothing is found.
 struct ChosenFormat {
-  SourceFormat format;
+  const SourceFormat* format;
   std::string how;
 };
 
 std::optional<ChosenFormat> ChooseFormat(const BuildRequest& request, std::string_view bytes) {
-  if (request.format) return ChosenFormat{*request.format, Tr("as --format asks")};
-  if (const auto byName = FormatOfFile(request.source)) {
-    return ChosenFormat{*byName,
-                        Fill(Tr("from the extension {1}"),
-                             {std::filesystem::path(request.source).extension().string()})};
+  if (request.format != nullptr) return ChosenFormat{request.format, Tr("as --format asks")};
+  if (const auto* byName = FormatOfFile(request.source)) {
+    return ChosenFormat{byName, Fill(Tr("from the extension {1}"),
+                                     {std::filesystem::path(request.source).extension().string()})};
   }
-  if (const auto byContent = FormatOfContent(bytes)) {
-    return ChosenFormat{*byContent, Tr("from what it holds")};
+  if (const auto* byContent = FormatOfContent(bytes)) {
+    return ChosenFormat{byContent, Tr("from what it holds")};
   }
   return std::nullopt;
+}
+
+// "; 2 left out; 1 error, 3 warnings": the questions left out and the
+// messages of each severity, those that are not 0; nothing when all are.
+std::string WithCounts(const Diagnostics& diagnostics, int leftOut) {
+  std::string out;
+  if (leftOut > 0) {
+    out = "; " + Fill(TrN("{1} left out", "{1} left out", static_cast<unsigned long>(leftOut)),
+                      {std::to_string(leftOut)});
+  }
+  std::string counts;
+  const auto add = [&](const std::string& count) {
+    counts.append(counts.empty() ? "" : ", ").append(count);
+  };
+  const auto n = [&](Severity severity) {
+    return static_cast<unsigned long>(diagnostics.Count(severity));
+  };
+  if (const unsigned long errors = n(Severity::Error); errors > 0) {
+    add(Fill(TrN("{1} error", "{1} errors", errors), {std::to_string(errors)}));
+  }
+  if (const unsigned long warnings = n(Severity::Warning); warnings > 0) {
+    add(Fill(TrN("{1} warning", "{1} warnings", warnings), {std::to_string(warnings)}));
+  }
+  if (const unsigned long notes = n(Severity::Note); notes > 0) {
+    add(Fill(TrN("{1} note", "{1} notes", notes), {std::to_string(notes)}));
+  }
+  return counts.empty() ? out : out + "; " + counts;
 }
 
 }  // namespace
@@ -119,12 +135,12 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
   if (!chosen) {
     PrintError(err,
                Fill(Tr("{1}: cannot tell the format: it holds neither GIFT answer blocks {...} nor "
-                       "Aiken \"ANSWER:\" lines; name it with --format gift, aiken or xml"),
-                    {name}));
+                       "Aiken \"ANSWER:\" lines; name it with --format {2}"),
+                    {name, FormatNamesInWords()}));
     return kExitRefused;
   }
   Diagnostics diagnostics;
-  SourceBank source = ParseSource(*bytes, chosen->format, name, diagnostics);
+  SourceBank source = ParseSource(*bytes, *chosen->format, name, diagnostics);
   if (request.shuffleSeed) {
     ShuffleAnswers(source, *request.shuffleSeed);
   } else if (const int first = QuestionsWithTheBestAnswerFirst(source);
@@ -142,7 +158,7 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     // Built even after errors in the source, so that all of them are shown.
     bank = WriteBank(source, name, diagnostics, writing);
   } else if (!FindInvalidUtf8(WithoutByteOrderMark(*bytes))) {
-    const std::string title(FormatTitle(chosen->format));
+    const std::string title(chosen->format->title);
     if (!source.otherTypes.empty()) {
       // The format was read right: only the types are wrong.
       std::vector<std::string> types;
@@ -161,35 +177,39 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
     } else if (diagnostics.HasErrors()) {
       diagnostics.Note(name, 0,
                        Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "
-                               "another format, name it with --format gift, aiken or xml"),
-                            {title, chosen->how}));
+                               "another format, name it with --format {3}"),
+                            {title, chosen->how, FormatNamesInWords()}));
     } else {
       diagnostics.Error(name, 0,
                         Fill(Tr("no multiple-choice question found: read as {1} ({2}); if it is "
-                                "written in another format, name it with --format gift, aiken or "
-                                "xml"),
-                             {title, chosen->how}));
+                                "written in another format, name it with --format {3}"),
+                             {title, chosen->how, FormatNamesInWords()}));
     }
   }
   const bool refused = !bank || diagnostics.HasErrors();
-  const int read = static_cast<int>(source.questions.size()) + OtherTypeCount(source);
   PrintDiagnostics(diagnostics, err);
-  // What was done, last, when messages were left out or questions skipped
-  // on request: the reason of a refusal may stand far above.
-  if (!diagnostics.NotKept().empty() || request.skipUnfit) {
-    const std::string outcome =
-        refused ? std::string(Tr("no bank written"))
-                : Fill(TrN("built {1} of {2} question", "built {1} of {2} questions",
-                           static_cast<unsigned long>(read)),
-                       {std::to_string(writing.written), std::to_string(read)});
-    const std::string line =
-        diagnostics.NotKept().empty() ? outcome : MessageCounts(diagnostics) + "; " + outcome;
-    err << FormatDiagnostic({name, 0, Severity::Note, line}) << '\n';
+  // What was done, last, for a source read as text: the reason of a
+  // refusal may stand far above.
+  const bool sayOutcome = !request.quiet && !FindInvalidUtf8(WithoutByteOrderMark(*bytes));
+  const std::string bankName =
+      request.output == kStandardStreamName ? std::string(Tr("<stdout>")) : request.output;
+  if (refused) {
+    if (sayOutcome) {
+      err << Fill(Tr("{1}: not written"), {bankName}) << WithCounts(diagnostics, /*leftOut=*/0)
+          << '\n';
+    }
+    return kExitRefused;
   }
-  if (refused) return kExitRefused;
   if (!WriteOutput(request.output, *bank, error)) {
     PrintError(err, error);
     return kExitFileFailed;
+  }
+  if (sayOutcome) {
+    const auto count = static_cast<unsigned long>(writing.written);
+    err << Fill(TrN("{1}: {2} question, the station asks {3}",
+                    "{1}: {2} questions, the station asks {3}", count),
+                {bankName, std::to_string(count), std::to_string(count - 1)})
+        << WithCounts(diagnostics, writing.leftOut) << '\n';
   }
   return kExitSuccess;
 }
@@ -199,7 +219,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   bool errors = false;
   for (const auto& file : files) {
     std::string error;
-    const auto bytes = ReadInput(file, error);
+    const auto bytes = ReadBankFile(file, error);
     if (!bytes) {
       PrintError(err, error);
       unreadable = true;
@@ -207,6 +227,7 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
     }
     Diagnostics diagnostics;
     CheckBank(*bytes, InputName(file), diagnostics);
+    CheckAnswerKeys(*bytes, InputName(file), diagnostics);
     if (file != kStandardStreamName && IsWritableByOthers(file)) {
       diagnostics.Warning(file, 0,
                           Tr("any user can change this bank (a student could rewrite its "
@@ -220,9 +241,32 @@ int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::
   return errors ? kExitRefused : kExitSuccess;
 }
 
+namespace {
+
+// The bank as Moodle XML on out; on err what Moodle could not take as it
+// stands, and whether the XML builds back into this bank.
+void ShowMoodleXml(const std::string& bytes, const StationBankReading& reading,
+                   const std::string& file, const std::string& name, std::ostream& out,
+                   std::ostream& err) {
+  Diagnostics d;
+  const std::string xml =
+      BankAsMoodleXml(reading.scan.Records, name, LineIndex(bytes), InputName(file), d);
+  out << xml;
+  if (!reading.readFailed) {
+    if (const auto line = MoodleXmlRebuildDifference(bytes, xml)) {
+      d.Warning(InputName(file), *line,
+                *line == 0 ? Tr("this XML does not build into a bank (see examctl bank check)")
+                           : Tr("building this XML gives a bank that differs from here on"));
+    }
+  }
+  PrintDiagnostics(d, err);
+}
+
+}  // namespace
+
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadInput(file, error);
+  const auto bytes = ReadBankFile(file, error);
   if (!bytes) {
     PrintError(err, error);
     return kExitFileFailed;
@@ -245,12 +289,15 @@ int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, s
         PrintDiagnostics(d, err);
       }
     }
+  } else if (format == ShowFormat::MoodleXml) {
+    ShowMoodleXml(*bytes, reading, file, name, out, err);
   } else {
     out << BankListing(records);
   }
   if (reading.readFailed) {
+    // Named at the question the file ends inside, as bank check names it.
     Diagnostics d;
-    d.Error(InputName(file), 0,
+    d.Error(InputName(file), LineIndex(*bytes).LineOf(reading.scan.Current.QuestionLineOffset[1]),
             Fill(Tr("the station cannot read this bank to its end; only the {1} complete questions "
                     "are shown (see examctl bank check)"),
                  {std::to_string(records.size())}));
@@ -276,12 +323,14 @@ void AddBankBuildCommand(CLI::App& bank, int& status) {
       ->required();
   command
       .add_option("--format", options->format, Tr("Source format; by default from the extension"))
-      ->check(OneOf({"gift", "aiken", "xml", "moodle-xml"}))
-      ->type_name("gift|aiken|xml");
+      ->check(OneOf(FormatNamesAndAliases()))
+      ->type_name(FormatNamesChoice());
   CLI::Option* shuffle = command.add_flag(
       "--shuffle-answers", options->shuffleSeed,
       Tr("Reorder each question's answers; the same SEED (default 1) gives the same order"));
   shuffle->type_name("[=SEED]");
+  command.add_flag("-q,--quiet", options->request.quiet,
+                   Tr("Leave out the last line, which says what was written"));
   command.add_flag("--skip-unfit", options->request.skipUnfit,
                    Tr("Leave out the questions that break the station's limits (text too long, "
                       "more than five answers, characters CP866 lacks, pictures, TeX formulas), "
@@ -310,11 +359,16 @@ void AddBankShowCommand(CLI::App& bank, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App& command = AddCommand(bank, "show", TrLater("Show a bank decoded, in UTF-8"));
   command.add_option("FILE", options->file, Tr("Bank file"))->required();
-  command.add_option("--format", options->format, Tr("text (a listing) or gift (for bank build)"))
-      ->check(OneOf({"text", "gift"}))
-      ->type_name("text|gift");
+  command
+      .add_option("--format", options->format,
+                  Tr("text (a listing), gift (for bank build) or xml (Moodle XML, for Moodle and "
+                     "bank build)"))
+      ->check(OneOf({"text", "gift", "xml"}))
+      ->type_name("text|gift|xml");
   command.callback([options, &status] {
-    const ShowFormat format = options->format == "gift" ? ShowFormat::Gift : ShowFormat::Listing;
+    const ShowFormat format = options->format == "gift"  ? ShowFormat::Gift
+                              : options->format == "xml" ? ShowFormat::MoodleXml
+                                                         : ShowFormat::Listing;
     status = RunBankShow(options->file, format, std::cout, std::cerr);
   });
 }

@@ -19,18 +19,21 @@ namespace exam::admin {
 struct BuildRequest {
   std::string source;
   std::string output;
-  std::optional<SourceFormat> format;        // nothing: from the source's extension
+  const SourceFormat* format = nullptr;      // nothing: from the source's name or content
   std::optional<std::uint32_t> shuffleSeed;  // reorder the answers (see answer_order.h)
   bool skipUnfit = false;  // leave out the questions that break the station's limits
+  bool quiet = false;      // no last line saying what was written
 };
 
-// Diagnostics go to err. The bank is written only when there is no error.
+// Diagnostics go to err, and last, unless quiet, a line that says what was
+// written ("work9.dan: 9 questions, the station asks 8; 3 warnings") or that
+// nothing was. The bank is written only when there is no error.
 int RunBankBuild(const BuildRequest& request, std::ostream& err);
 
 // Diagnostics go to out; files that cannot be read are reported on err.
 int RunBankCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
-enum class ShowFormat { Listing, Gift };
+enum class ShowFormat { Listing, Gift, MoodleXml };
 
 int RunBankShow(const std::string& file, ShowFormat format, std::ostream& out, std::ostream& err);
 

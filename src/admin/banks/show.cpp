@@ -162,7 +162,11 @@ std::string BankAsGift(const std::vector<RawRecord>& records, std::string_view b
 
 std::optional<int> GiftRebuildDifference(std::string_view bankBytes, std::string_view gift) {
   Diagnostics ignored;
-  const SourceBank source = ParseGift(gift, "", ignored);
+  return RebuildDifference(bankBytes, ParseGift(gift, "", ignored));
+}
+
+std::optional<int> RebuildDifference(std::string_view bankBytes, const SourceBank& source) {
+  Diagnostics ignored;
   const auto rebuilt = WriteBank(source, "", ignored);
   if (!rebuilt) return 0;
   if (*rebuilt == bankBytes) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "admin/sources/bank_source.h"
 #include "records/bank_reader.h"
 
 namespace exam::admin {
@@ -22,5 +23,8 @@ std::string BankAsGift(const std::vector<RawRecord>& records, std::string_view b
 // Whether building gift gives back exactly bankBytes; the line of the bank
 // where they first differ when not (0 when it does not build at all).
 std::optional<int> GiftRebuildDifference(std::string_view bankBytes, std::string_view gift);
+
+// The same for a source already parsed.
+std::optional<int> RebuildDifference(std::string_view bankBytes, const SourceBank& source);
 
 }  // namespace exam::admin

@@ -1,7 +1,15 @@
 #include "admin/banks/station_read.h"
 
+#include <cerrno>
+#include <iostream>
+
+#include "admin/core/atomic_file.h"
+#include "admin/core/standard_streams.h"
+#include "admin/core/translation.h"
 #include "base/failure_sink.h"
+#include "base/file_bytes.h"
 #include "base/text_file.h"
+#include "records/bank_format.h"
 
 namespace exam::admin {
 namespace {
@@ -14,7 +22,35 @@ class ReadFailures : public FailureSink {
   [[noreturn]] void Fail(std::string_view) override { throw ReadFailed{}; }
 };
 
+// Standard input up to one byte past the largest bank: 0, EFBIG or EIO.
+int ReadStandardInput(std::string& bytes) {
+  char chunk[65536];
+  while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+    if (bytes.size() > kLargestBankFile) return EFBIG;
+  }
+  return std::cin.bad() ? EIO : 0;
+}
+
 }  // namespace
+
+std::optional<std::string> ReadBankFile(const std::string& path, std::string& error) {
+  std::string bytes;
+  const bool standard = path == kStandardStreamName;
+  const int failure =
+      standard ? ReadStandardInput(bytes) : ReadFileBytes(path, bytes, kLargestBankFile);
+  if (failure == 0) return bytes;
+  if (failure == EFBIG) {
+    error = Fill(Tr("{1}: more than {2} bytes, larger than any bank the station can read; not "
+                    "read"),
+                 {InputName(path), std::to_string(kLargestBankFile)});
+  } else if (standard) {
+    error = Tr("<stdin>: cannot be read");
+  } else {
+    error = ReadFailureReason(path, failure);
+  }
+  return std::nullopt;
+}
 
 StationBankReading ReadBankAsStation(std::string bytes) {
   ReadFailures failures;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@ struct StationBankReading {
   bool atEnd = false;          // nothing was left when reading stopped
   std::size_t stopOffset = 0;  // where reading stopped
 };
+
+// The bytes of a bank file ("-": standard input), or nothing with the
+// reason in error. A file larger than any bank the station reads
+// (kLargestBankFile) is refused by its size before it is read.
+std::optional<std::string> ReadBankFile(const std::string& path, std::string& error);
 
 // The bank as LoadQuestionBank reads it from these bytes.
 StationBankReading ReadBankAsStation(std::string bytes);

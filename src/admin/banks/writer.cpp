@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <variant>
 
 #include "admin/banks/layout.h"
@@ -10,6 +11,7 @@
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/sources/plain_forms.h"
+#include "admin/sources/question_names.h"
 #include "admin/sources/text_format.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"
@@ -76,13 +78,27 @@ std::string NotInCp866(std::string_view what, const std::vector<char32_t>& missi
               {std::string(what), Joined(names), instead});
 }
 
+// The routine warnings that many questions of one source can give: each
+// kind is said once for all the questions that give it.
+enum class Repeat { None, FewerAnswers, PlainForms, Rounded, NoScore, NoText };
+
 // A message about one question, held until the question is done, so that
 // a question left out for the station's limits drops the rest of them.
 struct Pending {
   int line = 0;
   Severity severity = Severity::Error;
   std::string message;
-  bool unfit = false;  // about the station's limits rather than a mistake in the source
+  bool unfit = false;   // about the station's limits rather than a mistake in the source
+  std::string leftOut;  // unfit: the reason when --skip-unfit leaves it out, if not message
+  Repeat repeat = Repeat::None;
+  std::string item;  // repeat: how the line about all of its kind names this one
+};
+
+// A warning of a repeating kind about a question that stays in the bank.
+struct Repeated {
+  int line = 0;
+  std::string message;  // said alone when no other question gives it
+  std::string item;
 };
 
 class BankBuilder {
@@ -96,31 +112,48 @@ class BankBuilder {
   std::optional<std::string> StationText(const std::string& utf8, int line, std::string_view what,
                                          std::vector<char32_t>& replaced);
   std::optional<float> EncodableValue(double units, int line, std::string_view what, bool percent);
-  void Question(const SourceQuestion& q, int number);
+  void Question(const SourceQuestion& q, int position);
   void UnfitContent(const SourceQuestion& q, const std::string& name);
   // Prints the question's messages, or with skipUnfit those that leave it
   // out; whether it goes into the bank.
-  bool Settle(int line, int number);
+  bool Settle(int line);
+  // The warnings of each repeating kind: one line for all, or the one alone.
+  void SayRepeated();
 
   void Error(int line, std::string message) {
-    pending_.push_back({line, Severity::Error, std::move(message), false});
+    Hold(line, Severity::Error, std::move(message), false);
   }
   void Warning(int line, std::string message) {
-    pending_.push_back({line, Severity::Warning, std::move(message), false});
+    Hold(line, Severity::Warning, std::move(message), false);
   }
-  void Unfit(int line, Severity severity, std::string message) {
-    pending_.push_back({line, severity, std::move(message), true});
+  // A routine warning; item names the question in the line for all of them.
+  void Warning(int line, Repeat repeat, std::string message, std::string item) {
+    Pending& p = Hold(line, Severity::Warning, std::move(message), false);
+    p.repeat = repeat;
+    p.item = std::move(item);
   }
+  void Unfit(int line, Severity severity, std::string message, std::string leftOut = {}) {
+    Hold(line, severity, std::move(message), true).leftOut = std::move(leftOut);
+  }
+  Pending& Hold(int line, Severity severity, std::string message, bool unfit) {
+    Pending& p = pending_.emplace_back();
+    p.line = line;
+    p.severity = severity;
+    p.message = std::move(message);
+    p.unfit = unfit;
+    return p;
+  }
+  // "3 (line 12)" or "\"В8\" (line 50)": the question in a list of them.
+  std::string Item(int line) const { return QuestionItem(id_, line); }
 
   const std::string& file_;
   Diagnostics& diagnostics_;
   BankWriting& writing_;
   std::vector<Pending> pending_;
-  struct Kept {
-    int line;    // where it begins
-    int number;  // in the source, as messages name it
-  };
-  std::vector<Kept> kept_;  // the questions not left out
+  std::string id_;              // the question being built, as messages name it
+  std::vector<int> keptLines_;  // where the questions not left out begin
+  std::map<Repeat, std::vector<Repeated>> repeated_;
+  std::vector<char32_t> plainForms_;  // what the repeated PlainForms warnings replaced
   std::string out_;
   bool failed_ = false;
 };
@@ -186,23 +219,31 @@ std::optional<float> BankBuilder::EncodableValue(double units, int line, std::st
     return std::nullopt;
   }
   if (std::fabs(steps.exact - steps.rounded) > 1e-9) {
-    Warning(line, Fill(percent ? Tr("{1} {2} is not a multiple of 1/32 (3.125%); "
-                                    "rounded to {3}")
-                               : Tr("{1} {2} is not a multiple of 1/32; rounded to {3}"),
-                       {std::string(what), DecimalText(units) + unit,
-                        DecimalText(steps.rounded * scale / 32) + unit}));
+    const std::string given = DecimalText(units) + unit;
+    const std::string rounded = DecimalText(steps.rounded * scale / 32) + unit;
+    Warning(line, Repeat::Rounded,
+            Fill(percent ? Tr("{1} {2} is not a multiple of 1/32 (3.125%); "
+                              "rounded to {3}")
+                         : Tr("{1} {2} is not a multiple of 1/32; rounded to {3}"),
+                 {std::string(what), given, rounded}),
+            Fill(Tr("{1} {2} to {3} (line {4})"),
+                 {std::string(what), given, rounded, std::to_string(line)}));
   }
   return value;
 }
 
 void BankBuilder::UnfitContent(const SourceQuestion& q, const std::string& name) {
   if (!q.pictures.empty()) {
+    const auto pictures = static_cast<unsigned long>(q.pictures.size());
     Unfit(q.line, Severity::Warning,
           Fill(TrN("{1} shows a picture ({2}) that a bank cannot hold: the station asks it "
                    "without the picture",
                    "{1} shows pictures ({2}) that a bank cannot hold: the station asks it "
                    "without the pictures",
-                   static_cast<unsigned long>(q.pictures.size())),
+                   pictures),
+               {name, Joined(q.pictures)}),
+          Fill(TrN("{1} shows a picture ({2}) that a bank cannot hold",
+                   "{1} shows pictures ({2}) that a bank cannot hold", pictures),
                {name, Joined(q.pictures)}));
   }
   std::optional<std::string> formula = FirstTexFormula(q.text);
@@ -213,12 +254,15 @@ void BankBuilder::UnfitContent(const SourceQuestion& q, const std::string& name)
     constexpr std::size_t kShown = 40;
     Unfit(q.line, Severity::Warning,
           Fill(Tr("{1} holds a TeX formula, \"{2}\", which the station shows as raw TeX"),
+               {name, Excerpt(*formula, kShown)}),
+          Fill(Tr("{1} holds a TeX formula, \"{2}\", which the station would show as raw TeX"),
                {name, Excerpt(*formula, kShown)}));
   }
 }
 
-void BankBuilder::Question(const SourceQuestion& q, int number) {
-  const std::string name = Fill(Tr("question {1}"), {std::to_string(number)});
+void BankBuilder::Question(const SourceQuestion& q, int position) {
+  id_ = QuestionId(q.title, q.ordinal > 0 ? q.ordinal : position);
+  const std::string name = Fill(Tr("question {1}"), {id_});
   bool ok = true;
   std::vector<char32_t> replaced;
   pending_.clear();
@@ -237,7 +281,9 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   } else {
     ok = false;
   }
-  if (q.text.empty()) Warning(q.line, Fill(Tr("{1} has no text"), {name}));
+  if (q.text.empty()) {
+    Warning(q.line, Repeat::NoText, Fill(Tr("{1} has no text"), {name}), Item(q.line));
+  }
   for (const auto& line : lines) {
     if (line == exam::kEndOfQuestion) {
       Unfit(q.line, Severity::Error,
@@ -250,17 +296,19 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     Unfit(q.line, Severity::Error,
           Fill(Tr("{1} has {2} answers; the station shows exactly five"),
                {name, std::to_string(q.answers.size())}));
-    Settle(q.line, number);
+    Settle(q.line);
     return;
   }
   if (q.answers.size() < exam::kAnswersPerQuestion) {
     const std::size_t added = exam::kAnswersPerQuestion - q.answers.size();
-    Warning(q.line, Fill(TrN("{1} has {2} answers; the station always shows five, so {3} "
-                             "empty answer worth 0 is added",
-                             "{1} has {2} answers; the station always shows five, so {3} "
-                             "empty answers worth 0 are added",
-                             added),
-                         {name, std::to_string(q.answers.size()), std::to_string(added)}));
+    Warning(q.line, Repeat::FewerAnswers,
+            Fill(TrN("{1} has {2} answers; the station always shows five, so {3} "
+                     "empty answer worth 0 is added",
+                     "{1} has {2} answers; the station always shows five, so {3} "
+                     "empty answers worth 0 are added",
+                     added),
+                 {name, std::to_string(q.answers.size()), std::to_string(added)}),
+            Item(q.line));
   }
 
   std::array<AnswerLines, exam::kAnswersPerQuestion> answerLines;
@@ -287,8 +335,10 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     }
   }
   if (!replaced.empty()) {
-    Warning(q.line, Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
-                         {name, DescribeReplacements(replaced)}));
+    Warning(q.line, Repeat::PlainForms,
+            Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
+                 {name, DescribeReplacements(replaced)}),
+            Item(q.line));
   }
   const int weightLine = q.weightLine != 0 ? q.weightLine : q.line;
   const auto weight =
@@ -298,12 +348,19 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
     float best = values[0] * *weight;
     for (float v : values) best = std::max(best, v * *weight);
     if (best <= 0) {
-      Warning(q.line, Fill(Tr("{1}: no answer earns anything (the best value times the weight "
-                              "is {2})"),
-                           {name, DecimalText(best)}));
+      Warning(q.line, Repeat::NoScore,
+              Fill(Tr("{1}: no answer earns anything (the best value times the weight "
+                      "is {2})"),
+                   {name, DecimalText(best)}),
+              Item(q.line));
     }
   }
-  if (!Settle(q.line, number) || !ok) return;
+  if (!Settle(q.line) || !ok) return;
+  for (const char32_t ch : replaced) {
+    if (std::find(plainForms_.begin(), plainForms_.end(), ch) == plainForms_.end()) {
+      plainForms_.push_back(ch);
+    }
+  }
 
   for (const auto& line : lines) out_.append(line).append(kCrLf);
   for (const auto& answer : answerLines) {
@@ -313,7 +370,7 @@ void BankBuilder::Question(const SourceQuestion& q, int number) {
   out_.append(*exam::EncodeValue(*weight)).append(kCrLf);
 }
 
-bool BankBuilder::Settle(int line, int number) {
+bool BankBuilder::Settle(int line) {
   bool mistakes = false, unfitErrors = false, unfit = false;
   for (const Pending& p : pending_) {
     unfit = unfit || p.unfit;
@@ -322,7 +379,9 @@ bool BankBuilder::Settle(int line, int number) {
   }
   if (writing_.skipUnfit && unfit && !mistakes) {
     for (const Pending& p : pending_) {
-      if (p.unfit) diagnostics_.Warning(file_, p.line, Fill(Tr("left out: {1}"), {p.message}));
+      if (!p.unfit) continue;
+      diagnostics_.Warning(file_, p.line,
+                           Fill(Tr("left out: {1}"), {p.leftOut.empty() ? p.message : p.leftOut}));
     }
     ++writing_.leftOut;
     return false;
@@ -332,10 +391,14 @@ bool BankBuilder::Settle(int line, int number) {
     if (p.unfit && p.severity == Severity::Warning) {
       message = Fill(Tr("{1}; --skip-unfit leaves such questions out"), {message});
     }
-    diagnostics_.Add(file_, p.line, p.severity, std::move(message));
+    if (p.repeat != Repeat::None && p.severity == Severity::Warning) {
+      repeated_[p.repeat].push_back({p.line, std::move(message), p.item});
+    } else {
+      diagnostics_.Add(file_, p.line, p.severity, std::move(message));
+    }
   }
   ++writing_.written;
-  kept_.push_back({line, number});
+  keptLines_.push_back(line);
   if (mistakes) {
     writing_.otherErrors = true;
   } else if (unfitErrors) {
@@ -347,11 +410,65 @@ bool BankBuilder::Settle(int line, int number) {
   return false;
 }
 
+void BankBuilder::SayRepeated() {
+  for (const auto& [kind, all] : repeated_) {
+    if (all.size() == 1) {
+      diagnostics_.Warning(file_, all[0].line, all[0].message);
+      continue;
+    }
+    std::vector<std::string> items;
+    for (const Repeated& r : all) items.push_back(r.item);
+    const auto count = static_cast<unsigned long>(all.size());
+    const std::string n = std::to_string(count);
+    std::string message;
+    switch (kind) {
+      case Repeat::FewerAnswers:
+        message = Fill(TrN("{1} question has fewer than five answers; the station always shows "
+                           "five, so empty answers worth 0 are added: {2}",
+                           "{1} questions have fewer than five answers; the station always "
+                           "shows five, so empty answers worth 0 are added: {2}",
+                           count),
+                       {n, ListedItems(items, ", ")});
+        break;
+      case Repeat::PlainForms:
+        message = Fill(TrN("{1} question has characters CP866 lacks, written in plain forms "
+                           "({2}): {3}",
+                           "{1} questions have characters CP866 lacks, written in plain forms "
+                           "({2}): {3}",
+                           count),
+                       {n, DescribeReplacements(plainForms_), ListedItems(items, ", ")});
+        break;
+      case Repeat::Rounded:
+        message =
+            Fill(TrN("{1} number is not a multiple of 1/32 (3.125%) and is rounded: {2}",
+                     "{1} numbers are not multiples of 1/32 (3.125%) and are rounded: {2}", count),
+                 {n, ListedItems(items, "; ")});
+        break;
+      case Repeat::NoScore:
+        message = Fill(TrN("in {1} question no answer earns anything (the best value times the "
+                           "weight is 0 or less): {2}",
+                           "in {1} questions no answer earns anything (the best value times the "
+                           "weight is 0 or less): {2}",
+                           count),
+                       {n, ListedItems(items, ", ")});
+        break;
+      case Repeat::NoText:
+      case Repeat::None:  // never held
+        message =
+            Fill(TrN("{1} question has no text: {2}", "{1} questions have no text: {2}", count),
+                 {n, ListedItems(items, ", ")});
+        break;
+    }
+    diagnostics_.Warning(file_, all[0].line, message);
+  }
+}
+
 std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
   const auto& questions = source.questions;
   const bool sourceErrors = diagnostics_.HasErrors();
   for (std::size_t i = 0; i < questions.size(); ++i)
     Question(questions[i], static_cast<int>(i + 1));
+  SayRepeated();
   // Only the questions the bank would hold count: with skipUnfit, those left.
   const int count = writing_.written;
   bool countErrors = true;
@@ -365,24 +482,13 @@ std::optional<std::string> BankBuilder::Build(const SourceBank& source) {
                             {std::to_string(count), std::to_string(exam::kMinQuestions)}));
     failed_ = true;
   } else if (count > exam::kMaxQuestions) {
-    diagnostics_.Error(file_, kept_[exam::kMaxQuestions].line,
+    diagnostics_.Error(file_, keptLines_[exam::kMaxQuestions],
                        Fill(Tr("{1} questions; a bank holds at most {2} (the station never reads "
                                "this one or any after it)"),
                             {std::to_string(count), std::to_string(exam::kMaxQuestions)}));
     failed_ = true;
   } else {
     countErrors = false;
-    const Kept& last = kept_.back();
-    // With questions left out, the bank's numbers are not the source's.
-    diagnostics_.Note(
-        file_, last.line,
-        last.number == count
-            ? Fill(Tr("question {1} is the last one, and the station never asks the last "
-                      "question"),
-                   {std::to_string(count)})
-            : Fill(Tr("question {1} is the last one of the bank, its question {2}, and the "
-                      "station never asks the last question"),
-                   {std::to_string(last.number), std::to_string(count)}));
   }
   writing_.otherErrors = writing_.otherErrors || sourceErrors || countErrors;
   const int rest = count - writing_.unfitRefused;

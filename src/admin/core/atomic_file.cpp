@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "admin/core/translation.h"
+#include "admin/core/trusted_link.h"
+#include "admin/core/visible_text.h"
 #include "base/file_bytes.h"
 #include "base/write_all.h"
 
@@ -19,6 +22,23 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 std::string Reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
+}
+
+// The folder a file is written in, opened as named: a folder named by a
+// symbolic link that someone other than root or the running user could
+// have made or replaced (a kiosk account's LAB/out leading to a web
+// server's folder, say) is refused, and a folder that turns into a link
+// after that look is not followed. -1 with the reason in error.
+int OpenOutputFolder(const std::filesystem::path& dir, std::string& error) {
+  if (auto refusal = UntrustedFolderLink(dir)) {
+    error = std::move(*refusal);
+    return -1;
+  }
+  struct stat named {};
+  const bool link = lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+  if (fd < 0) error = Reason(dir, errno);
+  return fd;
 }
 
 }  // namespace
@@ -64,6 +84,34 @@ namespace {
 // Enough to write a page or a workbook in a few calls.
 constexpr std::size_t kWriteBuffer = 1 << 20;
 
+// Why name may not be replaced, or nothing when it may: only a regular
+// file, a symbolic link that leads to one or to nothing, or no file at all
+// is. A rename over a device (-o /dev/null, run as root) would put the new
+// file in the device's place, and one over /dev/stdout the link's.
+std::optional<std::string> NotReplaceable(int dirFd, const std::string& name,
+                                          const std::filesystem::path& shownAs) {
+  struct stat entry {};
+  // Missing, or not to be looked at: the temporary file or the rename tells.
+  if (fstatat(dirFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (S_ISREG(entry.st_mode)) return std::nullopt;
+  std::string kind;
+  if (S_ISLNK(entry.st_mode)) {
+    struct stat target {};
+    if (fstatat(dirFd, name.c_str(), &target, 0) != 0 || S_ISREG(target.st_mode)) {
+      return std::nullopt;
+    }
+    std::string leads(PATH_MAX, '\0');
+    const ssize_t length = readlinkat(dirFd, name.c_str(), leads.data(), leads.size());
+    leads.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    kind = Fill(Tr("a symbolic link to {1}"), {VisibleText(leads)});
+  } else {
+    kind = Tr(S_ISDIR(entry.st_mode)    ? TrLater("a directory")
+              : S_ISFIFO(entry.st_mode) ? TrLater("a FIFO")
+                                        : TrLater("a device or a socket"));
+  }
+  return Fill(Tr("{1} is {2}, not a regular file"), {shownAs.string(), kind});
+}
+
 }  // namespace
 
 AtomicFile::~AtomicFile() {
@@ -82,11 +130,8 @@ bool AtomicFile::Open(const std::filesystem::path& path, const FileAccess& acces
                       std::string& error) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
   if (ownDirFd_ >= 0) close(ownDirFd_);
-  ownDirFd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (ownDirFd_ < 0) {
-    error = Reason(dir, errno);
-    return false;
-  }
+  ownDirFd_ = OpenOutputFolder(dir, error);
+  if (ownDirFd_ < 0) return false;
   return OpenAt(ownDirFd_, path.filename().string(), access, path, error);
 }
 
@@ -98,6 +143,10 @@ bool AtomicFile::OpenAt(int dirFd, std::string_view name, const FileAccess& acce
   shownAs_ = shownAs;
   failure_ = 0;
   buffer_.clear();
+  if (auto refused = NotReplaceable(dirFd, target_, shownAs)) {
+    error = std::move(*refused);
+    return false;
+  }
   // O_EXCL and O_NOFOLLOW: the name is a new file of our own, whatever
   // someone who may write the directory has put there.
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -164,6 +213,12 @@ bool AtomicFile::Commit(std::string& error) {
   }
   const int closed = close(fd_);
   fd_ = -1;
+  // Looked at again: the name may have changed hands since Open.
+  if (auto refused = closed == 0 ? NotReplaceable(dirFd_, target_, shownAs_) : std::nullopt) {
+    error = std::move(*refused);
+    unlinkat(dirFd_, temporary_.c_str(), 0);
+    return false;
+  }
   if (closed != 0 || renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) {
     error = Reason(shownAs_, errno);
     unlinkat(dirFd_, temporary_.c_str(), 0);

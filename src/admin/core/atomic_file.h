@@ -1,6 +1,10 @@
 // Replacing a file in one step: the new bytes go to a temporary file in the
 // same directory, reach the disk, and are renamed over the old name, so a
 // crash leaves either the old file or the new one, never half of either.
+// What is replaced is a regular file, a symbolic link that leads to one or
+// to nothing (the link itself, never what it leads to), or nothing: a
+// device (/dev/null), a FIFO, a directory or a link to one of them is
+// refused with the reason, and stays as it was.
 #pragma once
 
 #include <sys/types.h>
@@ -19,8 +23,9 @@ std::string ReadFailureReason(const std::filesystem::path& path, int error);
 // The bytes of a file, or nothing with the reason in error.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error);
 
-// Writes bytes to path with the given permission bits. Returns false with
-// the reason in error; path is then untouched.
+// Writes bytes to path with the given permission bits, in its folder as
+// AtomicFile::Open opens it. Returns false with the reason in error; path
+// is then untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
                          std::string& error);
 
@@ -54,7 +59,9 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
   ~AtomicFile();
 
-  // Makes the temporary file beside path. False with the reason in error.
+  // Makes the temporary file beside path. A folder named by a symbolic
+  // link that someone other than root or the running user could have made
+  // or replaced is refused. False with the reason in error.
   bool Open(const std::filesystem::path& path, const FileAccess& access, std::string& error);
   // The same in the directory open as dirFd, which stays open until the
   // commit; shownAs names the file in messages.

@@ -83,4 +83,8 @@ void PrintWarning(std::ostream& err, std::string_view message) {
   err << Tr("examctl: warning: ") << message << "\n";
 }
 
+void PrintNote(std::ostream& err, std::string_view message) {
+  err << Tr("examctl: note: ") << message << "\n";
+}
+
 }  // namespace exam::admin

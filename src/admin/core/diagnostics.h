@@ -65,9 +65,11 @@ void PrintDiagnostics(const Diagnostics& diagnostics, std::ostream& out);
 // "1 error, 130 warnings and 2 notes": every message, kept or not.
 std::string MessageCounts(const Diagnostics& diagnostics);
 
-// examctl's own messages, not about a line of a file: "examctl: error: ..."
-// and "examctl: warning: ...", one line each, in the user's language.
+// examctl's own messages, not about a line of a file: "examctl: error: ...",
+// "examctl: warning: ..." and "examctl: note: ...", one line each, in the
+// user's language.
 void PrintError(std::ostream& err, std::string_view message);
 void PrintWarning(std::ostream& err, std::string_view message);
+void PrintNote(std::ostream& err, std::string_view message);
 
 }  // namespace exam::admin

@@ -64,8 +64,24 @@ bool ForEachInputChunk(const std::string& path, const std::function<bool(std::st
 bool ForEachLine(const std::string& path,
                  const std::function<void(std::string_view line, int number)>& line,
                  std::string& error) {
-  std::string carried;  // the start of a line that goes on in the next chunk
+  return ForEachLine(path, std::string::npos, line, {}, error);
+}
+
+bool ForEachLine(const std::string& path, std::size_t longest,
+                 const std::function<void(std::string_view line, int number)>& line,
+                 const std::function<void(int number)>& tooLong, std::string& error) {
+  std::string carried;    // the start of a line that goes on in the next chunk
+  bool skipping = false;  // the line is longer than longest: passed over to its LF
   int number = 0;
+  auto ended = [&](std::string_view text) {
+    ++number;
+    if (skipping || text.size() > longest) {
+      if (tooLong) tooLong(number);
+    } else {
+      line(text, number);
+    }
+    skipping = false;
+  };
   const bool read = ForEachChunk(
       path,
       [&](std::string_view chunk) {
@@ -73,21 +89,26 @@ bool ForEachLine(const std::string& path,
         for (;;) {
           const std::size_t end = chunk.find('\n', start);
           if (end == std::string_view::npos) break;
-          if (carried.empty()) {
-            line(chunk.substr(start, end - start), ++number);
+          if (carried.empty() || skipping) {
+            ended(skipping ? std::string_view{} : chunk.substr(start, end - start));
           } else {
             carried.append(chunk.substr(start, end - start));
-            line(carried, ++number);
-            carried.clear();
+            ended(carried);
           }
+          carried.clear();
           start = end + 1;
         }
-        carried.append(chunk.substr(start));
+        if (!skipping && carried.size() + (chunk.size() - start) > longest) {
+          skipping = true;
+          carried.clear();
+          carried.shrink_to_fit();
+        }
+        if (!skipping) carried.append(chunk.substr(start));
         return true;
       },
       error);
   if (!read) return false;
-  if (!carried.empty()) line(carried, ++number);
+  if (!carried.empty() || skipping) ended(carried);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // file of any size.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,13 @@ bool ForEachInputChunk(const std::string& path, const std::function<bool(std::st
 bool ForEachLine(const std::string& path,
                  const std::function<void(std::string_view line, int number)>& line,
                  std::string& error);
+
+// The same with lines of more than longest bytes handed to tooLong (with
+// their number) instead of line, never held whole: the reader goes on to
+// the next LF, so its memory is the same for a file of any size.
+bool ForEachLine(const std::string& path, std::size_t longest,
+                 const std::function<void(std::string_view line, int number)>& line,
+                 const std::function<void(int number)>& tooLong, std::string& error);
 
 // The same over bytes in memory.
 void ForEachLineOf(std::string_view bytes,

@@ -66,8 +66,12 @@ bool CopyOutput(const std::string& file, const std::string& path, std::string& e
 
 }  // namespace
 
+static_assert(kXlsxRowLimit == LXW_ROW_MAX);
+
 struct SheetWriter::Book {
   std::vector<std::string> header;
+  std::string name;
+  lxw_row_t rowLimit = kXlsxRowLimit;
   std::string file;  // the temporary file libxlsxwriter writes
   lxw_workbook* workbook = nullptr;
   lxw_worksheet* sheet = nullptr;
@@ -75,6 +79,7 @@ struct SheetWriter::Book {
   lxw_format* date = nullptr;
   std::vector<double> widths;
   lxw_row_t row = 1;
+  int sheets = 0;
   bool failed = false;
 
   ~Book() {
@@ -83,10 +88,12 @@ struct SheetWriter::Book {
     if (!file.empty()) std::filesystem::remove(file);
   }
 
-  // A sheet with its header row.
-  void AddSheet(std::vector<std::string> titles, const std::string& name) {
-    header = std::move(titles);
-    sheet = workbook_add_worksheet(workbook, name.empty() ? nullptr : name.c_str());
+  // A sheet with the header row: the first named name, the next "name (sheet 2)".
+  void AddSheet() {
+    ++sheets;
+    const std::string title =
+        sheets == 1 ? name : Fill(Tr("{1} (sheet {2})"), {name, std::to_string(sheets)});
+    sheet = workbook_add_worksheet(workbook, title.empty() ? nullptr : title.c_str());
     if (sheet == nullptr) {
       failed = true;
       return;
@@ -113,9 +120,13 @@ struct SheetWriter::Book {
   }
 };
 
-SheetWriter::SheetWriter(std::vector<std::string> header, const std::string& name)
+SheetWriter::SheetWriter(std::vector<std::string> header, std::string name, std::uint32_t rowLimit)
     : book_(std::make_unique<Book>()) {
   Book& b = *book_;
+  b.header = std::move(header);
+  b.name = std::move(name);
+  // At least the header and one row a sheet.
+  b.rowLimit = std::clamp<lxw_row_t>(rowLimit, 2, kXlsxRowLimit);
   b.file = TemporaryPath();
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
@@ -128,7 +139,7 @@ SheetWriter::SheetWriter(std::vector<std::string> header, const std::string& nam
   format_set_bold(b.bold);
   b.date = workbook_add_format(b.workbook);
   format_set_num_format(b.date, "yyyy-mm-dd");
-  b.AddSheet(std::move(header), name);
+  b.AddSheet();
 }
 
 SheetWriter::~SheetWriter() = default;
@@ -136,6 +147,11 @@ SheetWriter::~SheetWriter() = default;
 void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
   Book& b = *book_;
   if (b.failed) return;
+  if (b.row >= b.rowLimit) {
+    b.EndSheet();
+    b.AddSheet();
+    if (b.failed) return;
+  }
   for (std::size_t c = 0; c < cells.size() && c < b.header.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);
     if (const auto* text = std::get_if<std::string>(&cells[c])) {
@@ -155,11 +171,14 @@ void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
   ++b.row;
 }
 
-void SheetWriter::NextSheet(std::vector<std::string> header, const std::string& name) {
+void SheetWriter::NextSheet(std::vector<std::string> header, std::string name) {
   Book& b = *book_;
   if (b.failed) return;
   b.EndSheet();
-  b.AddSheet(std::move(header), name);
+  b.header = std::move(header);
+  b.name = std::move(name);
+  b.sheets = 0;
+  b.AddSheet();
 }
 
 bool SheetWriter::Finish(const std::string& path, std::string& error) {
@@ -176,17 +195,17 @@ bool SheetWriter::Finish(const std::string& path, std::string& error) {
   return CopyOutput(b.file, path, error);
 }
 
-bool WriteSheetXlsx(const std::vector<std::string>& header,
+bool WriteSheetXlsx(const std::string& name, const std::vector<std::string>& header,
                     const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
                     std::string& error) {
-  SheetWriter sheet(header);
+  SheetWriter sheet(header, name);
   for (const auto& cells : rows) sheet.Row(cells);
   return sheet.Finish(path, error);
 }
 
 bool WriteSheetsXlsx(const std::vector<XlsxSheet>& sheets, const std::string& path,
                      std::string& error) {
-  if (sheets.empty()) return WriteSheetXlsx({}, {}, path, error);
+  if (sheets.empty()) return WriteSheetXlsx({}, {}, {}, path, error);
   SheetWriter book(sheets.front().header, sheets.front().name);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     if (i > 0) book.NextSheet(sheets[i].header, sheets[i].name);

@@ -32,7 +32,7 @@ const QuestionKey* BankKey::Question(int number) const {
 }
 
 std::optional<BankKey> ReadBankKey(const std::filesystem::path& path, std::string& error) {
-  auto bytes = ReadWholeFile(path, error);
+  auto bytes = ReadBankFile(path.string(), error);
   if (!bytes) return std::nullopt;
   BankKey key;
   key.sha256 = Sha256Hex(*bytes);

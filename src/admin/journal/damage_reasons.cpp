@@ -23,6 +23,7 @@ constexpr const char* kReasons[] = {
     TrLater("text after a mark that runs past column 39"),
     TrLater("the mark runs past column 39 and the next line does not go on with the test and "
             "the date"),
+    TrLater("longer than any line of a record (59 characters)"),
 };
 
 constexpr std::string_view kMarkBefore = "the mark \"";
@@ -60,6 +61,9 @@ std::string TranslatedJournalReason(const std::string& reason) {
     return Fill(Tr("question {1}: {2}"), {m[1], TranslatedJournalReason(m[2])});
   }
   if (reason == "not a JSON line") return Tr("not a JSON line");
+  if (reason == "longer than any journal line (4096 bytes)") {
+    return Tr("longer than any journal line (4096 bytes)");
+  }
   if (reason == "not a JSON object") return Tr("not a JSON object");
   if (reason == "not an object") return Tr("not an object");
   if (reason == "\"bank_sha256\" is not 64 hexadecimal digits") {

@@ -180,12 +180,19 @@ bool JournalLineReader::Read(std::string_view line, JournalEntry& entry, std::st
 
 namespace {
 
+static_assert(kLongestJournalLine == 4096, "the reason below names the length");
+constexpr const char* kTooLong = "longer than any journal line (4096 bytes)";
+
 // Hands each line to the visitor; entry is reused from line to line.
 class LineVisits {
  public:
   explicit LineVisits(const JournalVisitor& visitor) : visitor_(visitor) {}
 
   void operator()(std::string_view text, int number) {
+    if (text.size() > kLongestJournalLine) {
+      TooLong(number);
+      return;
+    }
     if (Blank(text)) return;
     if (reader_.Read(text, line_.entry, error_)) {
       line_.line = number;
@@ -193,6 +200,10 @@ class LineVisits {
     } else if (visitor_.damaged) {
       visitor_.damaged(DamagedLine{number, error_});
     }
+  }
+
+  void TooLong(int number) const {
+    if (visitor_.damaged) visitor_.damaged(DamagedLine{number, kTooLong});
   }
 
  private:
@@ -208,7 +219,9 @@ bool ForEachJournalLine(const std::string& path, const JournalVisitor& visitor,
                         std::string& error) {
   LineVisits visits(visitor);
   return ForEachLine(
-      path, [&visits](std::string_view text, int number) { visits(text, number); }, error);
+      path, kLongestJournalLine,
+      [&visits](std::string_view text, int number) { visits(text, number); },
+      [&visits](int number) { visits.TooLong(number); }, error);
 }
 
 void ForEachJournalLineOf(std::string_view bytes, const JournalVisitor& visitor) {

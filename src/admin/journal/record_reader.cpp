@@ -30,6 +30,18 @@ bool Blank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The first byte from p on that is not NUL, eight at a time.
+const char* PastNuls(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if (word != 0) break;
+    p += 8;
+  }
+  while (p < end && *p == 0) ++p;
+  return p;
+}
+
 }  // namespace
 
 ResultRecordReader::ResultRecordReader(const ResultsVisitor& visitor) : visitor_(visitor) {}
@@ -58,7 +70,7 @@ void ResultRecordReader::Feed(std::string_view chunk) {
         q += 8;
       }
       while (q < end && !kSpecial[static_cast<unsigned char>(*q)]) ++q;
-      line_.append(p, q);
+      Append(p, q);
       afterLineFeed_ = false;
       afterCr_ = false;
       p = q;
@@ -72,7 +84,19 @@ void ResultRecordReader::Feed(std::string_view chunk) {
     }
     afterCr_ = c == kCR;
     Byte(c);
+    // The NULs after a NUL change nothing: a sparse file's holes go at once.
+    if (c == 0) p = PastNuls(p, end);
   }
+}
+
+void ResultRecordReader::Append(const char* from, const char* to) {
+  if (tooLong_) return;
+  if (line_.size() + static_cast<std::size_t>(to - from) > kLongestResultLine) {
+    tooLong_ = true;
+    line_.clear();
+    return;
+  }
+  line_.append(from, to);
 }
 
 // One byte as the station's reader takes it.
@@ -102,7 +126,7 @@ void ResultRecordReader::Byte(char c) {
   }
   afterLineFeed_ = c == kLF;
   if (afterLineFeed_) ++lineFeeds_;
-  line_.push_back(c);
+  Append(&c, &c + 1);
 }
 
 void ResultRecordReader::Finish() {
@@ -115,6 +139,8 @@ void ResultRecordReader::EndLine() {
   std::swap(waiting_[waitingCount_], line_);
   line_.clear();
   waitingLine_[waitingCount_] = lineStart_;
+  waitingTooLong_[waitingCount_] = tooLong_;
+  tooLong_ = false;
   ++waitingCount_;
   if (waitingCount_ == 2) Take(false);
 }
@@ -124,7 +150,10 @@ void ResultRecordReader::EndLine() {
 void ResultRecordReader::Take(bool atEnd) {
   std::size_t used = 1;
   const std::string_view text = waiting_[0];
-  if (!Blank(text)) {
+  if (waitingTooLong_[0]) {
+    if (visitor_.damaged)
+      visitor_.damaged(DamagedLine{waitingLine_[0], std::string(kResultLineTooLong)});
+  } else if (!Blank(text)) {
     const std::string_view record[2] = {text, waiting_[1]};
     const std::size_t count = atEnd ? static_cast<std::size_t>(waitingCount_) : 2;
     const auto parsed = ParseResultRecordFields(std::span<const std::string_view>(record, count));
@@ -153,6 +182,7 @@ void ResultRecordReader::Take(bool atEnd) {
   }
   std::swap(waiting_[0], waiting_[1]);
   waitingLine_[0] = waitingLine_[1];
+  waitingTooLong_[0] = waitingTooLong_[1];
   --waitingCount_;
 }
 

@@ -38,9 +38,11 @@ struct ResultsVisitor {
 // at its first Ctrl-Z), except that a line may end with LF alone too: a
 // copy through a tool that converts line ends leaves the records intact.
 // Each record is handed out as soon as the line after it is read (a record
-// with a long mark goes on over that line). Its memory is that of the
-// longest line, for a file of any size. ForEachResultFile (result_files.h)
-// reads files with it.
+// with a long mark goes on over that line). A line longer than any the
+// station writes (kLongestResultLine) is damaged by its length and never
+// held, and a run of NUL bytes is passed over at once, so its memory is the
+// same and its time a scan for line ends, for a file of any size.
+// ForEachResultFile (result_files.h) reads files with it.
 class ResultRecordReader {
  public:
   explicit ResultRecordReader(const ResultsVisitor& visitor);
@@ -53,11 +55,14 @@ class ResultRecordReader {
 
  private:
   void Byte(char c);
+  // Adds text to the line, up to the longest a record line can be.
+  void Append(const char* from, const char* to);
   void EndLine();
   void Take(bool atEnd);
 
   ResultsVisitor visitor_;
   std::string line_;            // the line being read
+  bool tooLong_ = false;        // ... is longer than a record line can be; line_ is dropped
   bool inLine_ = false;         // a line has begun
   bool afterLineFeed_ = false;  // its last byte was an LF
   bool afterLineEnd_ = false;   // a CR ended the last line: an LF next belongs to it
@@ -68,6 +73,7 @@ class ResultRecordReader {
   int lfLines_ = 0;             // LFs alone, read as CR LF
   std::string waiting_[2];      // lines read but not yet taken as records
   int waitingLine_[2] = {0, 0};
+  bool waitingTooLong_[2] = {false, false};
   int waitingCount_ = 0;
   ResultEntry entry_;
 };

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,13 +65,16 @@ std::optional<AccountIds> AccountIdsOf(const std::string& name) {
 
 std::optional<ProbeResults> ProbeAsAccount(const std::filesystem::path& dir,
                                            const AccountIds& account,
-                                           const std::vector<Probe>& probes, std::string& error) {
+                                           const std::vector<Probe>& probes,
+                                           std::chrono::milliseconds deadline, std::string& error,
+                                           void (*inChild)()) {
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) {
     error = std::string("pipe: ") + std::strerror(errno);
     return std::nullopt;
   }
   std::string outcome(probes.size() + 1, '\0');
+  const bool asSelf = getuid() == account.uid && geteuid() == account.uid;
   const pid_t child = fork();
   if (child < 0) {
     error = std::string("fork: ") + std::strerror(errno);
@@ -79,26 +84,52 @@ std::optional<ProbeResults> ProbeAsAccount(const std::filesystem::path& dir,
   }
   if (child == 0) {
     close(channel[0]);
-    // The groups first: they can be set only while the ids are still root's.
-    if (setgroups(account.groups.size(), account.groups.data()) != 0 || setgid(account.gid) != 0 ||
-        setuid(account.uid) != 0) {
+    // The groups first: they can be set only while the ids are still
+    // root's. Only the effective ids change (and with them the file
+    // system's): with real and saved ids root's, the account may send the
+    // child no signal.
+    if (!asSelf && (setgroups(account.groups.size(), account.groups.data()) != 0 ||
+                    setresgid(static_cast<gid_t>(-1), account.gid, static_cast<gid_t>(-1)) != 0 ||
+                    setresuid(static_cast<uid_t>(-1), account.uid, static_cast<uid_t>(-1)) != 0)) {
       _exit(125);
     }
+    if (inChild != nullptr) inChild();
     RunProbes(dir, probes, outcome);
     _exit(WriteAll(channel[1], outcome) ? 0 : 126);
   }
   close(channel[1]);
   std::string received;
   char chunk[4096];
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  bool late = false;
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      late = true;
+      break;
+    }
+    pollfd ready{channel[0], POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 60'000)));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) continue;
+    if (polled < 0) break;
     const ssize_t n = read(channel[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     received.append(chunk, static_cast<std::size_t>(n));
   }
   close(channel[0]);
+  if (late) kill(child, SIGKILL);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (late) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(deadline).count();
+    error = Fill(TrN("it did not end within {1} second", "it did not end within {1} seconds",
+                     static_cast<unsigned long>(seconds)),
+                 {std::to_string(seconds)});
+    return std::nullopt;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || received.size() != outcome.size()) {
     error = WIFEXITED(status) && WEXITSTATUS(status) == 125

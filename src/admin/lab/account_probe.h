@@ -1,11 +1,14 @@
-// What a kiosk account can do in a lab, tried by a child process that runs
-// with the account's uid and groups: it reaches the lab by its path, as a
-// login does, opens files as the station opens them (following links, as
-// the station does) and asks the kernel what it may write.
+// What a kiosk account can do in a lab, tried by a child process that
+// takes the account's uid and groups as its effective ids: it reaches the
+// lab by its path, as a login does, opens files as the station opens them
+// (following links, as the station does) and asks the kernel what it may
+// write. Its real and saved uid stay root's, so that the account cannot
+// stop it, and it has a deadline.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,11 +42,19 @@ struct ProbeResults {
   std::vector<int> probes;  // 0 when the probe succeeded, else its errno
 };
 
+// How long lab check waits for the probes: a child that has not reported
+// by then is ended, and the check reports it as failed.
+inline constexpr std::chrono::milliseconds kProbeDeadline{30'000};
+
 // Runs the probes in dir (an absolute path) as the account; nothing when
-// the child cannot be started or cannot take the account's ids (the reason
-// is in error). Needs root, unless the account is the running user.
+// the child cannot be started, cannot take the account's ids or has not
+// reported within the deadline (the reason is in error). Needs root,
+// unless the account is the running user. inChild, when given, runs in
+// the child before the probes (a test stops the child there).
 std::optional<ProbeResults> ProbeAsAccount(const std::filesystem::path& dir,
                                            const AccountIds& account,
-                                           const std::vector<Probe>& probes, std::string& error);
+                                           const std::vector<Probe>& probes,
+                                           std::chrono::milliseconds deadline, std::string& error,
+                                           void (*inChild)() = nullptr);
 
 }  // namespace exam::admin

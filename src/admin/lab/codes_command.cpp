@@ -8,11 +8,11 @@
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
+#include "admin/core/system_groups.h"
 #include "admin/core/translation.h"
 #include "admin/lab/codes_setup.h"
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/lab/system_groups.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -28,26 +28,30 @@ int RunCodesSet(const std::filesystem::path& dir, SecretInput& input, std::ostre
     }
   }
   std::string error;
-  std::vector<std::string> ownerWarnings;
-  const auto access = StationConfAccess(dir, groupId, ownerWarnings, error);
-  if (!access) {
+  const auto lab = LabDir::OpenToWrite(dir, error);
+  // The labels kept and the access the new file gets come from one read
+  // of the file there, never through a link.
+  const auto found = lab ? ReadStationConf(*lab, error) : std::nullopt;
+  if (!found) {
     PrintError(err, error);
     return kExitFileFailed;
   }
+  std::vector<std::string> ownerWarnings;
+  const auto access = StationConfAccess(*lab, *found, groupId, ownerWarnings);
   const auto codes = AskLockCodes(input, err);
   if (!codes) return kExitRefused;
-  const auto lab = LabDir::Open(dir, error);
-  if (!lab || !StoreLockCodes(*lab, *codes, *access, error)) {
+  if (!StoreLockCodes(*lab, *codes, LabelsKept(*found, lab->Shown(kStationSettingsFile)), access,
+                      error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
   const std::filesystem::path file = dir / kStationSettingsFile;
   out << Fill(Tr("The lock codes are stored in {1} (mode {2}, group {3}); the station reads them "
                  "when it starts."),
-              {file.string(), FileModeText(access->mode), GroupNameOf(access->group)})
+              {file.string(), FileModeText(access.mode), GroupNameOf(access.group)})
       << "\n";
   for (const auto& warning : ownerWarnings) PrintWarning(err, warning);
-  for (const auto& warning : StationConfWarnings(file, access->mode, access->group)) {
+  for (const auto& warning : StationConfWarnings(file, access.mode, access.group)) {
     PrintWarning(err, warning);
   }
   return kExitSuccess;

@@ -9,6 +9,7 @@
 #include "admin/core/diagnostics.h"
 #include "admin/core/source_text.h"
 #include "admin/core/translation.h"
+#include "admin/lab/station_conf_access.h"
 #include "base/number_text.h"
 #include "records/station_settings.h"
 
@@ -58,25 +59,25 @@ std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& mes
   return codes;
 }
 
-MenuLabels LabelsKept(const LabDir& dir) {
-  std::string ignored;
-  const auto entry = InspectLabEntry(dir, kStationSettingsFile, ignored);
-  if (!entry || entry->type != EntryType::kRegular || (entry->status.st_mode & S_IWOTH) != 0) {
-    return {};
-  }
-  const auto bytes = ReadLabFile(dir, kStationSettingsFile, ignored, kLargestSettingsFile);
-  if (!bytes) return {};
-  auto settings = ParseStationSettings(*bytes, dir.Shown(kStationSettingsFile).string());
+MenuLabels LabelsKept(const StationConfFound& found, const std::filesystem::path& shownAs) {
+  if (!found.present || (found.status.st_mode & S_IWOTH) != 0) return {};
+  auto settings = ParseStationSettings(found.bytes, shownAs.string());
   if (const auto* read = std::get_if<StationSettings>(&settings)) return read->labels;
   return {};
 }
 
-bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const FileAccess& access,
-                    std::string& error) {
+MenuLabels LabelsKept(const LabDir& dir) {
+  std::string ignored;
+  const auto found = ReadStationConf(dir, ignored);
+  return found ? LabelsKept(*found, dir.Shown(kStationSettingsFile)) : MenuLabels{};
+}
+
+bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const MenuLabels& labels,
+                    const FileAccess& access, std::string& error) {
   std::string text;
   try {
     text = FormatStationSettings(
-        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, LabelsKept(dir));
+        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, labels);
   } catch (const std::exception& e) {
     error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
     return false;

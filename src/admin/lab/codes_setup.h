@@ -11,6 +11,7 @@
 #include "admin/core/atomic_file.h"
 #include "admin/lab/lab_files.h"
 #include "admin/lab/secret_input.h"
+#include "admin/lab/station_conf_access.h"
 #include "records/menu_labels.h"
 
 namespace exam::admin {
@@ -24,14 +25,17 @@ using TypedLockCodes = std::array<std::string, 3>;
 // run out (the reason is written to messages).
 std::optional<TypedLockCodes> AskLockCodes(SecretInput& input, std::ostream& messages);
 
+// The labels of station.conf as found; none from a file the station
+// refuses. shownAs names it in the parser's messages.
+MenuLabels LabelsKept(const StationConfFound& found, const std::filesystem::path& shownAs);
+
 // The labels of the station.conf in the lab, read through the directory and
 // never through a link; none from a file the station refuses.
 MenuLabels LabelsKept(const LabDir& dir);
 
-// Writes station.conf in the lab with the codes' hashes and the given
-// access, in one step, keeping the menu labels it holds. Returns false with
-// the reason in error.
-bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const FileAccess& access,
-                    std::string& error);
+// Writes station.conf in the lab with the codes' hashes, the labels and the
+// given access, in one step. Returns false with the reason in error.
+bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const MenuLabels& labels,
+                    const FileAccess& access, std::string& error);
 
 }  // namespace exam::admin

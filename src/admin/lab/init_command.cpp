@@ -12,21 +12,24 @@
 #include <memory>
 #include <vector>
 
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
+#include "admin/banks/station_read.h"
 #include "admin/core/atomic_file.h"
 #include "admin/core/command_options.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/installed_files.h"
+#include "admin/core/system_groups.h"
 #include "admin/core/translation.h"
-#include "admin/lab/check_command.h"
+#include "admin/core/trusted_link.h"
 #include "admin/lab/codes_setup.h"
 #include "admin/lab/file_mode_text.h"
 #include "admin/lab/kiosk_account.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/lab_files.h"
 #include "admin/lab/station_conf_access.h"
-#include "admin/lab/system_groups.h"
 #include "records/answer_journal.h"
+#include "records/bank_format.h"
 #include "records/menu_labels.h"
 #include "records/result_record.h"
 #include "records/station_settings.h"
@@ -82,6 +85,27 @@ std::vector<std::string> StationFilesIn(const LabSurvey& survey) {
   return names;
 }
 
+// What the survey found of name; nothing when it was missing.
+const LabEntry* Surveyed(const LabSurvey& survey, std::string_view name) {
+  for (const auto& [present, entry] : survey.present) {
+    if (present == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::string HardLinksRefusal(const std::string& file, nlink_t links) {
+  return Fill(Tr("{1} has {2} names (hard links): its group and mode would change under the others "
+                 "too; remove it (rm {1}) or give it a copy of its own, and run lab init again"),
+              {file, std::to_string(links)});
+}
+
+std::string ReplacedRefusal(const std::string& file) {
+  return Fill(
+      Tr("{1} was replaced while lab init ran; lab init changed nothing through it: look at "
+         "what is there and run lab init again"),
+      {file});
+}
+
 // Refusals of what lab init would otherwise change through a name someone
 // else put there: a link, a FIFO or a device where a station's file
 // belongs, or a file with other names (hard links), whose group and mode
@@ -104,10 +128,7 @@ std::vector<std::string> UnsafeEntries(const LabDir& lab, const LabSurvey& surve
                                  "nothing through it: remove it (rm {1}) and run lab init again"),
                               {file, EntryTypeText(entry)}));
     } else if (entry.status.st_nlink > 1 && name != kStationSettingsFile) {
-      refusals.push_back(Fill(Tr("{1} has {2} names (hard links): its group and mode would change "
-                                 "under the others too; remove it (rm {1}) or give it a copy of "
-                                 "its own, and run lab init again"),
-                              {file, std::to_string(entry.status.st_nlink)}));
+      refusals.push_back(HardLinksRefusal(file, entry.status.st_nlink));
     }
   }
   return refusals;
@@ -140,34 +161,64 @@ std::string Joined(const std::vector<std::string>& names) {
 std::optional<std::string> UntrustedLink(const std::filesystem::path& dir) {
   struct stat link {};
   if (lstat(dir.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
-  const auto trusted = [](uid_t owner) { return owner == 0 || owner == geteuid(); };
-  struct stat holder {};
-  const std::filesystem::path parent = dir.parent_path();
-  const bool holderSafe =
-      stat(parent.c_str(), &holder) == 0 && trusted(holder.st_uid) &&
-      ((holder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (holder.st_mode & S_ISVTX) != 0);
-  if (trusted(link.st_uid) && holderSafe) return std::nullopt;
+  const auto maker = LinkOpenToOthers(dir, link);
+  if (!maker) return std::nullopt;
   std::error_code ignored;
   const std::filesystem::path target = std::filesystem::canonical(dir, ignored);
-  return Fill(Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: lab init "
-                 "follows no such link; give the directory itself"),
-              {dir.string(), target.empty() ? std::string("?") : target.string(),
-               UserNameOf(trusted(link.st_uid) ? holder.st_uid : link.st_uid)});
+  return Fill(
+      Tr("{1} is a symbolic link to {2}, which {3} could have made or replaced: lab init "
+         "follows no such link; give the directory itself"),
+      {dir.string(), target.empty() ? std::string("?") : target.string(), UserNameOf(*maker)});
+}
+
+// Opens a station's file lab init is to give the group and its mode: the
+// file the survey found, or a new one where it found none. What has come
+// in its place since (another file, or a hard link to a file elsewhere,
+// whose group and mode would change with it) is refused; the descriptor's
+// own status is what counts, never the name's.
+UniqueFd OpenSurveyedFile(const LabDir& lab, const LabSurvey& survey, std::string_view name,
+                          int flags, std::string& error) {
+  const LabEntry* before = Surveyed(survey, name);
+  const std::string file = lab.Shown(name).string();
+  if (before == nullptr && (flags & O_CREAT) != 0) flags |= O_EXCL;
+  UniqueFd fd = OpenLabFile(lab, name, flags, kResultsMode, error);
+  if (!fd) {
+    std::string ignored;
+    const auto now = before == nullptr ? InspectLabEntry(lab, name, ignored) : std::nullopt;
+    if (now && now->type == EntryType::kRegular) error = ReplacedRefusal(file);
+    return fd;
+  }
+  struct stat st {};
+  if (fstat(fd.Get(), &st) != 0) {
+    error = Reason(lab.Shown(name));
+    return {};
+  }
+  if (st.st_nlink > 1) {
+    error = HardLinksRefusal(file, st.st_nlink);
+    return {};
+  }
+  if (before != nullptr &&
+      (st.st_dev != before->status.st_dev || st.st_ino != before->status.st_ino)) {
+    error = ReplacedRefusal(file);
+    return {};
+  }
+  return fd;
 }
 
 // An empty results file (or answer journal), or the one there with its
 // lines kept.
-bool PrepareResultsFile(const LabDir& lab, std::string_view name, gid_t group, std::string& error) {
-  const UniqueFd fd = OpenLabFile(lab, name, O_WRONLY | O_CREAT, kResultsMode, error);
+bool PrepareResultsFile(const LabDir& lab, const LabSurvey& survey, std::string_view name,
+                        gid_t group, std::string& error) {
+  const UniqueFd fd = OpenSurveyedFile(lab, survey, name, O_WRONLY | O_CREAT, error);
   return fd && SetOpenFileAccess(fd.Get(), group, kResultsMode, lab.Shown(name), error);
 }
 
 // Copies the banks; banks the directory had before and the source lacks
 // stay, with the same access as the copies.
 bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>& banks,
-               const LabDir& to, gid_t group, std::string& error) {
+               const LabDir& to, const LabSurvey& survey, gid_t group, std::string& error) {
   for (const auto& name : banks) {
-    const auto bytes = ReadWholeFile(from / name, error);
+    const auto bytes = ReadBankFile((from / name).string(), error);
     if (!bytes) return false;
     if (!WriteFileAtomicallyAt(to.Fd(), name, *bytes,
                                FileAccess{kBankMode, static_cast<uid_t>(-1), group}, to.Shown(name),
@@ -178,10 +229,8 @@ bool CopyBanks(const std::filesystem::path& from, const std::vector<std::string>
   for (int n = 1; n <= kMenuEntryCount; ++n) {
     const std::string name = BankFileNameOf(n);
     if (std::find(banks.begin(), banks.end(), name) != banks.end()) continue;
-    const auto entry = InspectLabEntry(to, name, error);
-    if (!entry) return false;
-    if (entry->type == EntryType::kMissing) continue;
-    const UniqueFd fd = OpenLabFile(to, name, O_RDONLY, 0, error);
+    if (Surveyed(survey, name) == nullptr) continue;
+    const UniqueFd fd = OpenSurveyedFile(to, survey, name, O_RDONLY, error);
     if (!fd || !SetOpenFileAccess(fd.Get(), group, kBankMode, to.Shown(name), error)) return false;
   }
   return true;
@@ -194,7 +243,14 @@ bool CheckBanks(const std::filesystem::path& from, const std::vector<std::string
   bool refused = false;
   for (const auto& name : banks) {
     std::string reason;
-    const auto bytes = ReadWholeFile(from / name, reason);
+    const auto bytes = ReadBankFile((from / name).string(), reason);
+    std::error_code ignored;
+    if (!bytes && std::filesystem::file_size(from / name, ignored) > kLargestBankFile && !ignored) {
+      // No bank at all, and never copied: --force does not help.
+      PrintError(err, reason);
+      refused = true;
+      continue;
+    }
     if (!bytes || !StationWouldStopOn(*bytes, reason)) continue;  // unreadable: see CopyBanks
     const std::string path = (from / name).string();
     if (force) {
@@ -280,15 +336,20 @@ void PrintKioskAccount(const std::filesystem::path& dir, gid_t group, bool group
                        std::ostream& out) {
   const std::string groupName = GroupNameOf(group);
   const bool named = groupGiven && groupName != std::to_string(group);
-  const KioskAccount account = KioskAccountNamed(named ? groupName : kDefaultAccount);
-  out << "\n"
-      << (account.exists
-              ? Tr("A kiosk account for /etc/passwd (it exists already), with the station as its "
-                   "shell:")
-              : Tr("A kiosk account for /etc/passwd (it is not there yet; choose another uid if "
-                   "needed), with the station as its shell:"))
-      << "\n  " << PasswdLine(account, group, dir, StationProgramPath()) << "\n"
-      << Tr("Automatic login on a console, with `systemctl edit getty@tty1`:") << "\n"
+  const std::string account = named ? groupName : kDefaultAccount;
+  const std::filesystem::path station = StationProgramPath();
+  if (AccountExists(account)) {
+    out << "\n"
+        << Tr("The kiosk account exists already; this gives it the group, the lab as its home and "
+              "the station as its shell:")
+        << "\n  " << UsermodCommand(account, groupName, dir, station) << "\n";
+  } else {
+    out << "\n"
+        << Tr("The kiosk account, a system account of the group with the lab as its home and the "
+              "station as its shell (useradd also gives it the /etc/shadow line login needs):")
+        << "\n  " << UseraddCommand(account, groupName, dir, station) << "\n";
+  }
+  out << Tr("Automatic login on a console, with `systemctl edit getty@tty1`:") << "\n"
       << "  [Service]\n  ExecStart=\n  " << AutologinLine(account) << "\n";
 }
 
@@ -378,16 +439,18 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   }
   if (!group) group = lab->Status().st_gid;
   if (!SetOpenFileAccess(lab->Fd(), *group, kLabDirMode, dir, reason) ||
-      !CopyBanks(source, banks, *lab, *group, reason) ||
-      !PrepareResultsFile(*lab, kResultsFile, *group, reason) ||
-      !PrepareResultsFile(*lab, kAnswerJournalFile, *group, reason)) {
+      !CopyBanks(source, banks, *lab, survey, *group, reason) ||
+      !PrepareResultsFile(*lab, survey, kResultsFile, *group, reason) ||
+      !PrepareResultsFile(*lab, survey, kAnswerJournalFile, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
   for (const auto& replaced : ReplacedEntries(*lab, survey, banks)) PrintWarning(err, replaced);
   bool removedSettings = false;
   if (codes) {
     const FileAccess settings{kStationConfMode, static_cast<uid_t>(-1), *group};
-    if (!StoreLockCodes(*lab, *codes, settings, reason)) return fail(kExitFileFailed, reason);
+    if (!StoreLockCodes(*lab, *codes, LabelsKept(*lab), settings, reason)) {
+      return fail(kExitFileFailed, reason);
+    }
   } else if (unlinkat(lab->Fd(), std::string(kStationSettingsFile).c_str(), 0) == 0) {
     removedSettings = true;
   } else if (errno != ENOENT) {
@@ -422,7 +485,7 @@ void AddLabInitCommand(CLI::App& lab, int& status) {
       TrLater("Make DIR a station directory: the banks, an empty student.rez and answers.jsonl the "
               "group can append to, station.conf from codes asked as codes set asks, and modes "
               "that let the group change "
-              "nothing else; prints the kiosk account's /etc/passwd and autologin lines"));
+              "nothing else; prints the kiosk account's useradd and autologin lines"));
   command.add_option("DIR", options->request.dir, Tr("Lab directory (made when missing)"))
       ->required();
   CLI::Option* group =

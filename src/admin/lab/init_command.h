@@ -27,7 +27,7 @@ struct LabInitRequest {
 };
 
 // Codes are asked for on input as `codes set` asks; what was done, the
-// kiosk account's /etc/passwd line and its automatic login go to out.
+// kiosk account's useradd line and its automatic login go to out.
 int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& out,
                std::ostream& err);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "admin/core/translation.h"
+#include "admin/core/trusted_link.h"
 #include "admin/core/visible_text.h"
 #include "base/file_bytes.h"
 
@@ -57,6 +58,15 @@ std::optional<LabDir> LabDir::Open(const std::filesystem::path& dir, std::string
     if (lab.linkTarget_.empty()) lab.linkTarget_ = LinkText(AT_FDCWD, dir.c_str());
   }
   return lab;
+}
+
+std::optional<LabDir> LabDir::OpenToWrite(const std::filesystem::path& dir, std::string& error) {
+  if (auto refusal = UntrustedFolderLink(dir)) {
+    error = std::move(*refusal);
+    return std::nullopt;
+  }
+  struct stat named {};
+  return Open(dir, error, lstat(dir.c_str(), &named) == 0 && S_ISLNK(named.st_mode));
 }
 
 std::filesystem::path LabDir::Shown(std::string_view name) const {

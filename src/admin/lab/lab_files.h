@@ -30,6 +30,11 @@ class LabDir {
   // opened or is no directory, with the reason in error.
   static std::optional<LabDir> Open(const std::filesystem::path& dir, std::string& error,
                                     bool followLink = true);
+  // Opens dir to write in it, as every writer opens its folder: a link
+  // someone other than root or the running user could have made or
+  // replaced is refused, and a directory that has turned into a link since
+  // that look is not followed.
+  static std::optional<LabDir> OpenToWrite(const std::filesystem::path& dir, std::string& error);
 
   int Fd() const { return fd_.Get(); }
   // The directory as it was named, for messages and the commands they give.

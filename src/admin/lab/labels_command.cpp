@@ -1,5 +1,7 @@
 #include "admin/lab/labels_command.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/lab/station_conf_access.h"
+#include "admin/sources/plain_forms.h"
 #include "base/cp866.h"
 #include "records/menu_labels.h"
 
@@ -29,7 +32,7 @@ std::string BankProblem(const std::filesystem::path& dir, int entry) {
     return Fill(Tr("{1} does not exist"), {bank.string()});
   }
   std::string error;
-  auto bytes = ReadWholeFile(bank, error);
+  auto bytes = ReadBankFile(bank.string(), error);
   if (!bytes) return error;
   const StationBankReading reading = ReadBankAsStation(std::move(*bytes));
   const auto count = static_cast<unsigned long>(reading.scan.Records.size());
@@ -54,10 +57,21 @@ std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
       return {};
     case LabelProblem::kNotUtf8:
       return Fill(Tr("{1}: the label is not UTF-8 text"), {name});
-    case LabelProblem::kNotInCp866:
+    case LabelProblem::kNotInCp866: {
+      // The character itself, where a terminal can show it, beside its code.
+      const std::string shown = VisibleText(EncodeUtf8(conversion.character));
+      const std::string named = shown.find("U+") == std::string::npos
+                                    ? "'" + shown + "' (" + CodePoint(conversion.character) + ")"
+                                    : CodePoint(conversion.character);
+      if (const auto instead = SuggestedReplacement(conversion.character)) {
+        return Fill(Tr("{1}: the label holds {2}, which the station cannot show (it has no place "
+                       "in CP866); write {3} instead"),
+                    {name, named, std::string(*instead)});
+      }
       return Fill(Tr("{1}: the label holds {2}, which the station cannot show (it has no place "
                      "in CP866)"),
-                  {name, CodePoint(conversion.character)});
+                  {name, named});
+    }
     case LabelProblem::kControlCharacter:
       return Fill(Tr("{1}: the label holds the control character {2}"),
                   {name, CodePoint(conversion.character)});
@@ -68,14 +82,22 @@ std::string LabelProblemMessage(const LabelConversion& conversion, int entry) {
   return {};
 }
 
+namespace {
+
+void PrintSettingsError(std::ostream& err, const SettingsError& error) {
+  std::string where = error.file;
+  if (error.line > 0) where.append(":").append(std::to_string(error.line));
+  PrintError(err,
+             Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error.message}));
+}
+
+}  // namespace
+
 std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
                                                std::ostream& err) {
   auto read = ReadStationSettings(dir);
   if (const auto* error = std::get_if<SettingsError>(&read)) {
-    std::string where = error->file;
-    if (error->line > 0) where.append(":").append(std::to_string(error->line));
-    PrintError(err,
-               Fill(Tr("{1}: {2} (the station will not start with it)"), {where, error->message}));
+    PrintSettingsError(err, *error);
     return std::nullopt;
   }
   return std::get<StationSettings>(std::move(read));
@@ -83,32 +105,52 @@ std::optional<StationSettings> ReadSettingsFor(const std::filesystem::path& dir,
 
 int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string& text,
                  std::ostream& out, std::ostream& err) {
-  const LabelConversion label = LabelFromUtf8(TrimBlanks(text));
+  // Typographic dashes and quotes become the plain forms bank build writes.
+  const PlainFormsResult plain = WithPlainForms(TrimBlanks(text));
+  const LabelConversion label = LabelFromUtf8(TrimBlanks(plain.text));
   if (label.problem != LabelProblem::kNone) {
     PrintError(err, LabelProblemMessage(label, entry));
     return kExitRefused;
   }
   const std::filesystem::path file = dir / kStationSettingsFile;
-  if (!HasStationSettingsFile(dir)) {
+  // The codes kept and the access the new file gets come from one read of
+  // the file there, never through a link: a link swapped in would bring
+  // another lab's codes into a file the group reads.
+  std::string error;
+  const auto lab = LabDir::OpenToWrite(dir, error);
+  const auto found = lab ? ReadStationConf(*lab, error) : std::nullopt;
+  if (!found) {
+    PrintError(err, error);
+    return kExitFileFailed;
+  }
+  if (!found->present) {
     PrintError(err, Fill(Tr("{1} does not exist; set the lock codes first (examctl codes set {2})"),
                          {file.string(), dir.string()}));
     return kExitFileFailed;
   }
-  auto settings = ReadSettingsFor(dir, err);
-  if (!settings) return kExitRefused;
-  settings->labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
-  std::string error;
+  auto read = ParseStationSettingsFile(found->bytes, (found->status.st_mode & S_IWOTH) != 0,
+                                       lab->Shown(kStationSettingsFile).string());
+  if (const auto* settingsError = std::get_if<SettingsError>(&read)) {
+    PrintSettingsError(err, *settingsError);
+    return kExitRefused;
+  }
+  auto& settings = std::get<StationSettings>(read);
+  settings.labels[static_cast<std::size_t>(entry - kFirstLabelledEntry)] = label.cp866;
   // The file is replaced with its owner, group and mode, so that a kiosk
   // account that reads it through its group still can.
   std::vector<std::string> ownerWarnings;
-  const auto access = StationConfAccess(dir, std::nullopt, ownerWarnings, error);
-  if (!access ||
-      !WriteFileAtomically(file, FormatStationSettings(settings->codes, settings->labels), *access,
-                           error)) {
+  const FileAccess access = StationConfAccess(*lab, *found, std::nullopt, ownerWarnings);
+  if (!WriteFileAtomicallyAt(lab->Fd(), kStationSettingsFile,
+                             FormatStationSettings(settings.codes, settings.labels), access, file,
+                             error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }
   for (const auto& warning : ownerWarnings) PrintWarning(err, warning);
+  if (!plain.replaced.empty()) {
+    PrintNote(err, Fill(Tr("{1}: characters CP866 lacks are written in plain forms: {2}"),
+                        {LabelSettingName(entry), DescribeReplacements(plain.replaced)}));
+  }
   if (label.cp866.empty()) {
     out << Fill(Tr("Menu entry {1} is blank."), {std::to_string(entry)}) << "\n";
     return kExitSuccess;

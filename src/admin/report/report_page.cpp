@@ -105,6 +105,10 @@ std::string Cell(std::string_view text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + Escaped(text) + "</td>";
 }
 
+// A cell of a text read from a file (a record, the class list, a bank):
+// its control characters shown, never obeyed, as on the terminal.
+std::string TextCell(std::string_view text) { return Cell(VisibleText(text)); }
+
 // The marks as a column chart: one bar per band of one mark, with a band
 // below 0 when there are negative marks.
 std::string Histogram(const MarkStatistics& s, const ReportTexts& t) {
@@ -144,7 +148,7 @@ std::string StatisticsRow(std::string_view name, const ReportResults::Marks& mar
                           const ReportTexts& t) {
   const MarkStatistics s = marks.tally.Statistics();
   const char p = t.decimalPoint;
-  return "<tr>" + Cell(name) + Cell(std::to_string(s.count), true) +
+  return "<tr>" + TextCell(name) + Cell(std::to_string(s.count), true) +
          Cell(Fixed(s.mean, 2, p), true) + Cell(Fixed(marks.counts.Median(), 2, p), true) +
          Cell(Fixed(s.lowest, 2, p), true) + Cell(Fixed(s.highest, 2, p), true) + "</tr>\n";
 }
@@ -334,9 +338,10 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
     }
     out += std::string(IsFlagged(*f) ? "<tr class=\"flagged\">" : "<tr>") +
            Cell(std::to_string(f->number), true) + "<td>" +
-           (f->text.empty() ? ""
-                            : "<div class=\"qtext\">" +
-                                  Escaped(Shortened(f->text, kQuestionCharacters)) + "</div>") +
+           (f->text.empty()
+                ? ""
+                : "<div class=\"qtext\">" +
+                      Escaped(VisibleText(Shortened(f->text, kQuestionCharacters))) + "</div>") +
            (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") + "</td>" +
            "<td class=\"n\">" + std::to_string(f->asked) +
            (few            ? "<sup class=\"few\">*</sup>"
@@ -395,8 +400,8 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
          Escaped(t.surname) + "</th><th>" + Escaped(t.group) + "</th><th class=\"n\">" +
          Escaped(t.mark) + "</th><th>" + Escaped(t.date) + "</th></tr></thead>\n<tbody>\n";
   for (const ReportResults::Row* e : sorted) {
-    out += "<tr>" + Cell(results.Name(e->surname)) +
-           Cell(results.ShownGroup(results.Name(e->group))) +
+    out += "<tr>" + TextCell(results.Name(e->surname)) +
+           TextCell(results.ShownGroup(results.Name(e->group))) +
            Cell(Fixed(e->mark, 2, t.decimalPoint), true) + Cell(IsoDateOf(*e)) + "</tr>\n";
     if (out.size() >= 1 << 16) {
       write(out);
@@ -444,8 +449,8 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
   }
   head += notesHead + "</tr></thead>\n";
   auto row = [&](const GradebookRow& r, const std::set<int>& taken) {
-    std::string out = "<tr>" + Cell(r.surname);
-    if (book.hasFirstName) out += Cell(r.firstName);
+    std::string out = "<tr>" + TextCell(r.surname);
+    if (book.hasFirstName) out += TextCell(r.firstName);
     for (int test : book.tests) {
       const auto mark = r.marks.find(test);
       out += mark != r.marks.end()  ? Cell(Fixed(mark->second, 2, t.decimalPoint), true)
@@ -470,7 +475,8 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     byGroup[r.group].push_back(&r);
   }
   for (const auto& g : groups) {
-    out += "<h3>" + Escaped(t.group) + " " + Escaped(g) + "</h3>\n" + table(byGroup[g]);
+    out +=
+        "<h3>" + Escaped(t.group) + " " + Escaped(VisibleText(g)) + "</h3>\n" + table(byGroup[g]);
   }
   if (!book.notListed.empty()) {
     std::vector<const GradebookRow*> rows;
@@ -484,7 +490,7 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     }
     withGroup += notesHead + "</tr></thead>\n<tbody>\n";
     for (const GradebookRow* r : rows) {
-      withGroup += "<tr>" + Cell(r->surname) + Cell(r->group);
+      withGroup += "<tr>" + TextCell(r->surname) + TextCell(r->group);
       for (int test : book.tests) {
         const auto mark = r->marks.find(test);
         withGroup += mark == r->marks.end() ? "<td></td>"
@@ -586,7 +592,7 @@ void WriteReportPage(const ReportInput& input, const ReportTexts& t,
                     "content=\"width=device-width, initial-scale=1\">\n<title>" +
                     Escaped(t.title) + "</title>\n<style>" + std::string(kStyle) +
                     "</style>\n</head>\n<body>\n<h1>" + Escaped(t.title) + "</h1>\n";
-  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(input.sources) +
+  out += "<p class=\"source\">" + Escaped(t.madeFrom) + ": " + Escaped(VisibleText(input.sources)) +
          (input.noJournal ? " (" + Escaped(t.noJournal) + ")" : "") + "; " + Escaped(t.made) + " " +
          Escaped(input.made) + "</p>\n";
   if (input.gradebook) out += GradebookSection(*input.gradebook, t);

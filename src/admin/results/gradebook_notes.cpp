@@ -23,7 +23,7 @@ std::string StudentText(const RosterStudent& s) {
 
 }  // namespace
 
-GradebookNotes::GradebookNotes(const Roster& roster) : roster_(roster) {
+GradebookNotes::GradebookNotes(const Roster& roster) : roster_(roster), nearStudents_(roster) {
   for (std::size_t k = 0; k < roster.students.size(); ++k) {
     const RosterStudent& s = roster.students[k];
     Owner& owner = students_[k];
@@ -57,7 +57,7 @@ void GradebookNotes::Add(const ResultEntry& e, std::size_t file) {
     // One line for a student typed alike, as the gradebook gives one row.
     if (added && matches.empty()) {
       std::vector<std::string> likely;
-      for (std::size_t k : LikelyStudents(roster_, e.surname, e.group)) {
+      for (std::size_t k : nearStudents_.Likely(e.surname, e.group)) {
         likely.push_back(StudentText(roster_.students[k]));
       }
       if (!likely.empty()) {

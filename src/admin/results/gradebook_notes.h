@@ -14,6 +14,7 @@
 #include "admin/core/name_folding.h"
 #include "admin/journal/record_reader.h"
 #include "admin/results/gradebook.h"
+#include "admin/results/near_names.h"
 #include "admin/results/roster.h"
 
 namespace exam::admin {
@@ -59,6 +60,7 @@ class GradebookNotes {
                                  char point) const;
 
   const Roster& roster_;
+  NearNames nearStudents_;  // for the one a record not on the list was likely meant for
   std::map<std::size_t, Owner> students_;                       // by place on the roster
   std::map<std::pair<std::string, std::string>, Owner> typed_;  // by folded group and surname
   std::unordered_map<std::string, MixedScripts> mixtures_;      // of each text met

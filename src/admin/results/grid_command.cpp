@@ -136,7 +136,7 @@ bool WriteGradebookXlsx(const Gradebook& book, const std::string& path, std::str
     rows.push_back({std::string(Tr("Not on the class list"))});
     for (const auto& r : book.notListed) row(r);
   }
-  return WriteSheetXlsx(NameHeader(book, true), rows, path, error);
+  return WriteSheetXlsx(Tr("Gradebook"), NameHeader(book, true), rows, path, error);
 }
 
 }  // namespace

@@ -446,7 +446,7 @@ bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path
     for (const Value& v : row) cells.push_back(SheetValue(v));
     answerRows.push_back(std::move(cells));
   });
-  return WriteSheetsXlsx({{Tr("Questions"), SheetHeader(kItemsHeader), std::move(rows)},
+  return WriteSheetsXlsx({{Tr("Items"), SheetHeader(kItemsHeader), std::move(rows)},
                           {Tr("Answers"), SheetHeader(kAnswersHeader), std::move(answerRows)}},
                          path, error);
 }

@@ -1,13 +1,19 @@
 #include "admin/results/results_check_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "admin/core/command_options.h"
 #include "admin/core/exit_status.h"
@@ -18,6 +24,7 @@
 #include "admin/core/visible_text.h"
 #include "admin/journal/journal_files.h"
 #include "admin/journal/result_files.h"
+#include "admin/results/near_names.h"
 #include "admin/results/record_table.h"
 #include "admin/results/roster.h"
 #include "records/result_record.h"
@@ -120,6 +127,10 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
   if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
     return status;
   }
+  // The students a record not on the list was likely meant for, found
+  // without comparing it with everyone.
+  std::optional<NearNames> nearStudents;
+  if (roster) nearStudents.emplace(*roster);
   std::optional<JournalLog> journal;
   if (request.journal) {
     journal = ReadJournalFile(*request.journal, err);
@@ -142,10 +153,20 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
   MixtureFinder mixtures;
 
   // Whose each record is: a roster student ("#3"), or a folded surname and
-  // group; in the order first seen, with the records on each test.
-  std::map<std::string, std::string> ownerName;
-  std::vector<std::string> owners;
-  std::map<std::string, std::map<int, std::vector<std::size_t>>> attempts;
+  // group; in the order first seen, each with its records and their tests.
+  // Kept small: a term's records may be of a hundred thousand names.
+  struct Owner {
+    std::uint32_t first = 0;    // the first record, which names a student not on the list
+    std::int32_t student = -1;  // on the list; -1 for none
+  };
+  struct Attempt {
+    std::uint32_t owner;
+    int test;
+    std::uint32_t record;
+  };
+  std::unordered_map<std::string, std::uint32_t> ownerIndex;
+  std::vector<Owner> owners;
+  std::vector<Attempt> attempts;                      // in the order read
   std::map<std::string, std::set<int>> takenInGroup;  // by roster students, per group key
   std::set<std::pair<std::size_t, int>> taken;        // roster student, test
   // Without a roster: per group key, each surname key with its first record.
@@ -159,18 +180,17 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
     mixtures.Look(e.group, true, place);
     mixtures.Look(e.surname, false, place);
     std::string owner = FoldedName(e.surname) + '\x1F' + FoldedName(e.group);
-    std::string name = NameAndGroup(e.surname, e.group);
+    std::int32_t student = -1;
     if (roster) {
       const auto matches = RosterMatches(*roster, e.surname, e.group);
       if (matches.size() == 1) {
-        const RosterStudent& s = roster->students[matches[0]];
         owner = "#" + std::to_string(matches[0]);
-        name = StudentText(s);
+        student = static_cast<std::int32_t>(matches[0]);
         taken.insert({matches[0], e.test});
         takenInGroup[FoldedName(e.group)].insert(e.test);
       } else if (matches.empty()) {
         std::vector<std::string> likely;
-        for (std::size_t k : LikelyStudents(*roster, e.surname, e.group)) {
+        for (std::size_t k : nearStudents->Likely(e.surname, e.group)) {
           likely.push_back(StudentText(roster->students[k]));
         }
         std::string line = place + ": " + RecordText(e, point);
@@ -194,8 +214,10 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
       if (surnames.empty()) groupOrder.push_back(g);
       surnames.try_emplace(FoldedName(e.surname), i);
     }
-    if (ownerName.try_emplace(owner, name).second) owners.push_back(owner);
-    attempts[owner][e.test].push_back(i);
+    const auto [at, added] =
+        ownerIndex.try_emplace(std::move(owner), static_cast<std::uint32_t>(owners.size()));
+    if (added) owners.push_back(Owner{static_cast<std::uint32_t>(i), student});
+    attempts.push_back(Attempt{at->second, e.test, static_cast<std::uint32_t>(i)});
   }
   if (roster) {
     for (const RosterStudent& s : roster->students) {
@@ -222,20 +244,33 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
     }
   }
 
-  for (const auto& owner : owners) {
-    for (const auto& [test, records] : attempts[owner]) {
-      if (records.size() < 2) continue;
-      std::vector<std::string> each;
-      for (std::size_t i : records) {
-        const ResultEntry& e = files.entries[i];
-        each.push_back(Fill(Tr("{1} on {2} ({3})"),
-                            {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
-      }
-      retakes.lines.push_back(Fill(
-          TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", records.size()),
-          {ownerName[owner], std::to_string(test), std::to_string(records.size()),
-           Joined(each, "; ")}));
+  // Owner by owner in the order first seen, test by test, each test's
+  // records in the order read.
+  std::stable_sort(attempts.begin(), attempts.end(), [](const Attempt& a, const Attempt& b) {
+    return std::tie(a.owner, a.test) < std::tie(b.owner, b.test);
+  });
+  for (std::size_t from = 0, to = 0; from < attempts.size(); from = to) {
+    const Attempt& one = attempts[from];
+    for (to = from;
+         to < attempts.size() && attempts[to].owner == one.owner && attempts[to].test == one.test;
+         ++to) {
     }
+    const std::size_t count = to - from;
+    if (count < 2) continue;
+    std::vector<std::string> each;
+    for (std::size_t k = from; k < to; ++k) {
+      const std::size_t i = attempts[k].record;
+      const ResultEntry& e = files.entries[i];
+      each.push_back(Fill(Tr("{1} on {2} ({3})"),
+                          {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
+    }
+    const Owner& owner = owners[one.owner];
+    const ResultEntry& first = files.entries[owner.first];
+    retakes.lines.push_back(
+        Fill(TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", count),
+             {owner.student >= 0 ? StudentText(roster->students[owner.student])
+                                 : NameAndGroup(first.surname, first.group),
+              std::to_string(one.test), std::to_string(count), Joined(each, "; ")}));
   }
 
   if (roster) {

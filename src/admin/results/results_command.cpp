@@ -143,7 +143,7 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
   SummaryTally summary;
   std::unique_ptr<SheetWriter> sheet;
   if (request.view == ResultsView::Xlsx) {
-    sheet = std::make_unique<SheetWriter>(ResultsSheetHeader());
+    sheet = std::make_unique<SheetWriter>(ResultsSheetHeader(), Tr("Results"));
   }
   std::unique_ptr<OutputSpool> spool;
   if (request.view == ResultsView::Table || request.view == ResultsView::Csv) {

@@ -302,10 +302,18 @@ std::vector<std::size_t> RosterMatches(const Roster& roster, std::string_view su
 
 std::vector<std::size_t> LikelyStudents(const Roster& roster, std::string_view surname,
                                         std::string_view group) {
-  const std::string surnameKey = FoldedName(surname), groupKey = FoldedName(group);
+  std::vector<std::size_t> everyone(roster.students.size());
+  for (std::size_t i = 0; i < everyone.size(); ++i) everyone[i] = i;
+  return LikelyStudentsAmong(roster, everyone, FoldedName(surname), FoldedName(group));
+}
+
+std::vector<std::size_t> LikelyStudentsAmong(const Roster& roster,
+                                             const std::vector<std::size_t>& candidates,
+                                             std::string_view surnameKey,
+                                             std::string_view groupKey) {
   std::vector<std::size_t> best;
   std::size_t bestDistance = std::numeric_limits<std::size_t>::max();
-  for (std::size_t i = 0; i < roster.students.size(); ++i) {
+  for (const std::size_t i : candidates) {
     const RosterStudent& s = roster.students[i];
     const bool sameSurname = s.surnameKey == surnameKey;
     if (!sameSurname && !NearlyTheSameName(s.surnameKey, surnameKey)) continue;

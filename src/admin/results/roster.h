@@ -62,6 +62,15 @@ std::vector<std::size_t> RosterMatches(const Roster& roster, std::string_view su
 std::vector<std::size_t> LikelyStudents(const Roster& roster, std::string_view surname,
                                         std::string_view group);
 
+// The same among the given students only (their places in the roster, in
+// ascending order), for the folded keys of the record's surname and group:
+// what an index that found the students near by surname (near_names.h)
+// hands on.
+std::vector<std::size_t> LikelyStudentsAmong(const Roster& roster,
+                                             const std::vector<std::size_t>& candidates,
+                                             std::string_view surnameKey,
+                                             std::string_view groupKey);
+
 // Whether the student is in the group (folded).
 bool InGroup(const RosterStudent& student, std::string_view groupKey);
 

@@ -70,6 +70,7 @@ class AikenParser {
     }
     if (questionLine_ == 0) {
       questionLine_ = number;
+      ++questionsMet_;
       text_ = std::string(line);
       return;
     }
@@ -131,6 +132,7 @@ class AikenParser {
       SourceQuestion q;
       q.text = text_;
       q.line = questionLine_;
+      q.ordinal = questionsMet_;
       for (const auto& o : options_) {
         q.answers.push_back(SourceAnswer{o.text, &o == right ? 100.0 : 0.0, o.line});
       }
@@ -170,6 +172,7 @@ class AikenParser {
   std::vector<Option> options_;
   std::array<int, 26> firstLineOf_{};  // of the options A to Z; 0 for none yet
   bool broken_ = false;
+  int questionsMet_ = 0;  // questions begun so far, whatever became of them
 };
 
 }  // namespace

@@ -26,26 +26,29 @@ bool HasAnswerBlock(std::string_view line) {
   return false;
 }
 
-}  // namespace
-
-std::optional<SourceFormat> FormatOfContent(std::string_view text) {
-  text = WithoutByteOrderMark(text);
-  const std::string_view start = TrimBlanks(text.substr(0, 256));
-  if (start.starts_with("<?xml") || start.starts_with("<quiz")) return SourceFormat::MoodleXml;
-  int blocks = 0;
-  int answers = 0;
+// The lines, trimmed, that are not comments and pass the test.
+int LinesThat(std::string_view text, bool (*test)(std::string_view line)) {
+  int count = 0;
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = TrimBlanks(text.substr(from, end - from));
     from = end + 1;
-    if (line.starts_with("//")) continue;
-    if (StartsWithAnswerLine(line)) ++answers;
-    if (HasAnswerBlock(line)) ++blocks;
+    if (!line.starts_with("//") && test(line)) ++count;
   }
-  if (blocks == 0 && answers == 0) return std::nullopt;
-  return blocks >= answers ? SourceFormat::Gift : SourceFormat::Aiken;
+  return count;
 }
+
+}  // namespace
+
+int MoodleXmlEvidence(std::string_view text) {
+  const std::string_view start = TrimBlanks(text.substr(0, 256));
+  return start.starts_with("<?xml") || start.starts_with("<quiz") ? kDecisiveEvidence : 0;
+}
+
+int GiftEvidence(std::string_view text) { return LinesThat(text, HasAnswerBlock); }
+
+int AikenEvidence(std::string_view text) { return LinesThat(text, StartsWithAnswerLine); }
 
 }  // namespace exam::admin

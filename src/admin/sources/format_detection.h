@@ -2,17 +2,19 @@
 // GIFT as .txt, and teachers name files as they like.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
 namespace exam::admin {
 
-// The three question formats examctl reads.
-enum class SourceFormat { Gift, Aiken, MoodleXml };
-
-// Moodle XML when it begins with "<?xml" or "<quiz"; otherwise GIFT or
-// Aiken by what it holds more of, answer blocks "{" or "ANSWER:" lines;
-// nothing when it holds neither.
-std::optional<SourceFormat> FormatOfContent(std::string_view text);
+// How much of a text (without its byte-order mark) reads as each format:
+// the lines that hold a GIFT answer block "{", the Aiken "ANSWER:" lines
+// (comment lines "//" counted for neither); Moodle XML's "<?xml" or "<quiz"
+// at the start decides alone (kDecisiveEvidence).
+inline constexpr int kDecisiveEvidence = std::numeric_limits<int>::max();
+int GiftEvidence(std::string_view text);
+int AikenEvidence(std::string_view text);
+int MoodleXmlEvidence(std::string_view text);
 
 }  // namespace exam::admin

@@ -6,6 +6,7 @@
 
 #include "admin/core/source_text.h"
 #include "admin/core/translation.h"
+#include "admin/sources/question_names.h"
 #include "admin/sources/text_format.h"
 
 namespace exam::admin {
@@ -21,17 +22,19 @@ struct Token {
 bool IsSpecial(const Token& t, char c) { return !t.escaped && t.c == c; }
 bool IsBlankToken(const Token& t) { return !t.escaped && (t.c == ' ' || t.c == '\t'); }
 
-// A question of another type: why it is skipped, and its type's words for
-// the count of such questions.
+// A question of another type: why it is skipped, its type's words for the
+// count of such questions, and what to do about several.
 struct OtherType {
   std::string message;
   std::string type;
+  std::string advice;
 };
 
 OtherType NotMultipleChoice(const char* kind, const char* type) {
   return {Fill(Tr("{1}; only multiple-choice questions go into a bank, so it is skipped"),
                {std::string(kind)}),
-          Tr(type)};
+          Tr(type),
+          {}};
 }
 
 std::string Lower(std::string_view text) {
@@ -89,6 +92,9 @@ class GiftParser {
   std::optional<double> pendingWeight_;
   int pendingWeightLine_ = 0;
   bool skipQuestion_ = false;  // an error made the question unusable
+  std::string title_;          // of the question being read
+  int questionsMet_ = 0;       // answer blocks so far, whatever became of them
+  std::vector<SkippedQuestion> skipped_;
 };
 
 SourceBank GiftParser::Parse(std::string_view text) {
@@ -115,6 +121,7 @@ SourceBank GiftParser::Parse(std::string_view text) {
     diagnostics_.Warning(file_, pendingWeightLine_,
                          Tr("no question follows this weight; it is ignored"));
   }
+  SaySkipped(skipped_, file_, diagnostics_);
   return std::move(bank_);
 }
 
@@ -205,6 +212,8 @@ void GiftParser::Feed(const Token& t) {
         // The title ends at the next unescaped "::"; it is not kept.
         if (IsSpecial(t, ':') && !before_.empty() && IsSpecial(before_.back(), ':')) {
           titleOpen_ = false;
+          before_.pop_back();
+          title_ = TitleText(TextOf(before_));
           before_.clear();
         } else {
           before_.push_back(t);
@@ -257,6 +266,7 @@ void GiftParser::Reset() {
   titleOpen_ = false;
   textBegun_ = false;
   skipQuestion_ = false;
+  title_.clear();
 }
 
 void GiftParser::FinishQuestion() {
@@ -268,15 +278,19 @@ void GiftParser::ParseBlock() {
   const std::optional<double> weight = pendingWeight_;
   const int weightLine = pendingWeightLine_;
   pendingWeight_.reset();
+  ++questionsMet_;
   if (skipQuestion_) return;
 
   SourceQuestion q;
   q.line = questionLine_;
+  q.title = title_;
+  q.ordinal = questionsMet_;
   std::optional<OtherType> other;
   if (!ParseAnswers(q.answers, other)) return;
   if (other) {
-    diagnostics_.Warning(file_, questionLine_, other->message);
-    CountOtherType(bank_, other->type);
+    SkipQuestion(bank_, skipped_,
+                 {questionLine_, other->message, other->type, QuestionId(title_, questionsMet_),
+                  other->advice});
     return;
   }
   // Answers take the question's format unless they carry their own marker;
@@ -395,7 +409,9 @@ bool GiftParser::ParseAnswers(std::vector<SourceAnswer>& answers, std::optional<
         Tr("a multiple-answer question (no '=' answer, so Moodle lets students tick several); the "
            "station takes one answer, so it is skipped: mark the right answer with '=' (or a "
            "partly right one with '=%50%') to make it single-choice"),
-        Tr("multiple answer")};
+        Tr("multiple answer"),
+        Tr("mark the right answer with '=' (or a partly right one with '=%50%') to make each "
+           "single-choice")};
   }
   return true;
 }

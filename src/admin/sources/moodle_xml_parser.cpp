@@ -8,6 +8,7 @@
 #include "admin/core/source_text.h"
 #include "admin/core/translation.h"
 #include "admin/sources/html_text.h"
+#include "admin/sources/question_names.h"
 #include "admin/sources/text_format.h"
 
 namespace exam::admin {
@@ -88,30 +89,42 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
   auto lineOf = [&](const pugi::xml_node& node) {
     return lines.LineOf(static_cast<std::size_t>(node.offset_debug()));
   };
+  int met = 0;  // the questions so far, whatever became of them
+  std::vector<SkippedQuestion> skipped;
   for (const pugi::xml_node question : quiz.children("question")) {
     const std::string type = question.attribute("type").as_string();
     const int line = lineOf(question);
     if (type == "category") continue;
+    if (type != "description") ++met;
+    const std::string title = TitleText(question.child("name").child("text").child_value());
     if (type != "multichoice") {
-      diagnostics.Warning(
-          fileName, line,
+      const std::string message =
           Fill(Tr("a question of type \"{1}\"; only multiple-choice questions go into a bank, "
                   "so it is skipped"),
-               {WithoutControls(type)}));
+               {WithoutControls(type)});
       // A description is text between questions, not a question.
-      if (type != "description") CountOtherType(bank, TypeInWords(type));
+      if (type == "description") {
+        diagnostics.Warning(fileName, line, message);
+      } else {
+        SkipQuestion(bank, skipped, {line, message, TypeInWords(type), QuestionId(title, met), {}});
+      }
       continue;
     }
     const std::string single(TrimBlanks(question.child("single").child_value()));
     if (single == "false" || single == "0") {
-      diagnostics.Warning(fileName, line,
-                          Tr("a multiple-answer question (<single>false</single>, so students "
-                             "tick several); the station takes one answer, so it is skipped"));
-      CountOtherType(bank, Tr("multiple answer"));
+      SkipQuestion(bank, skipped,
+                   {line,
+                    Tr("a multiple-answer question (<single>false</single>, so students tick "
+                       "several); the station takes one answer, so it is skipped"),
+                    Tr("multiple answer"),
+                    QuestionId(title, met),
+                    {}});
       continue;
     }
     SourceQuestion q;
     q.line = line;
+    q.title = title;
+    q.ordinal = met;
     q.text = ElementText(question.child("questiontext"), q.pictures);
     AddOldPicture(question, q.pictures);
     if (const pugi::xml_node grade = question.child("defaultgrade")) {
@@ -147,6 +160,7 @@ SourceBank ParseMoodleXml(std::string_view utf8, const std::string& fileName,
     }
     if (!broken) bank.questions.push_back(std::move(q));
   }
+  SaySkipped(skipped, fileName, diagnostics);
   return bank;
 }
 

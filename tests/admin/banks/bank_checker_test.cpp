@@ -1,7 +1,9 @@
+#include "admin/banks/bank_checker.h"
+
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/banks/checker.h"
+#include "admin/examctl_run.h"
 #include "base/cp866.h"
 
 namespace exam::admin {
@@ -176,6 +178,23 @@ TEST(BankCheckerTest, WhatTheStationTakesInItsStrideIsNotReported) {
     EXPECT_TRUE(Of(d, Severity::Error).empty()) << AllText(d);
     EXPECT_TRUE(Of(d, Severity::Warning).empty()) << AllText(d);
   }
+}
+
+// The numbers of its messages as the tables write them: with the decimal
+// comma of a Russian locale.
+TEST(BankCheckerTest, NumbersTakeTheLocalesDecimalSign) {
+  auto records = Records(8);
+  records[0].fields = "60,40,40,40,40,90";  // 1 x 2.5: the five best give 6.5
+  exam::fixtures::TempDir dir;
+  dir.Write("work1.dan", Bytes(records));
+  const auto english = fixtures::Examctl(dir, "bank check work1.dan");
+  EXPECT_NE(english.out.find("give 6.5, capped at 5"), std::string::npos) << english.out;
+  if (!fixtures::RussianLocaleReady()) {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is missing and localedef cannot make it";
+  }
+  const auto russian =
+      fixtures::Examctl(dir, "bank check work1.dan", "", fixtures::kRussianEnvironment);
+  EXPECT_NE(russian.out.find("дают 6,5, ограничено до 5"), std::string::npos) << russian.out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "admin/admin_test_support.h"
 #include "admin/banks/writer.h"
 #include "admin/sources/gift_parser.h"
+#include "admin/sources/source_format.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"
 
@@ -154,6 +155,83 @@ TEST(BankWriterTest, AHundredQuestionsAtMost) {
   EXPECT_FALSE(Build(GiftQuestions(101), tooMany));
   ASSERT_TRUE(tooMany.HasErrors());
   EXPECT_EQ(tooMany.All().back().line, 100 * 8 + 1) << AllText(tooMany);
+}
+
+// A question is named by its title, else by its place in the source, the
+// questions skipped before it counted: the name a teacher finds there.
+TEST(BankWriterTest, QuestionsAreNamedAsTheirSourceNamesThem) {
+  struct Case {
+    std::string format;
+    std::string source;
+    std::vector<std::string> lines;  // each exactly so among the diagnostics
+  };
+  const std::string six = "\n" + GiftQuestions(6);
+  const Case cases[] = {
+      {"gift",
+       "Первый? {=a ~b ~c ~d ~e}\n\n::В2:: Истина? {T}\n\n"
+       "Третий? {=a ~b ~c ~d ~%33.333%e}\n\n::В4::\nЧетвёртый?\n{=a ~b ~c ~d}\n" +
+           six,
+       {"s:5: warning: question 3, answer 5: the value 33.333% is not a multiple of 1/32 "
+        "(3.125%); rounded to 34.375%",
+        "s:7: warning: question \"В4\" has 4 answers; the station always shows five, so 1 empty "
+        "answer worth 0 is added"}},
+      {"gift",
+       "Первый? {=a ~b ~c ~d ~e}\n\nВторой {=a ~b} {=c}\n\n"
+       "Третий? {=a ~b ~c ~d ~%33.333%e}\n" +
+           six,
+       {"s:3: error: a second answer block; questions must be separated by a blank line",
+        "s:5: warning: question 3, answer 5: the value 33.333% is not a multiple of 1/32 "
+        "(3.125%); rounded to 34.375%"}},
+      {"xml",
+       "<quiz><question type=\"truefalse\"><name><text>В1</text></name></question>\n"
+       "<question type=\"description\"/><question type=\"multichoice\"><questiontext>"
+       "<text>Второй?</text></questiontext><answer fraction=\"10\"><text>a</text></answer>"
+       "</question>\n<question type=\"multichoice\"><name><text> В3 </text></name>"
+       "<questiontext><text>Третий?</text></questiontext><answer fraction=\"10\"><text>a</text>"
+       "</answer></question></quiz>",
+       {"s:2: warning: 2 numbers are not multiples of 1/32 (3.125%) and are rounded: question 2, "
+        "answer 1: the value 10% to 9.375% (line 2); question \"В3\", answer 1: the value 10% to "
+        "9.375% (line 3)"}},
+      {"aiken",
+       "Первый?\nA) a\nANSWER: Z\n\nВторой?\nA) a\nB) b\nANSWER: A\n",
+       {"s:5: warning: question 2 has 2 answers; the station always shows five, so 3 empty "
+        "answers worth 0 are added"}},
+  };
+  for (const Case& c : cases) {
+    Diagnostics d;
+    (void)WriteBank(ParseSource(c.source, *FormatNamed(c.format), "s", d), "s", d);
+    const std::string all = AllText(d);
+    for (const auto& line : c.lines) {
+      EXPECT_NE(all.find(line + "\n"), std::string::npos) << "wanted\n" << line << "\nin\n" << all;
+    }
+  }
+}
+
+// Routine warnings of one kind are one line for all the questions that give
+// them, the first ten listed; one of a kind, a picture or a formula stays a
+// line of its own.
+TEST(BankWriterTest, RepeatedWarningsAreOneLineAndPicturesStandOut) {
+  std::string source;
+  for (int n = 1; n <= 12; ++n) source += "Вопрос " + std::to_string(n) + " {=да ~нет}\n\n";
+  source += "[html]<img src=\"a.png\"> Что это? {=a ~b ~c ~d ~e}\n\n";
+  source += "[html]<img src=\"b.png\"> А это? {=a ~b ~c ~d ~e}\n\n";
+  source += "Тире — «да»? {=a ~b ~c ~d ~e}\n";
+  Diagnostics d;
+  ASSERT_TRUE(Build(source, d)) << AllText(d);
+  const std::string expected[] = {
+      "s.gift:1: warning: 12 questions have fewer than five answers; the station always shows "
+      "five, so empty answers worth 0 are added: 1 (line 1), 2 (line 3), 3 (line 5), 4 (line 7), "
+      "5 (line 9), 6 (line 11), 7 (line 13), 8 (line 15), 9 (line 17), 10 (line 19) and 2 more",
+      "s.gift:25: warning: question 13 shows a picture (a.png) that a bank cannot hold: the "
+      "station asks it without the picture; --skip-unfit leaves such questions out",
+      "s.gift:27: warning: question 14 shows a picture (b.png) that a bank cannot hold: the "
+      "station asks it without the picture; --skip-unfit leaves such questions out",
+      "s.gift:29: warning: question 15: characters CP866 lacks are written in plain forms: — as "
+      "-, « as \", » as \"",
+  };
+  std::string lines;
+  for (const auto& line : expected) lines += line + "\n";
+  EXPECT_EQ(AllText(d), lines);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_test_support.h"
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 #include "admin/banks/writer.h"
 #include "admin/core/atomic_file.h"
 #include "admin/sources/source_format.h"
@@ -29,7 +29,7 @@ TEST(DemoBanksTest, EachBuildsChecksAndLoads) {
     ASSERT_TRUE(text) << error;
 
     Diagnostics built;
-    const SourceBank parsed = ParseSource(*text, SourceFormat::Gift, source, built);
+    const SourceBank parsed = ParseSource(*text, *FormatNamed("gift"), source, built);
     const auto bank = WriteBank(parsed, source, built);
     ASSERT_TRUE(bank) << AllText(built);
     EXPECT_EQ(Complaints(built), 0) << AllText(built);

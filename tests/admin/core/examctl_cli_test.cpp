@@ -79,8 +79,12 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
 
   const auto built = Examctl(dir, "bank build good.gift -o work1.dan");
   EXPECT_EQ(built.status, 0) << built.err;
-  EXPECT_NE(built.err.find("good.gift:57: note: question 8 is the last one"), std::string::npos)
+  EXPECT_TRUE(built.err.ends_with("work1.dan: 8 questions, the station asks 7; 1 warning\n"))
       << built.err;
+  // Quiet, a bank built without warnings prints nothing.
+  const auto quiet = Examctl(dir, "bank build good.gift -o quiet.dan -q --shuffle-answers");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
 
   const auto refused = Examctl(dir, "bank build bad.gift -o work2.dan");
   EXPECT_EQ(refused.status, 1);
@@ -120,7 +124,7 @@ TEST(ExamctlCliTest, BuildCheckShowAndResults) {
   EXPECT_NE(writable.out.find("work3.dan: warning: any user can change this bank"),
             std::string::npos)
       << writable.out;
-  EXPECT_EQ(writable.out.find("work1.dan: warning"), std::string::npos) << writable.out;
+  EXPECT_EQ(writable.out.find("work1.dan: warning: any user"), std::string::npos) << writable.out;
 
   const auto gift = Examctl(dir, "bank show work1.dan --format gift");
   EXPECT_EQ(gift.status, 0) << gift.err;
@@ -153,13 +157,14 @@ TEST(ExamctlCliTest, CommandLineErrorsSayWhatWasMeant) {
   };
   const Case cases[] = {
       {"bank bild x.gift",
-       "'bild' is not a command of 'examctl bank' (build, check, show); did "
+       "'bild' is not a command of 'examctl bank' (build, check, show, proof); did "
        "you mean 'build'?"},
       {"reslts",
        "'reslts' is not a command of 'examctl' (bank, results, report, codes, lab, labels); did "
        "you mean 'results'?"},
-      {"bank frobnicate", "'frobnicate' is not a command of 'examctl bank' (build, check, show)"},
-      {"bank", "'examctl bank' needs a command: build, check, show"},
+      {"bank frobnicate",
+       "'frobnicate' is not a command of 'examctl bank' (build, check, show, proof)"},
+      {"bank", "'examctl bank' needs a command: build, check, show, proof"},
       {"--frob",
        "'--frob' is not an option of 'examctl', which needs a command: bank, results, report, "
        "codes, lab, labels"},
@@ -254,7 +259,8 @@ TEST(ExamctlCliTest, DashIsStandardInputAndOutput) {
   const auto built = Examctl(dir, "bank build - -o -", source);
   EXPECT_EQ(built.status, 0) << built.err;
   EXPECT_EQ(built.out, bank);
-  EXPECT_NE(built.err.find("<stdin>:57: note:"), std::string::npos) << built.err;
+  EXPECT_TRUE(built.err.ends_with("<stdout>: 8 questions, the station asks 7; 1 warning\n"))
+      << built.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "-"));
 
   const auto checked = Examctl(dir, "bank check -", bank);
@@ -291,7 +297,10 @@ TEST(ExamctlCliTest, SkipUnfitLeavesOutWhatTheStationCannotAskAndBuildsTheRest) 
   EXPECT_NE(built.err.find("unfit.gift:67: warning: left out: question 10 shows a picture"),
             std::string::npos)
       << built.err;
-  EXPECT_TRUE(built.err.ends_with("unfit.gift: note: built 8 of 10 questions\n")) << built.err;
+  EXPECT_TRUE(
+      built.err.ends_with("work1.dan: 8 questions, the station asks 7; 2 left out; 3 "
+                          "warnings\n"))
+      << built.err;
   // The same bytes as the eight questions built alone.
   dir.Write("eight.gift", GiftQuestions(8));
   ASSERT_EQ(Examctl(dir, "bank build eight.gift -o eight.dan").status, 0);
@@ -303,25 +312,25 @@ TEST(ExamctlCliTest, SkipUnfitLeavesOutWhatTheStationCannotAskAndBuildsTheRest) 
   EXPECT_EQ(few.status, 1);
   EXPECT_NE(few.err.find("error: 6 questions; a bank needs at least 7"), std::string::npos)
       << few.err;
-  EXPECT_TRUE(few.err.ends_with("few.gift: note: no bank written\n")) << few.err;
+  EXPECT_TRUE(few.err.ends_with("few.dan: not written; 1 error, 2 warnings\n")) << few.err;
 }
 
 TEST(ExamctlCliTest, TheReasonOfARefusalOutlivesTheCapOnWarnings) {
   TempDir dir;
   std::string source;
-  for (int n = 1; n <= 150; ++n) source += "Вопрос " + std::to_string(n) + " {=да ~нет}\n\n";
+  // Pictures are said question by question; the routine warnings once.
+  for (int n = 1; n <= 150; ++n) {
+    source += "[html]<img src=\"p.png\"> Вопрос " + std::to_string(n) + " {=да ~нет}\n\n";
+  }
   dir.Write("big.gift", source);
   const auto o = Examctl(dir, "bank build big.gift -o work1.dan");
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("big.gift:201: error: 150 questions; a bank holds at most 100"),
             std::string::npos)
       << o.err;
-  EXPECT_NE(o.err.find("big.gift: note: and 50 more warnings and notes"), std::string::npos)
+  EXPECT_NE(o.err.find("big.gift: note: and 51 more warnings and notes"), std::string::npos)
       << o.err;
-  EXPECT_TRUE(
-      o.err.ends_with("big.gift: note: 1 error, 151 warnings and 0 notes; no bank "
-                      "written\n"))
-      << o.err;
+  EXPECT_TRUE(o.err.ends_with("work1.dan: not written; 1 error, 152 warnings\n")) << o.err;
 }
 
 TEST(ExamctlCliTest, ResultsWhoseLineEndsBecameLfAreReadWithANote) {
@@ -485,9 +494,12 @@ TEST(ExamctlCliTest, LabelsTheStationCannotShowAreRefused) {
   const RefusedLabelCase cases[] = {
       {"labels set 9 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 1,
        "examctl: error: label9: the label is 43 characters long; a menu entry holds 42\n"},
-      {"labels set 10 'Тест «семь»'", 1,
-       "examctl: error: label10: the label holds U+00AB, which the station cannot show (it has "
-       "no place in CP866)\n"},
+      {"labels set 10 'Тест ✓'", 1,
+       "examctl: error: label10: the label holds '✓' (U+2713), which the station cannot show (it "
+       "has no place in CP866); write + instead\n"},
+      {"labels set 10 'Тест 中'", 1,
+       "examctl: error: label10: the label holds '中' (U+4E2D), which the station cannot show (it "
+       "has no place in CP866)\n"},
       {"labels set 11 \"$(printf 'a\\tb')\"", 1,
        "examctl: error: label11: the label holds the control character U+0009\n"},
       {"labels set 12 \"$(printf 'caf\\351')\"", 1,
@@ -504,6 +516,24 @@ TEST(ExamctlCliTest, LabelsTheStationCannotShowAreRefused) {
     EXPECT_EQ(refused.err.substr(0, std::string(c.message).size()), c.message) << refused.err;
     EXPECT_EQ(dir.Read("station.conf"), before);
   }
+}
+
+// Dashes and typographic quotes become the plain forms bank build writes,
+// with a note that says so.
+TEST(ExamctlCliTest, ALabelTakesThePlainFormsOfDashesAndQuotes) {
+  TempDir dir;
+  ASSERT_EQ(Examctl(dir, "codes set", kCodes).status, 0);
+  const auto set = Examctl(dir, "labels set 9 'Тема 9 — «Редакторы»'");
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out,
+            "Menu entry 9 reads \"Тема 9 - \"Редакторы\"\"; the station shows it when it "
+            "starts.\n");
+  EXPECT_TRUE(fixtures::Has(set.err,
+                            "examctl: note: label9: characters CP866 lacks are written in plain "
+                            "forms: — as -, « as \", » as \"\n"))
+      << set.err;
+  EXPECT_TRUE(fixtures::Has(dir.Read("station.conf"), "label9 = Тема 9 - \"Редакторы\"\n"))
+      << dir.Read("station.conf");
 }
 
 TEST(ExamctlCliTest, BankCheckNamesTheMenuEntryBesideAStationConf) {

@@ -47,7 +47,8 @@ ResultsLog WholeFileReading(std::string bytes) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view text = lines[i].text;
     const int line = index.LineOf(lines[i].offset);
-    if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
+    const bool tooLong = text.size() > kLongestResultLine;
+    if (!tooLong && text.find_first_not_of(" \t") == std::string_view::npos) continue;
     std::string_view record[2] = {text, {}};
     const std::size_t count = i + 1 < lines.size() ? 2 : 1;
     if (count == 2) record[1] = lines[i + 1].text;
@@ -106,6 +107,8 @@ TEST(StreamingReadersTest, ResultsInAnyChunksReadAsTheWholeFileDid) {
       "garbage\r\n" + a + "\x1a",
       aLine + "\n" + aLine + "\n" + a + "\x1a\n\r\n\n",  // LF alone, also past the end
       "\n" + a + "\r" + std::string("\0\n", 2) + a,
+      a + std::string(200, ' ') + "\r\n" + a,  // longer than a record, though blank
+      aLine + std::string(1000, '\0') + "\r\n" + aLine + "x\r\n",  // NULs do not count
   };
   for (std::size_t f = 0; f < files.size(); ++f) {
     const std::string expected = Described(WholeFileReading(files[f]));
@@ -133,29 +136,45 @@ TEST(StreamingReadersTest, LinesLongerThanAChunkAreHandedOutWhole) {
   const std::string bytes = line + wide + "\r\n" + "{\n" + "\n" + line + wide.substr(0, 300000) +
                             "\n" + line.substr(0, line.size() - 1);
   dir.Write("answers.jsonl", bytes);
-  JournalLog streamed;
+  // Lines handed out whole, however many chunks they span.
+  std::vector<std::size_t> lengths;
   std::string error;
+  ASSERT_TRUE(ForEachLine((dir / "answers.jsonl").string(),
+                          [&](std::string_view text, int number) {
+                            EXPECT_EQ(number, static_cast<int>(lengths.size()) + 1);
+                            lengths.push_back(text.size());
+                          },
+                          error))
+      << error;
+  const std::vector<std::size_t> expected = {
+      line.size() - 1, wide.size() - 1, 1, 1, 0, line.size() - 1, 300000, line.size() - 1};
+  EXPECT_EQ(lengths, expected);
+  // The journal's reader takes no line longer than the station writes.
+  JournalLog streamed;
   ASSERT_TRUE(ForEachJournalLine((dir / "answers.jsonl").string(),
                                  {[&](const JournalLine& l) { streamed.entries.push_back(l); },
                                   [&](const DamagedLine& d) { streamed.damaged.push_back(d); }},
                                  error))
       << error;
   const JournalLog whole = ReadJournal(bytes);
-  ASSERT_EQ(streamed.entries.size(), 4u);
+  ASSERT_EQ(streamed.entries.size(), 3u);
   ASSERT_EQ(streamed.entries.size(), whole.entries.size());
   for (std::size_t i = 0; i < whole.entries.size(); ++i) {
     EXPECT_EQ(streamed.entries[i].line, whole.entries[i].line);
     EXPECT_EQ(FormatJournalLine(streamed.entries[i].entry),
               FormatJournalLine(whole.entries[i].entry));
   }
-  // "{" on line 4, the cut line on line 7; line 3 is a CR alone, blank.
-  ASSERT_EQ(streamed.damaged.size(), 2u);
-  ASSERT_EQ(whole.damaged.size(), 2u);
-  for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(streamed.damaged[i].line, 4 + 3 * static_cast<int>(i));
+  // The wide line 2, "{" on line 4, the cut line 7, too long as well; line
+  // 3 is a CR alone, blank.
+  ASSERT_EQ(streamed.damaged.size(), 3u);
+  ASSERT_EQ(whole.damaged.size(), 3u);
+  const int damagedLines[] = {2, 4, 7};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(streamed.damaged[i].line, damagedLines[i]);
     EXPECT_EQ(streamed.damaged[i].line, whole.damaged[i].line);
     EXPECT_EQ(streamed.damaged[i].reason, whole.damaged[i].reason);
   }
+  EXPECT_EQ(streamed.damaged[0].reason, "longer than any journal line (4096 bytes)");
 }
 
 TEST(StreamingReadersTest, TheFastJournalReaderGivesTheRecordsReadersVerdicts) {

@@ -8,10 +8,11 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "admin/core/installed_files.h"
-#include "admin/lab/check_command.h"
 #include "admin/lab/init_command.h"
+#include "admin/lab/lab_check_command.h"
 #include "admin/lab/secret_input.h"
 #include "records/station_settings.h"
 #include "support/file_fixture.h"
@@ -31,10 +32,13 @@ struct Check {
 };
 
 Check LabCheck(const std::filesystem::path& dir,
-               const std::optional<std::string>& account = std::nullopt) {
+               const std::optional<std::string>& account = std::nullopt,
+               const std::filesystem::path& shadow = "/etc/shadow") {
   std::ostringstream out, err;
   Check check;
-  check.status = RunLabCheck(LabCheckRequest{dir, account}, out, err);
+  LabCheckRequest request{dir, account};
+  request.accountSources.shadowFile = shadow;
+  check.status = RunLabCheck(request, out, err);
   check.out = out.str();
   check.err = err.str();
   return check;
@@ -113,6 +117,11 @@ TEST(LabCheckTest, EachFaultIsOneLineAndAnErrorWhenAStationWouldStopOrLoseARecor
        "work2.dan: error: a FIFO: the station cannot read a bank from it", 1},
       {"a bank the station cannot read", [](auto& t) { t.Write("work4.dan", "no bank\r\n", 0644); },
        "work4.dan:1: error: the file ends inside question 1", 1},
+      {"a bank of gigabytes, read by nobody",
+       [](auto& t) { std::filesystem::resize_file(t.lab / "work4.dan", std::uintmax_t{8} << 30); },
+       "work4.dan: error: 8589934592 bytes, larger than any bank the station can read (1048576 at "
+       "most): it is not read",
+       1},
       {"a bank its group cannot read", [](auto& t) { t.Mode("work5.dan", 0600); },
        "work5.dan: error: its group <g> cannot read it: the station stops when a student "
        "chooses menu entry 5",
@@ -216,6 +225,18 @@ TEST(LabCheckLabInitTest, LabInitEndsWithTheCheckOfWhatItMadeWhichPasses) {
   EXPECT_EQ(LabCheck(request.dir).status, 0);
 }
 
+// The lines of the output that name file, and the fixes they give.
+std::vector<std::string> FixesFor(const std::string& out, const std::string& file) {
+  std::vector<std::string> fixes;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(file + ":", 0) != 0) continue;
+    const auto fix = line.find(" (fix: ");
+    fixes.push_back(fix == std::string::npos ? "" : line.substr(fix + 7));
+  }
+  return fixes;
+}
+
 // A kiosk account's group, home and shell, and what it can do, tried as it.
 TEST(LabCheckTest, TheKioskAccountIsCheckedAndTriedAsItself) {
   if (const auto reason = exam::fixtures::RootOnlyReason()) GTEST_SKIP() << *reason;
@@ -262,12 +283,130 @@ TEST(LabCheckTest, TheKioskAccountIsCheckedAndTriedAsItself) {
       std::string::npos)
       << bad.out;
 
+  // student.rez made a link to a file of root's: the account cannot
+  // append to it, and the fix removes the link, never opens what it leads to.
+  const TempDir elsewhere;
+  WriteFileBytes(elsewhere / "secret", "root's own\n");
+  ASSERT_EQ(chmod((elsewhere / "secret").c_str(), 0600), 0);
+  good.Link("student.rez", elsewhere / "secret");
+  const auto linked = LabCheck(lab.Path(), kiosk.Name());
+  const std::string rez = (lab / "student.rez").string();
+  EXPECT_NE(linked.out.find(rez + ": error: the account " + kiosk.Name() + " cannot append to it"),
+            std::string::npos)
+      << linked.out;
+  for (const auto& fix : FixesFor(linked.out, rez)) {
+    EXPECT_EQ(fix, "rm " + rez + ", then install -o root -g " + kiosk.GroupName() +
+                       " -m 0660 /dev/null " + rez + ")")
+        << linked.out;
+  }
+
   const auto missing = LabCheck(lab.Path(), "no-such-account-here");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.out.find(lab.Path().string() +
                              ": error: there is no account named no-such-account-here"),
             std::string::npos)
       << missing.out;
+}
+
+// A file of root's outside the lab that a kiosk account made a station's
+// file lead to, as it might /etc/shadow. No fix lab check prints follows
+// the link: each removes it and makes the file anew.
+TEST(LabCheckTest, EveryFixForALinkRemovesItAndNoneFollowsIt) {
+  const TempDir elsewhere;
+  const std::filesystem::path secret = elsewhere / "secret";
+  WriteFileBytes(secret, "root's own\n");
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    const char* remake;  // after "rm FILE, then "
+  } cases[] = {
+      {"work2.dan", "examctl bank build SOURCE -o "},
+      {"work10.dan", "examctl bank build SOURCE -o "},
+      {"station.conf", "examctl codes set "},
+      {"student.rez", "install -o root -g <g> -m 0660 /dev/null "},
+      {"answers.jsonl", "install -o root -g <g> -m 0660 /dev/null "},
+  };
+  for (const auto& c : cases) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (dangling ? " (to nothing)" : ""));
+      const GoodLab fresh;
+      fresh.Link(c.name, dangling ? elsewhere / "gone" : secret);
+      const std::string file = (fresh.lab / c.name).string();
+      std::string remake = c.remake;
+      if (const auto at = remake.find("<g>"); at != std::string::npos) {
+        remake.replace(at, 3, GroupName());
+      }
+      remake += remake.starts_with("examctl codes") ? fresh.lab.Path().string() : file;
+      const auto check = LabCheck(fresh.lab.Path());
+      const auto fixes = FixesFor(check.out, file);
+      ASSERT_FALSE(fixes.empty()) << check.out;
+      for (const auto& fix : fixes) {
+        EXPECT_EQ(fix, "rm " + file + ", then " + remake + ")") << check.out;
+      }
+      EXPECT_EQ(check.out.find("readlink"), std::string::npos) << check.out;
+      EXPECT_EQ(exam::fixtures::ReadFileBytes(secret), "root's own\n");
+    }
+  }
+}
+
+// An account lab check tries, for one way a login would refuse it.
+struct AccountCase {
+  const char* fault;
+  const char* shadow;  // the shadow file's line for the account; "<n>" its name
+  const char* shell;
+  std::string line;  // after "<lab>: "; "<n>" the account, "<s>" the shadow file
+  int status;
+};
+
+TEST(LabCheckTest, AnAccountThatCannotLogInIsAnErrorWithItsFix) {
+  if (const auto reason = exam::fixtures::RootOnlyReason()) GTEST_SKIP() << *reason;
+  TestUser kiosk("exlogin");
+  const GoodLab good;
+  const TempDir& lab = good.lab;
+  for (const auto& entry : std::filesystem::directory_iterator(lab.Path())) {
+    ASSERT_EQ(lchown(entry.path().c_str(), 0, kiosk.GroupId()), 0);
+  }
+  ASSERT_EQ(chown(lab.Path().c_str(), 0, kiosk.GroupId()), 0);
+  const std::string station = StationProgramPath().string();
+  const AccountCase cases[] = {
+      {"a shadow line, a shell that runs", "<n>:!:19000:0:99999:7:::", "/bin/sh",
+       "warning: the account <n> has the shell /bin/sh, not the station", 0},
+      {"no shadow line", "someone:!:19000:0:99999:7:::", "/bin/sh",
+       "error: the account <n> has no line in <s>: su and login, agetty --autologin's too, refuse "
+       "it with \"Authentication failure\" (fix: pwconv)",
+       1},
+      {"an expired account", "<n>:!:19000:0:99999:7::1:", "/bin/sh",
+       "error: the account <n> expired on 1970-01-02: login refuses it (fix: chage -E -1 <n>)", 1},
+      {"a shell that cannot be run", "<n>:!:19000:0:99999:7:::", "/nonexistent/sh",
+       "error: the account <n> has the shell /nonexistent/sh, which cannot be run (No such file or "
+       "directory): its login ends at once (fix: usermod -s " +
+           station + " <n>)",
+       1},
+  };
+  const auto fill = [&](std::string text, const std::filesystem::path& shadow) {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"<n>", kiosk.Name()}, {"<s>", shadow.string()}}) {
+      for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+        text.replace(at, mark.size(), value);
+      }
+    }
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const TempDir etc;
+    const std::filesystem::path shadow = etc / "shadow";
+    WriteFileBytes(shadow, "root:*:19000:0:99999:7:::\n" + fill(c.shadow, shadow) + "\n");
+    const std::string usermod = "/usr/sbin/usermod -d '" + lab.Path().string() + "' -s '" +
+                                c.shell + "' " + kiosk.Name() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(usermod.c_str()), 0);
+    const auto check = LabCheck(lab.Path(), kiosk.Name(), shadow);
+    EXPECT_EQ(check.status, c.status) << check.out << check.err;
+    EXPECT_NE(check.out.find(lab.Path().string() + ": " + fill(c.line, shadow)), std::string::npos)
+        << check.out;
+    // Nothing else of the account's login is at fault.
+    EXPECT_EQ(check.out.find(": error: ") != std::string::npos, c.status == 1) << check.out;
+  }
 }
 
 }  // namespace

@@ -92,8 +92,13 @@ TEST_F(LabInitTest, MakesTheDirectoryWithItsModesAndPrintsTheKioskAccount) {
   ASSERT_TRUE(std::holds_alternative<StationSettings>(read));
   EXPECT_TRUE(CodeMatches("DEF", std::get<StationSettings>(read).codes.supervisor2Hash));
 
-  const std::string passwdEnd = ":Exam station:" + lab.string() + ":";
-  EXPECT_NE(init.out.find(passwdEnd), std::string::npos) << init.out;
+  // A system account with a line in /etc/shadow, made by useradd (or, for
+  // one that is there, given the lab by usermod).
+  const std::string account = std::string(" --no-create-home --shell ");
+  EXPECT_TRUE(init.out.find("  useradd --system --gid ") != std::string::npos
+                  ? init.out.find(" --home-dir " + lab.string() + account) != std::string::npos
+                  : init.out.find(" --home " + lab.string() + " --shell ") != std::string::npos)
+      << init.out;
   EXPECT_NE(init.out.find("ExecStart=-/sbin/agetty --autologin "), std::string::npos) << init.out;
 }
 
@@ -131,7 +136,7 @@ TEST_F(LabInitTest, ABankTheStationWouldStopOnIsRefusedOrWithForceCopiedWithAWar
   for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) % 256));
   const Case cases[] = {
       {"random bytes", noise, "the station would stop on this bank: line "},
-      {"one very long line", std::string(1 << 20, 'x') + "\r\n",
+      {"one very long line", std::string(1 << 16, 'x') + "\r\n",
        "the station would stop on this bank: line 1: the file ends inside question 1"},
       {"six questions", DemoBank(1).substr(0, DemoBank(1).size() / 2),
        "the station would stop on this bank"},
@@ -157,6 +162,23 @@ TEST_F(LabInitTest, ABankTheStationWouldStopOnIsRefusedOrWithForceCopiedWithAWar
               std::string::npos)
         << forced.err;
     EXPECT_EQ(ReadFileBytes(lab / "work3.dan"), c.bytes);
+  }
+}
+
+// A bank of gigabytes (a sparse file costs no disk) is refused by its size
+// before it is read, with --force too, and nothing is made.
+TEST_F(LabInitTest, ABankLargerThanAnyTheStationReadsIsRefusedUnread) {
+  std::filesystem::resize_file(banks / "work3.dan", std::uintmax_t{4} << 30);
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "with --force" : "without --force");
+    const auto refused = Init("", true, force);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("examctl: error: " + (banks / "work3.dan").string() +
+                               ": more than 1048576 bytes, larger than any bank the station can "
+                               "read; not read"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(lab)) << "nothing is made";
   }
 }
 

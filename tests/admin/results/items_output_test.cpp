@@ -120,7 +120,7 @@ TEST(ItemsOutputTest, TheWorkbookHasASheetOfAnswers) {
                               (dir / "cells.json").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto book = nlohmann::json::parse(dir.Read("cells.json"));
-  ASSERT_TRUE(book.contains("Questions") && book.contains("Answers")) << book.dump();
+  ASSERT_TRUE(book.contains("Items") && book.contains("Answers")) << book.dump();
   const auto column = [](const nlohmann::json& sheet, const std::string& title) {
     const auto& header = sheet[0];
     for (std::size_t c = 0; c < header.size(); ++c) {
@@ -129,7 +129,7 @@ TEST(ItemsOutputTest, TheWorkbookHasASheetOfAnswers) {
     ADD_FAILURE() << title;
     return std::size_t{0};
   };
-  const auto& questions = book["Questions"];
+  const auto& questions = book["Items"];
   ASSERT_EQ(questions.size(), 6u) << "the header and five questions";
   EXPECT_NEAR(questions[1][column(questions, "CIC %")].get<double>(), 81.25, 1e-9);
   EXPECT_NEAR(questions[1][column(questions, "SE")].get<double>(), std::sqrt(0.625), 1e-9);

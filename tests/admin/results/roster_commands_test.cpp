@@ -296,5 +296,24 @@ TEST(RosterReportTest, MissingOnlyWhereTheGroupTookTheTest) {
   EXPECT_TRUE(Has(page, "<tr><td>Лосев</td>" + none + "<td></td></tr>")) << page;
 }
 
+// A right-to-left override typed into a name would make "ИВАНОВ" of
+// "ВОНАВИ" on the page; every text from a file is shown as on the terminal.
+TEST(RosterReportTest, ControlCharactersOfTheListNeverReachThePage) {
+  TempDir dir;
+  WriteTerm(dir);
+  dir.Write("class.csv",
+            "Фамилия;Имя;Группа\n\u202EвонавИ;Пётр;ИС-21\n"
+            "Иванов;Пётр;ИС-21\nКотов;\x1B[2JИгорь;ИС\u202D-21\n");
+  const auto made = Examctl(dir, "report lab1/student.rez --roster class.csv -o report.html");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string page = dir.Read("report.html");
+  EXPECT_TRUE(Has(page, "<tr><td>&lt;U+202E&gt;вонавИ</td><td>Пётр</td>")) << page;
+  EXPECT_TRUE(Has(page, "<td>←[2JИгорь</td>")) << page;
+  EXPECT_TRUE(Has(page, "ИС&lt;U+202D&gt;-21")) << page;
+  for (const std::string bad : {"\u202E", "\u202D", "\x1B"}) {
+    EXPECT_EQ(page.find(bad), std::string::npos) << page;
+  }
+}
+
 }  // namespace
 }  // namespace exam::admin

@@ -166,5 +166,28 @@ TEST(GiftParserTest, CategoriesCrLfAndAWeightAtTheEnd) {
   EXPECT_EQ(d.All()[0].line, 5);
 }
 
+// Questions are numbered as the source holds them, the skipped ones
+// counted; several skipped of one type are one line that names them.
+TEST(GiftParserTest, SkippedQuestionsAreCountedAndSaidOncePerType) {
+  Diagnostics d;
+  const auto bank = Parse(
+      "Земля круглая? {T}\n\n::Т2:: Вода мокрая? {T}\n\nЦвета? {~%50%а ~%50%б}\n\n"
+      "Цвета 2? {~%50%а ~%50%б}\n\nСколько? {#2}\n\n::Т6 :: Да? {=a ~b}\n\nНет? {=a ~b}\n",
+      d);
+  ASSERT_EQ(bank.questions.size(), 2u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].title, "Т6");
+  EXPECT_EQ(bank.questions[0].ordinal, 6);
+  EXPECT_EQ(bank.questions[1].title, "");
+  EXPECT_EQ(bank.questions[1].ordinal, 7);
+  EXPECT_EQ(AllText(d),
+            "s.gift:1: warning: 2 questions of type \"true/false\" are skipped; only "
+            "multiple-choice questions go into a bank: 1 (line 1), \"Т2\" (line 3)\n"
+            "s.gift:5: warning: 2 questions of type \"multiple answer\" are skipped; only "
+            "multiple-choice questions go into a bank: 3 (line 5), 4 (line 7); mark the right "
+            "answer with '=' (or a partly right one with '=%50%') to make each single-choice\n"
+            "s.gift:9: warning: a numerical question; only multiple-choice questions go into a "
+            "bank, so it is skipped\n");
+}
+
 }  // namespace
 }  // namespace exam::admin

@@ -57,5 +57,29 @@ TEST(MoodleXmlParserTest, BrokenXmlIsAnErrorOnItsLine) {
   EXPECT_NE(other.All()[0].message.find("<quiz>"), std::string::npos);
 }
 
+// A question's <name> is its title; without one it is numbered among the
+// questions, the skipped ones counted, descriptions not.
+TEST(MoodleXmlParserTest, QuestionsAreNamedAndSkippedOnesSaidOncePerType) {
+  Diagnostics d;
+  const auto bank = ParseMoodleXml(
+      "<quiz>\n"
+      "<question type=\"truefalse\"><name><text>В1</text></name></question>\n"
+      "<question type=\"description\"><name><text>О сетях</text></name></question>\n"
+      "<question type=\"truefalse\"></question>\n"
+      "<question type=\"multichoice\"><name><text>\n  Байт  </text></name><questiontext>"
+      "<text>Сколько?</text></questiontext><answer fraction=\"100\"><text>8</text></answer>"
+      "</question>\n"
+      "</quiz>\n",
+      "s.xml", d);
+  ASSERT_EQ(bank.questions.size(), 1u) << AllText(d);
+  EXPECT_EQ(bank.questions[0].title, "Байт");
+  EXPECT_EQ(bank.questions[0].ordinal, 3);
+  EXPECT_EQ(AllText(d),
+            "s.xml:2: warning: 2 questions of type \"true/false\" are skipped; only "
+            "multiple-choice questions go into a bank: \"В1\" (line 2), 2 (line 4)\n"
+            "s.xml:3: warning: a question of type \"description\"; only multiple-choice "
+            "questions go into a bank, so it is skipped\n");
+}
+
 }  // namespace
 }  // namespace exam::admin

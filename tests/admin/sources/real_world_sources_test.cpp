@@ -10,6 +10,7 @@
 
 #include "admin/admin_test_support.h"
 #include "admin/banks/bank_commands.h"
+#include "admin/banks/moodle_xml_export.h"
 #include "admin/banks/show.h"
 #include "admin/banks/station_read.h"
 
@@ -170,14 +171,19 @@ TEST(RealWorldSourcesTest, EachBuildsWhatItMeansOrSaysWhy) {
        {"aiken.gift: error: no multiple-choice question found: read as GIFT (from the extension "
         ".gift); if it is written in another format, name it with --format gift, aiken or xml"},
        {}},
-      {"150 questions: the error that refuses them stands among the routine warnings",
+      {"150 questions: the error that refuses them stands beside the routine warnings, said once",
        "large.gift",
        LargeRussianBank(150),
        1,
        {"large.gift:501: error: 150 questions; a bank holds at most 100",
-        "large.gift: note: and 50 more warnings and notes (only the first 100 are shown)",
-        "large.gift: note: 1 error, 151 warnings and 0 notes; no bank written"},
-       {}},
+        "large.gift:1: warning: 150 questions have fewer than five answers; the station always "
+        "shows five, so empty answers worth 0 are added: \"Вопрос 1\" (line 1), \"Вопрос 2\" "
+        "(line 6), ",
+        "\"Вопрос 10\" (line 46) and 140 more\n", "work1.dan: not written; 1 error, 2 warnings\n"},
+       {},
+       false,
+       false,
+       {"more warnings and notes"}},
       {"pictures in Moodle XML: <img> of a stored file, the old <image>; a formula",
        "pictures.xml",
        XmlQuiz("<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA[<p>"
@@ -206,8 +212,9 @@ TEST(RealWorldSourcesTest, EachBuildsWhatItMeansOrSaysWhy) {
        "::Степень::[html]<p>Чему равно \\\\(x^2\\\\) при x \\= 3?</p>{\n\t=9\n\t~6\n}\n\n" +
            MoodleGiftQuestions(),
        0,
-       {"pictures.gift:1: warning: question 1 shows a picture (scheme.png)",
-        "pictures.gift:6: warning: question 2 holds a TeX formula, \"\\(x^2\\)\""},
+       {"pictures.gift:1: warning: question \"Схема\" shows a picture (scheme.png)",
+        "pictures.gift:6: warning: question \"Степень\" holds a TeX formula, \"\\(x^2\\)\"",
+        "work1.dan: 9 questions, the station asks 8; 4 warnings\n"},
        {"  | Найдите ошибку\n", "  | Чему равно \\(x^2\\) при x = 3?\n"}},
       {"extended Aiken: a keyword line after the options is passed over, not glued to them",
        "extended.txt",
@@ -273,8 +280,8 @@ TEST(RealWorldSourcesTest, EachBuildsWhatItMeansOrSaysWhy) {
        {"limits.gift:65: warning: left out: question 9: '≠' (U+2260) is not in CP866",
         "limits.gift:67: warning: left out: question 10, answer 1 does not fit its 2 lines",
         "limits.gift:69: warning: left out: question 11 shows a picture (s.png) that a bank "
-        "cannot hold: the station asks it without the picture\n",
-        "limits.gift: note: built 9 of 13 questions"},
+        "cannot hold\n",
+        "work1.dan: 9 questions, the station asks 8; 3 left out; 5 warnings\n"},
        {"  | Вопрос 8\n", "  | Вопрос 9\n"},
        false,
        true,
@@ -304,6 +311,12 @@ TEST(RealWorldSourcesTest, EachBuildsWhatItMeansOrSaysWhy) {
     if (c.status != 0) continue;
     const std::string listing = BankListing(ReadBankAsStation(dir.Read("work1.dan")).scan.Records);
     for (const auto& part : c.listing) EXPECT_NE(listing.find(part), std::string::npos) << listing;
+    // Back to Moodle and built again: the same bank.
+    const std::string bank = dir.Read("work1.dan");
+    Diagnostics exported;
+    const std::string xml = BankAsMoodleXml(ReadBankAsStation(bank).scan.Records, "work1.dan",
+                                            LineIndex(bank), "work1.dan", exported);
+    EXPECT_EQ(MoodleXmlRebuildDifference(bank, xml), std::nullopt) << xml;
   }
 }
 

@@ -3,6 +3,8 @@
 // station.conf the kiosk group cannot read, a student.rez it cannot append
 // to, ...) is found before anyone sits down, each as one line
 // "DIR/FILE: error|warning|note: what (fix: the command that mends it)".
+// The lab's own files are looked at in lab_check_files, the kiosk account
+// in lab_check_account.
 #pragma once
 
 #include <filesystem>
@@ -10,21 +12,18 @@
 #include <ostream>
 #include <string>
 
+#include "admin/lab/lab_check_account.h"
+
 namespace CLI {
 class App;
 }  // namespace CLI
 
 namespace exam::admin {
 
-// A day of records, below which the lab's free space is a warning: 500
-// stations taking ten tests each, a record of student.rez (62 bytes) and a
-// line of answers.jsonl (well under 1 KiB) a test, about 5.3 MiB, rounded
-// up.
-inline constexpr unsigned long long kDayOfRecordsBytes = 8ULL * 1024 * 1024;
-
 struct LabCheckRequest {
   std::filesystem::path dir = ".";
   std::optional<std::string> account;  // a kiosk account to check, and to check as
+  AccountCheckSources accountSources = {};
 };
 
 // Prints the findings on out, then a line that sums them up. Returns 0

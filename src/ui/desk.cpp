@@ -1,4 +1,4 @@
-#include "app/start_screen.h"
+#include "ui/desk.h"
 
 #include "ui/frame.h"
 

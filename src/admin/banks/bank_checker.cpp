@@ -1,4 +1,4 @@
-#include "admin/banks/checker.h"
+#include "admin/banks/bank_checker.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,6 +7,7 @@
 #include "admin/banks/layout.h"
 #include "admin/banks/station_read.h"
 #include "admin/core/line_index.h"
+#include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
@@ -78,6 +79,8 @@ class BankChecker {
   void CheckFailedRead(const RawRecord& record, int number);
   void CheckEnd(const StationBankReading& reading);
   void NoteHighestMark(const std::vector<RawRecord>& records);
+  // A number in a message, with the decimal comma where the locale writes one.
+  std::string Number(float x) const { return DecimalText(x, point_); }
   std::string_view Rest(std::size_t from) const {
     return from < dataEnd_ ? bytes_.substr(from, dataEnd_ - from) : std::string_view{};
   }
@@ -87,6 +90,7 @@ class BankChecker {
   LineIndex lines_;
   const std::string& file_;
   Diagnostics& diagnostics_;
+  char point_ = LocaleDecimalPoint();
 };
 
 void BankChecker::CheckLineEnds() {
@@ -111,7 +115,7 @@ void BankChecker::CheckField(std::string_view field, std::size_t offset, const s
   if (IsCleanField(field)) return;
   Error(offset, Fill(Tr("{1} is {2}, not two upper-case hexadecimal digits; the station reads "
                         "it as {3}"),
-                     {what, Quoted(field), DecimalText(exam::DecodeValue(field))}));
+                     {what, Quoted(field), Number(exam::DecodeValue(field))}));
 }
 
 void BankChecker::CheckRecord(const RawRecord& r, int number, bool askable) {
@@ -174,7 +178,7 @@ void BankChecker::CheckRecord(const RawRecord& r, int number, bool askable) {
     if (best <= 0) {
       Warning(r.QuestionLineOffset[1],
               Fill(Tr("{1}: no answer earns anything (the best value times the weight is {2})"),
-                   {name, DecimalText(best)}));
+                   {name, Number(best)}));
     }
   }
 }
@@ -257,12 +261,12 @@ void BankChecker::NoteHighestMark(const std::vector<RawRecord>& records) {
     diagnostics_.Warning(file_, 0,
                          Fill(Tr("the highest mark this bank can give is {1} (its five best "
                                  "questions), so no student can reach 5"),
-                              {DecimalText(sum)}));
+                              {Number(sum)}));
   } else if (sum > kMarkCap) {
     diagnostics_.Note(file_, 0,
                       Fill(Tr("the highest mark this bank can give is 5 (its five best questions "
                               "give {1}, capped at 5)"),
-                           {DecimalText(sum)}));
+                           {Number(sum)}));
   } else {
     diagnostics_.Note(file_, 0,
                       Tr("the highest mark this bank can give is 5 (its five best questions)"));

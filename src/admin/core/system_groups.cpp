@@ -1,4 +1,4 @@
-#include "admin/lab/system_groups.h"
+#include "admin/core/system_groups.h"
 
 #include <grp.h>
 #include <pwd.h>
