@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/report/report_page.h"
 #include "admin/results/items_analysis.h"
 #include "admin/results/items_table.h"
 #include "support/temp_dir.h"
@@ -151,6 +152,29 @@ TEST(ItemsOutputTest, TheWorkbookHasASheetOfAnswers) {
     }
   }
   EXPECT_EQ(found, 2) << answers.dump();
+}
+
+// The report page: the test's figures under the item analysis's note, and
+// each question's answers under its row.
+TEST(ItemsOutputTest, TheReportShowsTheTestAndTheAnswers) {
+  ReportInput input;
+  input.items = HandMadeTest();
+  const std::string page = ReportPage(input, RussianReportTexts());
+  for (const char* part : {
+           "<h4>Тест в целом</h4>",
+           "<td class=\"n\">4</td><td class=\"n\">3,00</td><td class=\"n\">3,00</td>"
+           "<td class=\"n\">1,83</td><td class=\"n\">0,00</td><td class=\"n\">-3,30</td>"
+           "<td class=\"n\">81,25 %?</td><td class=\"n\">43,30 %</td>"
+           "<td class=\"n\">0,79 (15,81 %)</td><td class=\"n\">–</td><td class=\"n\">–</td>",
+           "<p class=\"note\">? ненадёжно: попыток меньше, чем вопросов, выпавших на позиции</p>",
+           "<tr><td><span class=\"right\">1 ✓</span><ul class=\"flags\"><li>выбирают реже, чем "
+           "3</li></ul></td><td class=\"n\">1</td><td class=\"n\">100 %</td><td "
+           "class=\"n\">0 %</td><td class=\"n\">0,73</td></tr>",
+           "<tr><td>нет ответа</td><td class=\"n\">1</td><td class=\"n\">0 %</td><td "
+           "class=\"n\">100 %</td><td class=\"n\">-0,73</td></tr>",
+       }) {
+    EXPECT_TRUE(Has(page, part)) << part << "\n" << page;
+  }
 }
 
 }  // namespace
