@@ -297,11 +297,14 @@ JournalCheck CheckJournal(const std::string& bytes, int stations) {
     const std::string line = bytes.substr(start, end - start);
     start = end + 1;
     const std::string where = "journal line " + std::to_string(++check.lines);
-    std::string error;
+    JournalError error;
     const std::optional<JournalEntry> entry = ParseJournalLine(line, error);
     const auto student = entry ? students.find(entry->surname) : students.end();
     if (!entry || student == students.end()) {
-      problem(where + " (" + (entry ? "unknown surname" : error) + "): " + line.substr(0, 200));
+      problem(where + " (" +
+              (entry ? "unknown surname"
+                     : "damaged, fault " + std::to_string(static_cast<int>(error.fault))) +
+              "): " + line.substr(0, 200));
       continue;
     }
     ++check.whole;

@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  std::string error;
+  exam::JournalError error;
   const auto entry = exam::ParseJournalLine(line, error);
   if (!entry) {
-    if (error.empty()) __builtin_trap();
+    if (error.fault == exam::JournalFault::None) __builtin_trap();
     return 0;
   }
   const std::string again = exam::FormatJournalLine(*entry);

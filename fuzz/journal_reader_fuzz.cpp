@@ -11,10 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static exam::admin::JournalLineReader reader;
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  std::string error;
+  exam::JournalError error;
   const auto expected = exam::ParseJournalLine(line, error);
   exam::JournalEntry entry;
-  std::string reason;
+  exam::JournalError reason;
   const bool read = reader.Read(line, entry, reason);
   if (read != expected.has_value()) __builtin_trap();
   if (!read) {

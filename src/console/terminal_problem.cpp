@@ -5,6 +5,12 @@
 namespace exam {
 namespace {
 
+// Each message in both languages at once, a Russian line and an English
+// one, written out here rather than taken from a catalogue: the station
+// links no gettext (its memory and bytes are measured, and no locale of a
+// lab PC is relied on), and it says this before any screen, to whoever
+// reads either language.
+
 // Longer values are cut: the message is for reading, not for copying.
 constexpr std::size_t kShownTermLength = 40;
 

@@ -3,6 +3,7 @@
 // file exists; examctl reads it for item analysis and disputed marks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -75,6 +76,39 @@ std::string IsoLocalTime(const WallTime& time);
 // character below 32 stays unescaped, so the line holds no line break.
 std::string FormatJournalLine(const JournalEntry& entry);
 
+// Why a line is not a journal line: a code with what its words name.
+// examctl words it in the user's language.
+enum class JournalFault {
+  None,                // the line was read
+  NotJsonLine,         // not a JSON line
+  NotJsonObject,       // not a JSON object
+  NotAnObject,         // (a question) not an object
+  Missing,             // no "member"
+  NotANumber,          // "member" is not a number
+  NotAString,          // "member" is not a string
+  NotAnArray,          // "member" is not an array
+  WholeNumberOutside,  // "member" is not a whole number from one number to the other
+  NumberOutside,       // "member" is not from one number to the other
+  NotSha256,           // "member" is not 64 hexadecimal digits
+  UnknownEnd,          // "member" is not answer, esc or timeout
+  UnknownRecord,       // "member" is not "not written" or "unconfirmed"
+  AnswerDisagrees,     // the answer does not agree with how the question ended
+  ScoreWithoutAnswer,  // "member" is not 0 for a question without an answer
+  NotTheSum,           // "member" is not the sum of the scores, capped at the number
+  QuestionCount,       // "member" holds the first number of questions, not the second
+  LineTooLong,         // longer than kLongestJournalLine, whatever it holds
+};
+
+struct JournalError {
+  JournalFault fault = JournalFault::None;
+  int question = 0;      // the question it is about, from 1; 0 for the line itself
+  std::string member{};  // the member as the line names it, in quotes: "\"test\""
+  // The numbers the words name, in their order, as they show them: low
+  // and high, the cap, or the questions held and those a test has.
+  std::array<std::string, 2> numbers{};
+  bool operator==(const JournalError&) const = default;
+};
+
 // The entry of one line (without or with its "\n"), or nothing with the
 // reason in error: not JSON, a key missing or of the wrong type, a value
 // out of range, an answer that does not agree with how the question ended,
@@ -82,7 +116,7 @@ std::string FormatJournalLine(const JournalEntry& entry);
 // weight, a score without an answer, a mark other than the scores' sum
 // capped at 5). Keys it does not know are passed over; without "record"
 // the record counts as written.
-std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error);
+std::optional<JournalEntry> ParseJournalLine(std::string_view line, JournalError& error);
 
 // Whether every number of the entry is one the station can have written:
 // the checks of ParseJournalLine on the mark and the scores, for a reader

@@ -47,20 +47,19 @@ std::optional<AnswerEnd> AnswerEndNamed(std::string_view name) {
 // Reading one object's members, with the first problem kept.
 class Members {
  public:
-  Members(const json& object, std::string where, std::string& error)
-      : object_(object), where_(std::move(where)), error_(error) {}
+  Members(const json& object, int question, JournalError& error)
+      : object_(object), question_(question), error_(error) {}
 
   const json* Get(const char* key, json::value_t type) {
-    if (!error_.empty()) return nullptr;
+    if (Failed()) return nullptr;
     const auto it = object_.find(key);
-    if (it == object_.end()) return Fail(std::string("no \"") + key + "\"");
+    if (it == object_.end()) return Fail(JournalFault::Missing, key);
     const bool number = type == json::value_t::number_float;
     if (number ? !it->is_number() : it->type() != type) {
-      return Fail(std::string("\"") + key + "\" is not " +
-                  (number                          ? "a number"
-                   : type == json::value_t::string ? "a string"
-                   : type == json::value_t::array  ? "an array"
-                                                   : "a whole number"));
+      return Fail(number                          ? JournalFault::NotANumber
+                  : type == json::value_t::string ? JournalFault::NotAString
+                                                  : JournalFault::NotAnArray,
+                  key);
     }
     return &*it;
   }
@@ -80,22 +79,28 @@ class Members {
     if (v == nullptr) return 0;
     const double x = v->get<double>();
     if (x != std::floor(x) || x < low || x > high) {
-      Fail("\"" + std::string(key) + "\" is not a whole number from " + std::to_string(low) +
-           " to " + std::to_string(high));
+      Fail(JournalFault::WholeNumberOutside, key, std::to_string(low), std::to_string(high));
       return 0;
     }
     return static_cast<int>(x);
   }
 
-  std::nullptr_t Fail(const std::string& what) {
-    if (error_.empty()) error_ = where_ + what;
+  bool Failed() const { return error_.fault != JournalFault::None; }
+
+  // The first problem kept; key names the member it is about, if any.
+  std::nullptr_t Fail(JournalFault fault, const char* key = nullptr, std::string first = {},
+                      std::string second = {}) {
+    if (!Failed()) {
+      error_ = JournalError{fault, question_, {}, {std::move(first), std::move(second)}};
+      if (key != nullptr) error_.member.append("\"").append(key).append("\"");
+    }
     return nullptr;
   }
 
  private:
   const json& object_;
-  std::string where_;
-  std::string& error_;
+  int question_;
+  JournalError& error_;
 };
 
 bool IsSha256(std::string_view text) {
@@ -108,40 +113,40 @@ bool IsSha256(std::string_view text) {
 
 }  // namespace
 
-std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string& error) {
-  error.clear();
+std::optional<JournalEntry> ParseJournalLine(std::string_view line, JournalError& error) {
+  error = JournalError{};
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   const json root = json::parse(line, nullptr, false);
   if (root.is_discarded()) {
-    error = "not a JSON line";
+    error.fault = JournalFault::NotJsonLine;
     return std::nullopt;
   }
   if (!root.is_object()) {
-    error = "not a JSON object";
+    error.fault = JournalFault::NotJsonObject;
     return std::nullopt;
   }
   JournalEntry entry;
-  Members m(root, "", error);
+  Members m(root, 0, error);
   entry.time = m.String("time");
   entry.surname = m.String("surname");
   entry.group = m.String("group");
   entry.test = m.Whole("test", 1, kJournalTests);
   entry.bank = m.String("bank");
-  if (error.empty()) {
+  if (!m.Failed()) {
     const auto sha = root.find("bank_sha256");
     if (sha == root.end()) {
-      m.Fail("no \"bank_sha256\"");
+      m.Fail(JournalFault::Missing, "bank_sha256");
     } else if (sha->is_string() && IsSha256(sha->get<std::string>())) {
       entry.bankSha256 = sha->get<std::string>();
     } else if (!sha->is_null()) {
-      m.Fail("\"bank_sha256\" is not 64 hexadecimal digits");
+      m.Fail(JournalFault::NotSha256, "bank_sha256");
     }
   }
   entry.mark = m.Number("mark");
-  if (error.empty() && !Within(entry.mark, kLowestMark, kHighestMark)) {
-    m.Fail("\"mark\" is not from " + Shown(kLowestMark) + " to " + Shown(kHighestMark));
+  if (!m.Failed() && !Within(entry.mark, kLowestMark, kHighestMark)) {
+    m.Fail(JournalFault::NumberOutside, "mark", Shown(kLowestMark), Shown(kHighestMark));
   }
-  if (error.empty()) {
+  if (!m.Failed()) {
     if (const auto record = root.find("record"); record != root.end()) {
       bool known = false;
       for (const RecordState state : {RecordState::NotWritten, RecordState::Unconfirmed}) {
@@ -150,52 +155,50 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
           known = true;
         }
       }
-      if (!known) m.Fail("\"record\" is not \"not written\" or \"unconfirmed\"");
+      if (!known) m.Fail(JournalFault::UnknownRecord, "record");
     }
   }
   const json* questions = m.Get("questions", json::value_t::array);
   if (questions != nullptr && questions->size() != kTestQuestions) {
-    m.Fail("\"questions\" holds " + std::to_string(questions->size()) + " questions, not " +
+    m.Fail(JournalFault::QuestionCount, "questions", std::to_string(questions->size()),
            std::to_string(kTestQuestions));
   }
-  if (!error.empty()) return std::nullopt;
+  if (m.Failed()) return std::nullopt;
   int position = 0;
   for (const json& item : *questions) {
     ++position;
-    const std::string where = "question " + std::to_string(position) + ": ";
+    Members q(item, position, error);
     if (!item.is_object()) {
-      error = where + "not an object";
+      q.Fail(JournalFault::NotAnObject);
       return std::nullopt;
     }
-    Members q(item, where, error);
     JournalQuestion asked;
     asked.number = q.Whole("number", 1, kJournalQuestionNumbers);
     asked.answer = q.Whole("answer", 0, kJournalAnswers);
     const std::string end = q.String("end");
     asked.seconds = q.Number("seconds");
     asked.score = q.Number("score");
-    if (!error.empty()) return std::nullopt;
+    if (q.Failed()) return std::nullopt;
     const auto named = AnswerEndNamed(end);
     if (!named) {
-      error = where + "\"end\" is not answer, esc or timeout";
+      q.Fail(JournalFault::UnknownEnd, "end");
       return std::nullopt;
     }
     asked.end = *named;
     if ((asked.end == AnswerEnd::Answer) != (asked.answer != 0)) {
-      error = where + "the answer does not agree with how the question ended";
+      q.Fail(JournalFault::AnswerDisagrees);
       return std::nullopt;
     }
     if (asked.seconds < 0 || asked.seconds > kJournalMaxSeconds) {
-      error = where + "\"seconds\" is not from 0 to " + std::to_string(kJournalMaxSeconds);
+      q.Fail(JournalFault::NumberOutside, "seconds", "0", std::to_string(kJournalMaxSeconds));
       return std::nullopt;
     }
     if (asked.end != AnswerEnd::Answer && asked.score != 0) {
-      error = where + "\"score\" is not 0 for a question without an answer";
+      q.Fail(JournalFault::ScoreWithoutAnswer, "score");
       return std::nullopt;
     }
     if (!Within(asked.score, kLowestScore, kHighestScore)) {
-      error =
-          where + "\"score\" is not from " + Shown(kLowestScore) + " to " + Shown(kHighestScore);
+      q.Fail(JournalFault::NumberOutside, "score", Shown(kLowestScore), Shown(kHighestScore));
       return std::nullopt;
     }
     entry.questions.push_back(asked);
@@ -203,7 +206,7 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, std::string&
   double sum = 0;
   for (const JournalQuestion& q : entry.questions) sum += q.score;
   if (std::fabs(entry.mark - std::min(sum, kHighestMark)) > kRounding) {
-    error = "\"mark\" is not the sum of the scores, capped at " + Shown(kHighestMark);
+    m.Fail(JournalFault::NotTheSum, "mark", Shown(kHighestMark));
     return std::nullopt;
   }
   return entry;

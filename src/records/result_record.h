@@ -25,10 +25,6 @@ inline constexpr int kDateColumn = 50;
 // The longest line the station writes: a record that ends with its date
 // ("mm-dd-yyyy") in column 50. A longer line is no part of a record.
 inline constexpr std::size_t kLongestResultLine = kDateColumn - 1 + 10;
-// Why such a line is no record, whatever it holds.
-inline constexpr std::string_view kResultLineTooLong =
-    "longer than any line of a record (59 characters)";
-static_assert(kLongestResultLine == 59, "kResultLineTooLong names the length");
 
 // Where the station's record of a test ended up, as its results window
 // tells it and its line of the answer journal keeps it.
@@ -56,8 +52,30 @@ struct ParsedRecord {
   std::size_t lines = 1;  // 1, or 2 for a record with a long mark
 };
 
+// Why a line is not (the start of) a record: a code, with the mark's text
+// where that is what cannot be read. examctl words it in the user's
+// language.
+enum class RecordFault {
+  Blank,                 // a blank line
+  TooShort,              // too short for a record
+  SurnamePastColumn,     // the surname runs past column 20
+  GroupPastColumn,       // the study group runs past column 29
+  NoMark,                // no mark in column 33
+  MarkNotANumber,        // the mark (in mark) is not a number
+  NoTestMarker,          // no "(К/р N" in column 40
+  TestNotWritten,        // the test number is not written as "(К/р N 3)"
+  TestNotANumber,        // the test number is not a number from 1 up
+  DateNotInColumn,       // the date does not begin in column 50
+  DateNotWritten,        // the date is not written as mm-dd-yyyy
+  NothingAfterMark,      // nothing readable after the mark
+  TextAfterLongMark,     // text after a mark that runs past column 39
+  LongMarkNotContinued,  // a long mark, and the next line does not go on with the test and date
+  LineTooLong,           // longer than kLongestResultLine, whatever it holds
+};
+
 struct RecordError {
-  std::string reason;  // UTF-8
+  RecordFault fault = RecordFault::Blank;
+  std::string mark{};  // for MarkNotANumber: the mark as written, UTF-8
 };
 
 // A record's fields where they stand in its lines (CP866, without the

@@ -88,11 +88,11 @@ struct Tail {
   int year = 0, month = 0, day = 0;
 };
 
-std::variant<Head, std::string> ParseHead(std::string_view line) {
-  if (line.size() <= kMarkAt) return std::string("too short for a record");
-  if (line[kGroupAt - 1] != ' ') return std::string("the surname runs past column 20");
+std::variant<Head, RecordError> ParseHead(std::string_view line) {
+  if (line.size() <= kMarkAt) return RecordError{RecordFault::TooShort};
+  if (line[kGroupAt - 1] != ' ') return RecordError{RecordFault::SurnamePastColumn};
   if (!AllSpaces(line.substr(kGroupAt + kLongestGroup, kMarkAt - kGroupAt - kLongestGroup))) {
-    return std::string("the study group runs past column 29");
+    return RecordError{RecordFault::GroupPastColumn};
   }
   Head head;
   head.surname = WithoutTrailingSpaces(line.substr(0, kGroupAt));
@@ -102,7 +102,7 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
   const std::size_t start = kMarkAt + 1;
   const std::size_t space = line.find(' ', start);
   if ((sign != ' ' && sign != '-') || space == std::string_view::npos || space == start) {
-    return std::string("no mark in column 33");
+    return RecordError{RecordFault::NoMark};
   }
   const std::string_view number = line.substr(start, space - start);
   float value = 0;
@@ -110,7 +110,7 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc() || end != number.data() + number.size() || number[0] == '-' ||
         number[0] == '+') {
-      return "the mark \"" + Cp866ToUtf8(number) + "\" is not a number";
+      return RecordError{RecordFault::MarkNotANumber, Cp866ToUtf8(number)};
     }
   }
   head.mark = sign == '-' ? -value : value;
@@ -118,32 +118,32 @@ std::variant<Head, std::string> ParseHead(std::string_view line) {
   return head;
 }
 
-std::variant<Tail, std::string> ParseTail(std::string_view line) {
+std::variant<Tail, RecordError> ParseTail(std::string_view line) {
   static const std::string prefix = Cp("(К/р N");
   std::string_view rest = line.substr(kTestAt);
-  if (!rest.starts_with(prefix)) return "no \"(К/р N\" in column 40";
+  if (!rest.starts_with(prefix)) return RecordError{RecordFault::NoTestMarker};
   rest.remove_prefix(prefix.size());
   const std::size_t close = rest.find(')');
   if (close == std::string_view::npos || close == 0 || rest[0] != ' ') {
-    return std::string("the test number is not written as \"(К/р N 3)\"");
+    return RecordError{RecordFault::TestNotWritten};
   }
   Tail tail;
   tail.test = Digits(rest.substr(1, close - 1));
-  if (tail.test < 1) return std::string("the test number is not a number from 1 up");
+  if (tail.test < 1) return RecordError{RecordFault::TestNotANumber};
   const std::size_t afterTest = kTestAt + prefix.size() + close + 1;
   if (afterTest > kDateAt || !AllSpaces(line.substr(afterTest, kDateAt - afterTest))) {
-    return std::string("the date does not begin in column 50");
+    return RecordError{RecordFault::DateNotInColumn};
   }
   // A line may end before the date's column.
   const std::string_view date = line.size() > kDateAt ? line.substr(kDateAt) : std::string_view{};
   if (date.size() != kDateLength || date[2] != '-' || date[5] != '-') {
-    return std::string("the date is not written as mm-dd-yyyy");
+    return RecordError{RecordFault::DateNotWritten};
   }
   tail.month = Digits(date.substr(0, 2));
   tail.day = Digits(date.substr(3, 2));
   tail.year = Digits(date.substr(6, 4));
   if (tail.year < 0 || tail.month < 1 || tail.month > 12 || tail.day < 1 || tail.day > 31) {
-    return std::string("the date is not written as mm-dd-yyyy");
+    return RecordError{RecordFault::DateNotWritten};
   }
   return tail;
 }
@@ -158,26 +158,26 @@ RecordFields Combine(const Head& head, const Tail& tail, std::size_t lines) {
 std::variant<RecordFields, RecordError> ParseResultRecordFields(
     std::span<const std::string_view> lines) {
   if (!lines.empty() && lines[0].size() > kLongestResultLine) {
-    return RecordError{std::string(kResultLineTooLong)};
+    return RecordError{RecordFault::LineTooLong};
   }
-  if (lines.empty() || AllSpaces(lines[0])) return RecordError{"a blank line"};
+  if (lines.empty() || AllSpaces(lines[0])) return RecordError{RecordFault::Blank};
   const std::string_view text = lines[0];
   auto head = ParseHead(text);
-  if (auto* reason = std::get_if<std::string>(&head)) return RecordError{std::move(*reason)};
+  if (auto* error = std::get_if<RecordError>(&head)) return std::move(*error);
   const Head& h = std::get<Head>(head);
   if (h.markEnd <= kTestAt) {
     // One line: up to column 39 nothing but spaces after the mark.
     if (text.size() <= kTestAt || !AllSpaces(text.substr(h.markEnd, kTestAt - h.markEnd))) {
-      return RecordError{"nothing readable after the mark"};
+      return RecordError{RecordFault::NothingAfterMark};
     }
     auto tail = ParseTail(text);
-    if (auto* reason = std::get_if<std::string>(&tail)) return RecordError{std::move(*reason)};
+    if (auto* error = std::get_if<RecordError>(&tail)) return std::move(*error);
     return Combine(h, std::get<Tail>(tail), 1);
   }
   // A long mark: the line ends after it, and the record goes on on the
   // next line from column 40.
   if (text.size() != h.markEnd) {
-    return RecordError{"text after a mark that runs past column 39"};
+    return RecordError{RecordFault::TextAfterLongMark};
   }
   if (lines.size() > 1) {
     const std::string_view next = lines[1];
@@ -186,9 +186,7 @@ std::variant<RecordFields, RecordError> ParseResultRecordFields(
       if (const auto* t = std::get_if<Tail>(&tail)) return Combine(h, *t, 2);
     }
   }
-  return RecordError{
-      "the mark runs past column 39 and the next line does not go on with the test and the "
-      "date"};
+  return RecordError{RecordFault::LongMarkNotContinued};
 }
 
 std::variant<ParsedRecord, RecordError> ParseResultRecord(std::span<const std::string_view> lines) {

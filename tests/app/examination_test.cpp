@@ -385,9 +385,9 @@ TEST_F(ExaminationTest, TheAnswerJournalHoldsWhatWasDone) {
 
   const std::string journal = ReadFileBytes("answers.jsonl");
   ASSERT_EQ(journal.find('\n'), journal.size() - 1) << journal;
-  std::string error;
+  JournalError error;
   const auto entry = ParseJournalLine(journal, error);
-  ASSERT_TRUE(entry) << error << "\n" << journal;
+  ASSERT_TRUE(entry) << static_cast<int>(error.fault) << "\n" << journal;
   // The wall clock ran with the virtual one from 10:00:00.
   EXPECT_EQ(entry->time, "2026-09-01T10:00:54+03:00");
   EXPECT_EQ(entry->surname, "IVANOV");
@@ -444,9 +444,9 @@ TEST_F(ExaminationTest, TheJournalLineOfARecordNotWrittenSaysSo) {
     EXPECT_EQ(journal.find("\"record\""),
               c.refuse ? journal.find("\"record\":\"not written\",") : std::string::npos)
         << c.name << ": " << journal;
-    std::string error;
+    JournalError error;
     const auto entry = ParseJournalLine(journal, error);
-    ASSERT_TRUE(entry) << c.name << ": " << error;
+    ASSERT_TRUE(entry) << c.name << ": " << static_cast<int>(error.fault);
     EXPECT_EQ(entry->record, c.record) << c.name;
     EXPECT_EQ(entry->mark, 5) << c.name;
   }

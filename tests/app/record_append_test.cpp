@@ -718,8 +718,8 @@ TEST(ResultRecordConcurrencyTest, ManyStationsOneFile) {
     const std::size_t end = journal.find('\n', pos);
     ASSERT_NE(end, std::string::npos) << "a journal line without its line end";
     const std::string line = journal.substr(pos, end + 1 - pos);
-    std::string error;
-    EXPECT_TRUE(ParseJournalLine(line, error)) << error << ": " << line;
+    JournalError error;
+    EXPECT_TRUE(ParseJournalLine(line, error)) << static_cast<int>(error.fault) << ": " << line;
     EXPECT_TRUE(journalExpected.count(line)) << "not a whole journal line: " << line;
     journalFound.insert(line);
     ++journalLines;

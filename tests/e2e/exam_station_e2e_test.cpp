@@ -288,9 +288,9 @@ TEST_F(ExamStationTest, TheAnswerJournalHoldsExactlyWhatWasDone) {
 
   const std::string journal = ReadFileBytes(dir / "answers.jsonl");
   ASSERT_EQ(journal.find('\n'), journal.size() - 1) << "one line: " << journal;
-  std::string error;
+  JournalError error;
   const auto entry = ParseJournalLine(journal, error);
-  ASSERT_TRUE(entry) << error << "\n" << journal;
+  ASSERT_TRUE(entry) << static_cast<int>(error.fault) << "\n" << journal;
   std::tm parsed{};
   ASSERT_NE(strptime(entry->time.c_str(), "%Y-%m-%dT%H:%M:%S%z", &parsed), nullptr) << entry->time;
   const std::time_t written = timegm(&parsed) - parsed.tm_gmtoff;

@@ -45,9 +45,9 @@ TEST(AnswerJournalTest, ALineHoldsEveryFieldInAFixedOrder) {
 
 TEST(AnswerJournalTest, AFormattedLineReadsBack) {
   const JournalEntry e = SampleEntry();
-  std::string error;
+  JournalError error;
   const auto back = ParseJournalLine(FormatJournalLine(e), error);
-  ASSERT_TRUE(back) << error;
+  ASSERT_TRUE(back) << static_cast<int>(error.fault);
   EXPECT_EQ(back->time, e.time);
   EXPECT_EQ(back->surname, e.surname);
   EXPECT_EQ(back->group, e.group);
@@ -88,9 +88,9 @@ TEST(AnswerJournalTest, TheRecordIsOnTheLineOnlyWhenItIsNotSurelyWritten) {
     std::string expected = written;
     expected.insert(expected.find("\"questions\""), c.field);
     EXPECT_EQ(line, expected) << c.field;
-    std::string error;
+    JournalError error;
     const auto back = ParseJournalLine(line, error);
-    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(back) << static_cast<int>(error.fault);
     EXPECT_EQ(back->record, c.readBack) << c.field;
   }
 }
@@ -112,9 +112,9 @@ TEST(AnswerJournalTest, AnUnknownDigestIsNull) {
   e.bankSha256.clear();
   const std::string line = FormatJournalLine(e);
   EXPECT_NE(line.find("\"bank_sha256\":null"), std::string::npos) << line;
-  std::string error;
+  JournalError error;
   const auto back = ParseJournalLine(line, error);
-  ASSERT_TRUE(back) << error;
+  ASSERT_TRUE(back) << static_cast<int>(error.fault);
   EXPECT_EQ(back->bankSha256, "");
 }
 
@@ -129,57 +129,91 @@ TEST(AnswerJournalTest, ControlCharactersAreEscaped) {
 struct BadLine {
   std::string what;
   std::string from, to;  // replaced in the sample line
-  std::string reason;
+  JournalError reason;
 };
 
 TEST(AnswerJournalTest, DamagedLinesAreRefusedWithAReason) {
+  using F = JournalFault;
   const std::string good = FormatJournalLine(SampleEntry());
   const std::vector<BadLine> cases = {
-      {"cut short", good, good.substr(0, 100), "not a JSON line"},
-      {"an array", good, "[1,2]", "not a JSON object"},
-      {"no time", R"("time":"2026-09-01T10:02:15+03:00",)", "", "no \"time\""},
-      {"a test number as text", R"("test":3)", R"("test":"3")", "\"test\" is not a number"},
-      {"test 13", R"("test":3)", R"("test":13)", "\"test\" is not a whole number from 1 to 12"},
-      {"a short digest", Sha256Hex("bank"), "abc", "\"bank_sha256\" is not 64 hexadecimal digits"},
-      {"answer 6", R"("answer":2)", R"("answer":6)",
-       "question 1: \"answer\" is not a whole number from 0 to 5"},
-      {"question 0", R"("number":4)", R"("number":0)",
-       "question 1: \"number\" is not a whole number from 1 to 100"},
-      {"an unknown end", R"("end":"esc")", R"("end":"quit")",
-       "question 3: \"end\" is not answer, esc or timeout"},
-      {"an answer at a time-out", R"("answer":0,"end":"timeout")", R"("answer":3,"end":"timeout")",
-       "question 2: the answer does not agree with how the question ended"},
-      {"an unknown record", R"("mark":2.5,)", R"("mark":2.5,"record":"lost",)",
-       "\"record\" is not \"not written\" or \"unconfirmed\""},
-      {"a record as a number", R"("mark":2.5,)", R"("mark":2.5,"record":0,)",
-       "\"record\" is not \"not written\" or \"unconfirmed\""},
-      {"four questions", R"(,{"number":2,"answer":5,"end":"answer","seconds":0.5,"score":0.75})",
-       "", "\"questions\" holds 4 questions, not 5"},
+      {"cut short", good, good.substr(0, 100), {F::NotJsonLine}},
+      {"an array", good, "[1,2]", {F::NotJsonObject}},
+      {"no time", R"("time":"2026-09-01T10:02:15+03:00",)", "", {F::Missing, 0, "\"time\""}},
+      {"a test number as text", R"("test":3)", R"("test":"3")", {F::NotANumber, 0, "\"test\""}},
+      {"test 13",
+       R"("test":3)",
+       R"("test":13)",
+       {F::WholeNumberOutside, 0, "\"test\"", {"1", "12"}}},
+      {"a short digest", Sha256Hex("bank"), "abc", {F::NotSha256, 0, "\"bank_sha256\""}},
+      {"answer 6",
+       R"("answer":2)",
+       R"("answer":6)",
+       {F::WholeNumberOutside, 1, "\"answer\"", {"0", "5"}}},
+      {"question 0",
+       R"("number":4)",
+       R"("number":0)",
+       {F::WholeNumberOutside, 1, "\"number\"", {"1", "100"}}},
+      {"an unknown end", R"("end":"esc")", R"("end":"quit")", {F::UnknownEnd, 3, "\"end\""}},
+      {"an answer at a time-out",
+       R"("answer":0,"end":"timeout")",
+       R"("answer":3,"end":"timeout")",
+       {F::AnswerDisagrees, 2}},
+      {"an unknown record",
+       R"("mark":2.5,)",
+       R"("mark":2.5,"record":"lost",)",
+       {F::UnknownRecord, 0, "\"record\""}},
+      {"a record as a number",
+       R"("mark":2.5,)",
+       R"("mark":2.5,"record":0,)",
+       {F::UnknownRecord, 0, "\"record\""}},
+      {"four questions",
+       R"(,{"number":2,"answer":5,"end":"answer","seconds":0.5,"score":0.75})",
+       "",
+       {F::QuestionCount, 0, "\"questions\"", {"4", "5"}}},
+      {"a question that is no object",
+       R"({"number":2,"answer":5,"end":"answer","seconds":0.5,"score":0.75})",
+       "7",
+       {F::NotAnObject, 5}},
       // Numbers no bank lets the station write.
-      {"a mark of 1e64", R"("mark":2.5)", R"("mark":1e64)", "\"mark\" is not from -59.6875 to 5"},
-      {"a mark above the cap", R"("mark":2.5)", R"("mark":5.5)",
-       "\"mark\" is not from -59.6875 to 5"},
-      {"a mark below five worst scores", R"("mark":2.5)", R"("mark":-60)",
-       "\"mark\" is not from -59.6875 to 5"},
-      {"a mark of 1e-62", R"("mark":2.5)", R"("mark":1e-62)",
-       "\"mark\" is not the sum of the scores, capped at 5"},
-      {"a mark the scores do not add up to", R"("mark":2.5)", R"("mark":3)",
-       "\"mark\" is not the sum of the scores, capped at 5"},
-      {"a score of 1e64", R"("score":0.75)", R"("score":1e64)",
-       "question 1: \"score\" is not from -11.9375 to 35.62598"},
-      {"a score below any value x weight", R"("score":0.75)", R"("score":-12)",
-       "question 1: \"score\" is not from -11.9375 to 35.62598"},
-      {"a score at a time-out", R"("seconds":40.0,"score":0.0)", R"("seconds":40.0,"score":0.5)",
-       "question 2: \"score\" is not 0 for a question without an answer"},
+      {"a mark of 1e64",
+       R"("mark":2.5)",
+       R"("mark":1e64)",
+       {F::NumberOutside, 0, "\"mark\"", {"-59.6875", "5"}}},
+      {"a mark above the cap",
+       R"("mark":2.5)",
+       R"("mark":5.5)",
+       {F::NumberOutside, 0, "\"mark\"", {"-59.6875", "5"}}},
+      {"a mark below five worst scores",
+       R"("mark":2.5)",
+       R"("mark":-60)",
+       {F::NumberOutside, 0, "\"mark\"", {"-59.6875", "5"}}},
+      {"a mark of 1e-62", R"("mark":2.5)", R"("mark":1e-62)", {F::NotTheSum, 0, "\"mark\"", {"5"}}},
+      {"a mark the scores do not add up to",
+       R"("mark":2.5)",
+       R"("mark":3)",
+       {F::NotTheSum, 0, "\"mark\"", {"5"}}},
+      {"a score of 1e64",
+       R"("score":0.75)",
+       R"("score":1e64)",
+       {F::NumberOutside, 1, "\"score\"", {"-11.9375", "35.62598"}}},
+      {"a score below any value x weight",
+       R"("score":0.75)",
+       R"("score":-12)",
+       {F::NumberOutside, 1, "\"score\"", {"-11.9375", "35.62598"}}},
+      {"a score at a time-out",
+       R"("seconds":40.0,"score":0.0)",
+       R"("seconds":40.0,"score":0.5)",
+       {F::ScoreWithoutAnswer, 2, "\"score\""}},
   };
   for (const auto& c : cases) {
     std::string line = good;
     const std::size_t at = line.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.what;
     line.replace(at, c.from.size(), c.to);
-    std::string error;
+    JournalError error;
     EXPECT_FALSE(ParseJournalLine(line, error)) << c.what;
-    EXPECT_EQ(error, c.reason) << c.what;
+    EXPECT_EQ(error, c.reason) << c.what << ": " << static_cast<int>(error.fault) << " "
+                               << error.question << " " << error.member;
   }
 }
 
@@ -189,21 +223,22 @@ TEST(AnswerJournalTest, EveryNumberAStationCanWriteIsRead) {
   JournalEntry e = SampleEntry();
   for (auto& q : e.questions) q = {q.number, 1, AnswerEnd::Answer, 1.5, -11.9375};
   e.mark = -59.6875;
-  std::string error;
-  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << error;
+  JournalError error;
+  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << static_cast<int>(error.fault);
   for (auto& q : e.questions) q.score = RecordedNumber(5.96875f * 5.96875f);
   e.mark = 5;
-  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << error;
+  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << static_cast<int>(error.fault);
   e.questions[0].score = 4.9;
   for (std::size_t i = 1; i < e.questions.size(); ++i) e.questions[i].score = 0.025;
-  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error)) << "4.9 + 4 x 0.025: " << error;
+  EXPECT_TRUE(ParseJournalLine(FormatJournalLine(e), error))
+      << "4.9 + 4 x 0.025: " << static_cast<int>(error.fault);
 }
 
 TEST(AnswerJournalTest, UnknownKeysArePassedOver) {
   std::string line = FormatJournalLine(SampleEntry());
   line.insert(1, R"("station":"pc-07",)");
-  std::string error;
-  EXPECT_TRUE(ParseJournalLine(line, error)) << error;
+  JournalError error;
+  EXPECT_TRUE(ParseJournalLine(line, error)) << static_cast<int>(error.fault);
 }
 
 // The offset is the zone's at that moment: summer time included.

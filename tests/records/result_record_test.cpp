@@ -53,7 +53,7 @@ TEST(ResultRecordTest, WhatIsFormattedParsesBackTheSame) {
     ASSERT_EQ(lines.size(), c.lines) << c.surname;
     const auto parsed = ParseResultRecord(lines);
     ASSERT_TRUE(std::holds_alternative<ParsedRecord>(parsed))
-        << c.surname << ": " << std::get<RecordError>(parsed).reason;
+        << c.surname << ": " << static_cast<int>(std::get<RecordError>(parsed).fault);
     const auto& [record, used] = std::get<ParsedRecord>(parsed);
     EXPECT_EQ(used, c.lines) << c.surname;
     EXPECT_EQ(Cp866ToUtf8(record.surname), c.surname);
@@ -84,8 +84,7 @@ TEST(ResultRecordTest, ALineCutOffBeforeTheDateIsNoRecord) {
     const std::string_view cut[] = {line.substr(0, length)};
     const auto parsed = ParseResultRecord(cut);
     ASSERT_TRUE(std::holds_alternative<RecordError>(parsed)) << length;
-    EXPECT_EQ(std::get<RecordError>(parsed).reason, "the date is not written as mm-dd-yyyy")
-        << length;
+    EXPECT_EQ(std::get<RecordError>(parsed).fault, RecordFault::DateNotWritten) << length;
   }
 }
 
@@ -103,7 +102,7 @@ TEST(ResultRecordTest, MarksReadAsFromCharsReadsThem) {
     const std::string_view lines[] = {line};
     const auto parsed = ParseResultRecord(lines);
     ASSERT_TRUE(std::holds_alternative<ParsedRecord>(parsed))
-        << mark << ": " << std::get<RecordError>(parsed).reason;
+        << mark << ": " << static_cast<int>(std::get<RecordError>(parsed).fault);
     float expected = 0;
     std::from_chars(mark.data(), mark.data() + mark.size(), expected);
     const float read = std::get<ParsedRecord>(parsed).record.mark;

@@ -20,6 +20,7 @@
 #include "admin/core/menu_entry_words.h"
 #include "admin/core/source_text.h"
 #include "admin/core/standard_streams.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "base/file_mode.h"
 #include "records/menu_labels.h"
@@ -68,12 +69,6 @@ void NoteMenuEntry(const std::string& file, Diagnostics& diagnostics) {
 }  // namespace
 
 namespace {
-
-std::string JoinedTypes(const std::vector<std::string>& types) {
-  std::string out;
-  for (const auto& type : types) out += (out.empty() ? "" : "; ") + type;
-  return out;
-}
 
 // The source's format: as asked, else from the extension, else from the
 // content; with how it was chosen, for the message when nothing is found.
@@ -173,7 +168,7 @@ int RunBankBuild(const BuildRequest& request, std::ostream& err) {
                    "no multiple-choice question found: the {1} questions read are of types the "
                    "station cannot ask ({2})",
                    static_cast<unsigned long>(count)),
-               {std::to_string(count), JoinedTypes(types)}));
+               {std::to_string(count), Joined(types, "; ")}));
     } else if (diagnostics.HasErrors()) {
       diagnostics.Note(name, 0,
                        Fill(Tr("no question could be read: read as {1} ({2}); if it is written in "

@@ -9,6 +9,7 @@
 #include "admin/core/number_format.h"
 #include "admin/core/source_text.h"
 #include "admin/core/text_case.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "base/cp866.h"
 #include "records/bank_format.h"
@@ -40,11 +41,7 @@ std::string AnswerShown(const RawRecord& r, int k) {
 }
 
 // Characters, not bytes, so that Latin and Cyrillic answers compare fairly.
-std::size_t Length(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+std::size_t Length(std::string_view utf8) { return Utf8Characters(utf8); }
 
 std::string Numbers(const std::vector<int>& numbers) {
   std::string out;

@@ -8,6 +8,7 @@
 #include "admin/banks/layout.h"
 #include "admin/core/number_format.h"
 #include "admin/core/source_text.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/sources/plain_forms.h"
@@ -45,12 +46,6 @@ std::string Named(char32_t ch) {
   named += CodePoint(ch);
   named += ')';
   return named;
-}
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const auto& part : parts) out += (out.empty() ? "" : ", ") + part;
-  return out;
 }
 
 // The characters of a text that CP866 lacks, each once, and what to write

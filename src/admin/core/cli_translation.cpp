@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 
 namespace exam::admin {
@@ -51,13 +52,6 @@ bool Split(std::string_view text, std::string_view word, std::string& a, std::st
   return true;
 }
 
-// Characters, not bytes: UTF-8 continuation bytes take no column.
-std::size_t Columns(std::string_view text) {
-  std::size_t columns = 0;
-  for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
-  return columns;
-}
-
 // CLI11's help with its columns counted in characters, so that Russian
 // names and type names (ТЕКСТ) keep the descriptions in one column.
 class CharacterColumnFormatter : public CLI::Formatter {
@@ -73,7 +67,7 @@ class CharacterColumnFormatter : public CLI::Formatter {
   std::string Line(const std::string& left, const std::string& description) const {
     const std::size_t width = get_column_width();
     std::string out = "  " + left;
-    const std::size_t used = Columns(out);
+    const std::size_t used = Utf8Characters(out);
     if (!description.empty()) {
       out += used >= width ? "\n" + std::string(width, ' ') : std::string(width - used, ' ');
       for (const char c : description) {

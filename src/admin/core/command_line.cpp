@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 
 namespace exam::admin {
@@ -30,12 +31,6 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
     names.push_back(sub->get_name());
   }
   return names;
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
 }
 
 // Walks the words down the commands; returns the last command reached and

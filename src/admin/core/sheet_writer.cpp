@@ -12,16 +12,14 @@
 #include "admin/core/atomic_file.h"
 #include "admin/core/file_chunks.h"
 #include "admin/core/standard_streams.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 
 namespace exam::admin {
 namespace {
 
 // Characters, for a column's width: one for every UTF-8 character.
-double Width(const std::string& utf8) {
-  return static_cast<double>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
+double Width(const std::string& utf8) { return static_cast<double>(Utf8Characters(utf8)); }
 
 // libxlsxwriter writes to a file by name: a private temporary one.
 std::string TemporaryPath() {

@@ -27,6 +27,16 @@ constexpr const char* TrLater(const char* english) { return english; }
 // The form for the count n ("1 question", "5 questions"; Russian has three).
 const char* TrN(const char* singular, const char* plural, unsigned long n);
 
+// A text with a count, marked where it is defined; TrN translates it
+// where it is used.
+struct CountedText {
+  const char* singular;
+  const char* plural;
+};
+constexpr CountedText TrNLater(const char* singular, const char* plural) {
+  return {singular, plural};
+}
+
 // The pattern with {1}, {2}, ... replaced by the values.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string> values);
 

@@ -12,7 +12,7 @@ namespace exam::admin {
 namespace {
 
 // Lines joined by single spaces, the blanks around them dropped.
-std::string Joined(std::initializer_list<std::string_view> lines) {
+std::string LinesText(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (std::string_view line : lines) {
     const std::size_t first = line.find_first_not_of(' ');
@@ -39,10 +39,10 @@ std::optional<BankKey> ReadBankKey(const std::filesystem::path& path, std::strin
   const StationBankReading reading = ReadBankAsStation(std::move(*bytes));
   for (const RawRecord& r : reading.scan.Records) {
     QuestionKey q;
-    q.text = Joined({r.QuestionLine[1], r.QuestionLine[2], r.QuestionLine[3]});
+    q.text = LinesText({r.QuestionLine[1], r.QuestionLine[2], r.QuestionLine[3]});
     const float weight = DecodeValue(r.WeightField);
     for (int k = 1; k <= kAnswersPerQuestion; ++k) {
-      q.answers[k] = Joined({r.AnswerLine[2 * k - 1], r.AnswerLine[2 * k]});
+      q.answers[k] = LinesText({r.AnswerLine[2 * k - 1], r.AnswerLine[2 * k]});
       // Rounded to single precision, as the station's product is, and
       // written as the journal writes it, so that the two compare exactly.
       const float score = DecodeValue(r.ValueField[k]) * weight;

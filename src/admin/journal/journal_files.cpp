@@ -4,7 +4,6 @@
 
 #include "admin/core/diagnostics.h"
 #include "admin/core/translation.h"
-#include "admin/journal/damage_reasons.h"
 #include "admin/journal/journal_bank_check.h"
 
 namespace exam::admin {
@@ -28,9 +27,7 @@ bool ReadJournalLines(const std::string& path, const std::function<void(const Jo
       {line,
        [&](const DamagedLine& d) {
          if (damagedLine) damagedLine(d);
-         damaged.Warning(
-             path, d.line,
-             Fill(Tr("not a journal line, skipped: {1}"), {TranslatedJournalReason(d.reason)}));
+         damaged.Warning(path, d.line, Fill(Tr("not a journal line, skipped: {1}"), {d.reason}));
        }},
       error);
   if (!read) {

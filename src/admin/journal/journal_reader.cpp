@@ -8,6 +8,7 @@
 #include "admin/core/file_chunks.h"
 #include "admin/core/group_key.h"
 #include "admin/core/text_case.h"
+#include "admin/journal/damage_reasons.h"
 
 namespace exam::admin {
 namespace {
@@ -168,8 +169,8 @@ JournalLineReader::JournalLineReader() : parser_(std::make_unique<Parser>()) {}
 
 JournalLineReader::~JournalLineReader() = default;
 
-bool JournalLineReader::Read(std::string_view line, JournalEntry& entry, std::string& error) {
-  error.clear();
+bool JournalLineReader::Read(std::string_view line, JournalEntry& entry, JournalError& error) {
+  error = JournalError{};
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (parser_->Read(line, entry)) return true;
   auto judged = ParseJournalLine(line, error);
@@ -179,9 +180,6 @@ bool JournalLineReader::Read(std::string_view line, JournalEntry& entry, std::st
 }
 
 namespace {
-
-static_assert(kLongestJournalLine == 4096, "the reason below names the length");
-constexpr const char* kTooLong = "longer than any journal line (4096 bytes)";
 
 // Hands each line to the visitor; entry is reused from line to line.
 class LineVisits {
@@ -198,19 +196,20 @@ class LineVisits {
       line_.line = number;
       if (visitor_.entry) visitor_.entry(line_);
     } else if (visitor_.damaged) {
-      visitor_.damaged(DamagedLine{number, error_});
+      visitor_.damaged(DamagedLine{number, DamageReason(error_)});
     }
   }
 
   void TooLong(int number) const {
-    if (visitor_.damaged) visitor_.damaged(DamagedLine{number, kTooLong});
+    if (visitor_.damaged)
+      visitor_.damaged(DamagedLine{number, DamageReason(JournalError{JournalFault::LineTooLong})});
   }
 
  private:
   const JournalVisitor& visitor_;
   JournalLineReader reader_;
   JournalLine line_;
-  std::string error_;
+  JournalError error_;
 };
 
 }  // namespace

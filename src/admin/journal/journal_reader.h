@@ -35,7 +35,7 @@ class JournalLineReader {
   ~JournalLineReader();
 
   // The line's entry, or false with the reason in error (as ParseJournalLine).
-  bool Read(std::string_view line, JournalEntry& entry, std::string& error);
+  bool Read(std::string_view line, JournalEntry& entry, JournalError& error);
 
  private:
   struct Parser;

@@ -8,6 +8,7 @@
 
 #include "admin/core/diagnostics.h"
 #include "admin/core/translation.h"
+#include "admin/journal/damage_reasons.h"
 #include "base/cp866.h"
 #include "records/result_record.h"
 
@@ -152,13 +153,14 @@ void ResultRecordReader::Take(bool atEnd) {
   const std::string_view text = waiting_[0];
   if (waitingTooLong_[0]) {
     if (visitor_.damaged)
-      visitor_.damaged(DamagedLine{waitingLine_[0], std::string(kResultLineTooLong)});
+      visitor_.damaged(
+          DamagedLine{waitingLine_[0], DamageReason(RecordError{RecordFault::LineTooLong})});
   } else if (!Blank(text)) {
     const std::string_view record[2] = {text, waiting_[1]};
     const std::size_t count = atEnd ? static_cast<std::size_t>(waitingCount_) : 2;
     const auto parsed = ParseResultRecordFields(std::span<const std::string_view>(record, count));
     if (const auto* error = std::get_if<RecordError>(&parsed)) {
-      if (visitor_.damaged) visitor_.damaged(DamagedLine{waitingLine_[0], error->reason});
+      if (visitor_.damaged) visitor_.damaged(DamagedLine{waitingLine_[0], DamageReason(*error)});
     } else {
       const RecordFields& r = std::get<RecordFields>(parsed);
       used = r.lines;

@@ -23,7 +23,7 @@ struct ResultEntry {
 
 struct DamagedLine {
   int line = 0;
-  std::string reason;  // UTF-8
+  std::string reason;  // in the user's language (DamageReason), UTF-8
 };
 
 // What reading a results file hands out, record by record; blank lines

@@ -7,7 +7,6 @@
 #include "admin/core/file_chunks.h"
 #include "admin/core/standard_streams.h"
 #include "admin/core/translation.h"
-#include "admin/journal/damage_reasons.h"
 
 namespace exam::admin {
 namespace {
@@ -50,9 +49,7 @@ int ReadOne(const std::string& path, std::size_t file, const ResultFileVisitor& 
   const std::string name = InputName(path);
   Diagnostics damaged;
   for (const auto& d : damage.shown) {
-    damaged.Warning(
-        name, d.line,
-        Fill(Tr("not a result record, skipped: {1}"), {TranslatedDamageReason(d.reason)}));
+    damaged.Warning(name, d.line, Fill(Tr("not a result record, skipped: {1}"), {d.reason}));
   }
   PrintDiagnostics(damaged, err);
   NoteLfLines(reader.LfLines(), name, err);

@@ -20,6 +20,7 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/installed_files.h"
 #include "admin/core/system_groups.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/trusted_link.h"
 #include "admin/lab/codes_setup.h"
@@ -146,12 +147,6 @@ std::vector<std::string> ReplacedEntries(const LabDir& lab, const LabSurvey& sur
     }
   }
   return replaced;
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
 }
 
 // Why the lab named as dir, a symbolic link, is not to be followed: a link

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 template=$(mktemp --suffix=.pot)
 trap 'rm -f "$template"' EXIT
-xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrLater --keyword=TrN:1,2 \
+xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrLater --keyword=TrN:1,2 --keyword=TrNLater:1,2 \
   --package-name=examctl -o "$template" ../*.cpp ../*/*.cpp
 msgcmp ru.po "$template"
 msgfmt --check -o /dev/null ru.po

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 template=$(mktemp --suffix=.pot)
 trap 'rm -f "$template"' EXIT
-xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrLater --keyword=TrN:1,2 \
+xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=TrLater --keyword=TrN:1,2 --keyword=TrNLater:1,2 \
   --package-name=examctl --no-location --no-wrap --sort-output -o "$template" ../*.cpp ../*/*.cpp
 if [ -s ru.po ]; then
   msgmerge --quiet --update --backup=none --no-location --no-wrap --sort-output ru.po "$template"

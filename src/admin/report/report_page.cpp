@@ -6,7 +6,9 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 
+#include "admin/core/columns.h"
 #include "admin/core/group_key.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/bank_key.h"
@@ -101,13 +103,13 @@ std::string Fixed(double x, int decimals, char point) {
   return s;
 }
 
-std::string Cell(std::string_view text, bool number = false) {
+std::string Td(std::string_view text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + Escaped(text) + "</td>";
 }
 
 // A cell of a text read from a file (a record, the class list, a bank):
 // its control characters shown, never obeyed, as on the terminal.
-std::string TextCell(std::string_view text) { return Cell(VisibleText(text)); }
+std::string TextCell(std::string_view text) { return Td(VisibleText(text)); }
 
 // The marks as a column chart: one bar per band of one mark, with a band
 // below 0 when there are negative marks.
@@ -148,9 +150,9 @@ std::string StatisticsRow(std::string_view name, const ReportResults::Marks& mar
                           const ReportTexts& t) {
   const MarkStatistics s = marks.tally.Statistics();
   const char p = t.decimalPoint;
-  return "<tr>" + TextCell(name) + Cell(std::to_string(s.count), true) +
-         Cell(Fixed(s.mean, 2, p), true) + Cell(Fixed(marks.counts.Median(), 2, p), true) +
-         Cell(Fixed(s.lowest, 2, p), true) + Cell(Fixed(s.highest, 2, p), true) + "</tr>\n";
+  return "<tr>" + TextCell(name) + Td(std::to_string(s.count), true) +
+         Td(Fixed(s.mean, 2, p), true) + Td(Fixed(marks.counts.Median(), 2, p), true) +
+         Td(Fixed(s.lowest, 2, p), true) + Td(Fixed(s.highest, 2, p), true) + "</tr>\n";
 }
 
 std::string IsoDateOf(const ReportResults::Row& e) {
@@ -236,7 +238,7 @@ std::string TestFiguresTable(const TestFigures& f, const ReportTexts& t) {
   std::string head, row;
   for (const auto& [name, value] : figures) {
     head += "<th class=\"n\">" + Escaped(name) + "</th>";
-    row += Cell(value, true);
+    row += Td(value, true);
   }
   std::string out = "<table class=\"testfigures\">\n<thead><tr>" + head +
                     "</tr></thead>\n<tbody><tr>" + row + "</tr></tbody>\n</table>\n";
@@ -286,9 +288,8 @@ std::string AnswersRow(const ItemFigures& f, const ReportTexts& t) {
     std::string flags;
     for (const AnswerNote& n : a.flags) flags += "<li>" + Escaped(AnswerFlagWords(n, t)) + "</li>";
     out += "<tr><td>" + name + (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") +
-           "</td>" + Cell(std::to_string(a.chosen), true) + Cell(Share(a.topShare, p), true) +
-           Cell(Share(a.bottomShare, p), true) + Cell(Optional(a.pointBiserial, 2, p), true) +
-           "</tr>";
+           "</td>" + Td(std::to_string(a.chosen), true) + Td(Share(a.topShare, p), true) +
+           Td(Share(a.bottomShare, p), true) + Td(Optional(a.pointBiserial, 2, p), true) + "</tr>";
   }
   return out + "</tbody></table></td></tr>\n";
 }
@@ -337,7 +338,7 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
       flags += "<li>" + Escaped(FlagWords(n, t)) + "</li>";
     }
     out += std::string(IsFlagged(*f) ? "<tr class=\"flagged\">" : "<tr>") +
-           Cell(std::to_string(f->number), true) + "<td>" +
+           Td(std::to_string(f->number), true) + "<td>" +
            (f->text.empty()
                 ? ""
                 : "<div class=\"qtext\">" +
@@ -347,7 +348,7 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
            (few            ? "<sup class=\"few\">*</sup>"
             : f->uncertain ? "<sup class=\"few\">?</sup>"
                            : "") +
-           "</td>" + Cell(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
+           "</td>" + Td(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
            "<td class=\"n\">" + Escaped(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–") +
            (f->discriminationLow && f->discriminationHigh
                 ? "<div class=\"ci\" title=\"" + Escaped(t.interval) + "\">[" +
@@ -355,8 +356,8 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
                       Fixed(*f->discriminationHigh, 2, p) + "]</div>"
                 : "") +
            "</td><td>" + AnswerBars(*f, t) + "</td>" +
-           Cell(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
-           Cell(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n" +
+           Td(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
+           Td(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n" +
            AnswersRow(*f, t);
   }
   out += "</tbody>\n</table>\n";
@@ -402,7 +403,7 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   for (const ReportResults::Row* e : sorted) {
     out += "<tr>" + TextCell(results.Name(e->surname)) +
            TextCell(results.ShownGroup(results.Name(e->group))) +
-           Cell(Fixed(e->mark, 2, t.decimalPoint), true) + Cell(IsoDateOf(*e)) + "</tr>\n";
+           Td(Fixed(e->mark, 2, t.decimalPoint), true) + Td(IsoDateOf(*e)) + "</tr>\n";
     if (out.size() >= 1 << 16) {
       write(out);
       out.clear();
@@ -413,18 +414,39 @@ void WriteTestSection(int test, const ReportResults& results, const ReportResult
   write(out + "</section>\n");
 }
 
-bool HasNotes(const Gradebook& book) {
-  const auto noted = [](const GradebookRow& r) { return !r.notes.empty(); };
-  return std::any_of(book.rows.begin(), book.rows.end(), noted) ||
-         std::any_of(book.notListed.begin(), book.notListed.end(), noted);
+// A table's header from its columns: numbers to the right.
+std::string HtmlHead(const std::vector<Column>& columns) {
+  std::string out = "<thead><tr>";
+  for (const Column& c : columns) {
+    out += (c.align == Align::Right ? "<th class=\"n\">" : "<th>") + Escaped(c.title) + "</th>";
+  }
+  return out + "</tr></thead>\n";
 }
 
-// What results check finds about the row's student, beside the marks.
-std::string NotesCell(const GradebookRow& r) {
-  if (r.notes.empty()) return "<td></td>";
-  std::string out = "<td><ul class=\"flags\">";
-  for (const auto& note : r.notes) out += "<li>" + Escaped(note) + "</li>";
-  return out + "</ul></td>";
+// A table's row from its cells: numbers with two decimals, a blank number
+// as the table's blank cell for its column, lines as a list.
+std::string HtmlRow(const std::vector<Column>& columns, std::span<const Cell> row,
+                    const std::vector<std::string>& blanks, const ReportTexts& t) {
+  std::string out = "<tr>";
+  for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c) {
+    const std::string_view text = row[c].text;
+    if (columns[c].kind == CellKind::Lines) {
+      out += text.empty() ? "<td></td>" : "<td><ul class=\"flags\">";
+      for (std::size_t at = 0; !text.empty() && at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        out += "<li>" + Escaped(text.substr(at, end - at)) + "</li>";
+        at = end + 1;
+      }
+      if (!text.empty()) out += "</ul></td>";
+    } else if (columns[c].kind != CellKind::Number) {
+      out += Td(text);
+    } else if (text.empty()) {
+      out += blanks[c];
+    } else {
+      out += Td(Fixed(row[c].number, 2, t.decimalPoint), true);
+    }
+  }
+  return out + "</tr>\n";
 }
 
 // The tests someone of the rows has a result for.
@@ -440,30 +462,28 @@ std::set<int> TestsTaken(const std::vector<const GradebookRow*>& rows) {
 // on it; a cell without a result on a test the group took is marked, not
 // left blank, and one of a test the group never took stays blank.
 std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
-  const bool withNotes = HasNotes(book);
-  const std::string notesHead = withNotes ? "<th>" + Escaped(t.notes) + "</th>" : "";
-  std::string head = "<thead><tr><th>" + Escaped(t.surname) + "</th>";
-  if (book.hasFirstName) head += "<th>" + Escaped(t.firstName) + "</th>";
-  for (int test : book.tests) {
-    head += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
-  }
-  head += notesHead + "</tr></thead>\n";
-  auto row = [&](const GradebookRow& r, const std::set<int>& taken) {
-    std::string out = "<tr>" + TextCell(r.surname);
-    if (book.hasFirstName) out += TextCell(r.firstName);
-    for (int test : book.tests) {
-      const auto mark = r.marks.find(test);
-      out += mark != r.marks.end()  ? Cell(Fixed(mark->second, 2, t.decimalPoint), true)
-             : taken.contains(test) ? "<td class=\"none\">" + Escaped(t.noResult) + "</td>"
-                                    : "<td></td>";
-    }
-    if (withNotes) out += NotesCell(r);
-    return out + "</tr>\n";
-  };
-  auto table = [&](const std::vector<const GradebookRow*>& rows) {
-    std::string out = "<table class=\"gradebook\">\n" + head + "<tbody>\n";
+  const GradebookWords words = {
+      std::string(t.surname), std::string(t.firstName), std::string(t.group),
+      [&t](int test) { return std::string(t.test) + " " + std::to_string(test); },
+      std::string(t.notes)};
+  const std::string noResult = "<td class=\"none\">" + Escaped(t.noResult) + "</td>";
+  const auto table = [&](const std::vector<const GradebookRow*>& rows, GradebookOutput output) {
+    const std::vector<Column> columns = GradebookColumns(book, output, words);
+    // Without a result: marked on a test someone of the table took.
     const std::set<int> taken = TestsTaken(rows);
-    for (const GradebookRow* r : rows) out += row(*r, taken);
+    std::vector<std::string> blanks;
+    std::size_t test = 0;  // the marks' columns are the tests', in order
+    for (const Column& c : columns) {
+      const bool mark = c.kind == CellKind::Number;
+      const bool marked =
+          mark && output == GradebookOutput::Page && taken.contains(book.tests[test]);
+      if (mark) ++test;
+      blanks.emplace_back(marked ? noResult : "<td></td>");
+    }
+    std::string out = "<table class=\"gradebook\">\n" + HtmlHead(columns) + "<tbody>\n";
+    for (const GradebookRow* r : rows) {
+      out += HtmlRow(columns, GradebookCells(book, output, *r).Cells(), blanks, t);
+    }
     return out + "</tbody>\n</table>\n";
   };
   std::string out = "<section class=\"test\">\n<h2>" + Escaped(t.gradebook) +
@@ -475,31 +495,14 @@ std::string GradebookSection(const Gradebook& book, const ReportTexts& t) {
     byGroup[r.group].push_back(&r);
   }
   for (const auto& g : groups) {
-    out +=
-        "<h3>" + Escaped(t.group) + " " + Escaped(VisibleText(g)) + "</h3>\n" + table(byGroup[g]);
+    out += "<h3>" + Escaped(t.group) + " " + Escaped(VisibleText(g)) + "</h3>\n" +
+           table(byGroup[g], GradebookOutput::Page);
   }
   if (!book.notListed.empty()) {
     std::vector<const GradebookRow*> rows;
     for (const auto& r : book.notListed) rows.push_back(&r);
-    out += "<h3>" + Escaped(t.notListed) + "</h3>\n";
     // Their groups as typed, since they belong to no group of the list.
-    std::string withGroup = "<table class=\"gradebook\">\n<thead><tr><th>" + Escaped(t.surname) +
-                            "</th><th>" + Escaped(t.group) + "</th>";
-    for (int test : book.tests) {
-      withGroup += "<th class=\"n\">" + Escaped(t.test) + " " + std::to_string(test) + "</th>";
-    }
-    withGroup += notesHead + "</tr></thead>\n<tbody>\n";
-    for (const GradebookRow* r : rows) {
-      withGroup += "<tr>" + TextCell(r->surname) + TextCell(r->group);
-      for (int test : book.tests) {
-        const auto mark = r->marks.find(test);
-        withGroup += mark == r->marks.end() ? "<td></td>"
-                                            : Cell(Fixed(mark->second, 2, t.decimalPoint), true);
-      }
-      if (withNotes) withGroup += NotesCell(*r);
-      withGroup += "</tr>\n";
-    }
-    out += withGroup + "</tbody>\n</table>\n";
+    out += "<h3>" + Escaped(t.notListed) + "</h3>\n" + table(rows, GradebookOutput::PageNotListed);
   }
   return out + "</section>\n";
 }

@@ -5,7 +5,10 @@
 #include <tuple>
 
 #include "admin/core/name_folding.h"
+#include "admin/core/number_format.h"
 #include "admin/core/text_case.h"
+#include "admin/core/text_pieces.h"
+#include "admin/core/visible_text.h"
 
 namespace exam::admin {
 namespace {
@@ -107,6 +110,65 @@ Gradebook GradebookBuilder::Finish() {
     book_.notListed = notListed_.Sorted();
   }
   return std::move(book_);
+}
+
+namespace {
+
+bool HasFirstName(const Gradebook& book, GradebookOutput output) {
+  return book.hasFirstName && output != GradebookOutput::PageNotListed;
+}
+
+bool HasGroup(GradebookOutput output) { return output != GradebookOutput::Page; }
+
+bool HasIdentity(const Gradebook& book, GradebookOutput output) {
+  return output == GradebookOutput::Sheet && !book.identityTitle.empty();
+}
+
+bool HasNotes(const Gradebook& book, GradebookOutput output) {
+  if (output != GradebookOutput::Page && output != GradebookOutput::PageNotListed) return false;
+  const auto noted = [](const GradebookRow& r) { return !r.notes.empty(); };
+  return std::any_of(book.rows.begin(), book.rows.end(), noted) ||
+         std::any_of(book.notListed.begin(), book.notListed.end(), noted);
+}
+
+}  // namespace
+
+std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput output,
+                                     const GradebookWords& words) {
+  std::vector<Column> columns = {{words.surname, Align::Left, CellKind::Typed}};
+  if (HasFirstName(book, output))
+    columns.push_back({words.firstName, Align::Left, CellKind::Typed});
+  if (HasGroup(output)) columns.push_back({words.group, Align::Left, CellKind::Typed});
+  if (HasIdentity(book, output)) {
+    columns.push_back({VisibleText(book.identityTitle), Align::Left, CellKind::Typed});
+  }
+  for (int test : book.tests) columns.push_back({words.test(test), Align::Right, CellKind::Number});
+  if (HasNotes(book, output)) columns.push_back({words.notes, Align::Left, CellKind::Lines});
+  return columns;
+}
+
+GradebookCells::GradebookCells(const Gradebook& book, GradebookOutput output,
+                               const GradebookRow& row) {
+  const auto name = [](const std::string& text) { return VisibleText(text); };
+  texts_.push_back(name(row.surname));
+  if (HasFirstName(book, output)) texts_.push_back(name(row.firstName));
+  if (HasGroup(output)) texts_.push_back(name(row.group));
+  if (HasIdentity(book, output)) texts_.push_back(name(row.identity));
+  const std::size_t names = texts_.size();
+  std::vector<double> marks;
+  for (int test : book.tests) {
+    const auto mark = row.marks.find(test);
+    texts_.push_back(mark == row.marks.end() ? std::string() : DecimalText(mark->second));
+    marks.push_back(mark == row.marks.end() ? 0 : static_cast<double>(mark->second));
+  }
+  if (HasNotes(book, output)) {
+    texts_.push_back(Joined(row.notes, "\n"));
+    marks.push_back(0);
+  }
+  // The texts are all in place: the cells can point into them.
+  for (std::size_t c = 0; c < texts_.size(); ++c) {
+    cells_.push_back(Cell{texts_[c], c < names ? 0 : marks[c - names]});
+  }
 }
 
 }  // namespace exam::admin

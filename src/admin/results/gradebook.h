@@ -5,13 +5,16 @@
 // own, never dropped.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "admin/core/columns.h"
 #include "admin/journal/record_reader.h"
 #include "admin/results/roster.h"
 
@@ -82,6 +85,40 @@ class GradebookBuilder {
   TypedRows typed_, notListed_;
   Chosen chosen_;
   std::map<std::size_t, std::size_t> rowOf_;  // a roster student's row, in the book's order
+};
+
+// Where a gradebook is drawn, which decides some of its columns: the
+// terminal (names, group, tests), a sheet (CSV or workbook: the class
+// list's identity column too), and the report page's tables, one per
+// group of the list (no group column) and one of the students not on it
+// (their groups as typed, no first names), each with what results check
+// finds about a student when it finds anything about anyone.
+enum class GradebookOutput { Terminal, Sheet, Page, PageNotListed };
+
+// The titles in the output's language.
+struct GradebookWords {
+  std::string surname, firstName, group;
+  std::function<std::string(int test)> test;
+  std::string notes{};  // the page's only
+};
+
+// The gradebook's columns for an output: its names, then a mark for each
+// test. Declared here once for every output.
+std::vector<Column> GradebookColumns(const Gradebook& book, GradebookOutput output,
+                                     const GradebookWords& words);
+
+// A row's cells for those columns: the names (control characters shown,
+// never obeyed), then the marks; a test without a result is a blank cell.
+class GradebookCells {
+ public:
+  GradebookCells(const Gradebook& book, GradebookOutput output, const GradebookRow& row);
+  GradebookCells(const GradebookCells&) = delete;
+  GradebookCells& operator=(const GradebookCells&) = delete;
+  std::span<const Cell> Cells() const { return cells_; }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<Cell> cells_;
 };
 
 }  // namespace exam::admin

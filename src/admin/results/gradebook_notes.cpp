@@ -1,21 +1,13 @@
 #include "admin/results/gradebook_notes.h"
 
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/results/record_table.h"
 
 namespace exam::admin {
 namespace {
-
-std::string Joined(const std::vector<std::string>& texts, std::string_view between) {
-  std::string out;
-  for (const auto& t : texts) {
-    if (!out.empty()) out.append(between);
-    out.append(t);
-  }
-  return out;
-}
 
 std::string StudentText(const RosterStudent& s) {
   return VisibleText(FullName(s)) + " " + VisibleText(s.Group());

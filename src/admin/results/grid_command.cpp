@@ -5,13 +5,16 @@
 #include <iostream>
 #include <memory>
 
+#include "admin/core/columns.h"
 #include "admin/core/command_line.h"
 #include "admin/core/command_options.h"
+#include "admin/core/csv_cells.h"
 #include "admin/core/diagnostics.h"
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
 #include "admin/core/sheet_writer.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/result_files.h"
@@ -20,95 +23,44 @@
 namespace exam::admin {
 namespace {
 
-// The columns of the names, and each row's name cells.
-std::vector<std::string> NameHeader(const Gradebook& book, bool withIdentity) {
-  std::vector<std::string> header = {Tr("Surname")};
-  if (book.hasFirstName) header.emplace_back(Tr("First name"));
-  header.emplace_back(Tr("Group"));
-  if (withIdentity && !book.identityTitle.empty())
-    header.push_back(VisibleText(book.identityTitle));
-  for (int test : book.tests) header.push_back(Fill(Tr("Test {1}"), {std::to_string(test)}));
-  return header;
-}
-
-// The texts of others' files, control characters shown, wherever they go.
-std::vector<std::string> NameCells(const Gradebook& book, const GradebookRow& row,
-                                   bool withIdentity) {
-  std::vector<std::string> cells = {VisibleText(row.surname)};
-  if (book.hasFirstName) cells.push_back(VisibleText(row.firstName));
-  cells.push_back(VisibleText(row.group));
-  if (withIdentity && !book.identityTitle.empty()) cells.push_back(VisibleText(row.identity));
-  return cells;
-}
-
-std::size_t Width(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+GradebookWords TerminalWords() {
+  return {Tr("Surname"), Tr("First name"), Tr("Group"),
+          [](int test) { return Fill(Tr("Test {1}"), {std::to_string(test)}); }};
 }
 
 }  // namespace
 
 std::string GradebookTable(const Gradebook& book, char decimalPoint) {
-  const std::vector<std::string> header = NameHeader(book, false);
-  const std::size_t names = header.size() - book.tests.size();
-  std::vector<std::vector<std::string>> lines = {header};
-  auto add = [&](const GradebookRow& row) {
-    std::vector<std::string> cells = NameCells(book, row, false);
-    for (int test : book.tests) {
-      const auto mark = row.marks.find(test);
-      cells.push_back(mark == row.marks.end() ? "" : DecimalText(mark->second, decimalPoint));
-    }
-    lines.push_back(std::move(cells));
-  };
-  for (const auto& row : book.rows) add(row);
-  const std::size_t listed = lines.size();
-  for (const auto& row : book.notListed) add(row);
-  std::vector<std::size_t> widths(header.size());
-  for (const auto& cells : lines) {
-    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], Width(cells[c]));
+  constexpr GradebookOutput kOutput = GradebookOutput::Terminal;
+  TextTable table(GradebookColumns(book, kOutput, TerminalWords()), decimalPoint);
+  for (const auto* rows : {&book.rows, &book.notListed}) {
+    for (const auto& row : *rows) table.Fit(GradebookCells(book, kOutput, row).Cells());
   }
-  std::string out;
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    if (l == listed) out += "\n" + std::string(Tr("Not on the class list:")) + "\n";
-    std::string text;
-    for (std::size_t c = 0; c < lines[l].size(); ++c) {
-      const std::string& cell = lines[l][c];
-      const std::string pad(widths[c] - Width(cell), ' ');
-      // Names to the left, marks to the right.
-      text += (c > 0 ? "  " : "") + (c < names ? cell + pad : pad + cell);
+  std::string out = table.Header();
+  for (const auto& row : book.rows)
+    table.AppendRow(GradebookCells(book, kOutput, row).Cells(), out);
+  if (!book.notListed.empty()) {
+    out += "\n" + std::string(Tr("Not on the class list:")) + "\n";
+    for (const auto& row : book.notListed) {
+      table.AppendRow(GradebookCells(book, kOutput, row).Cells(), out);
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    out += text + "\n";
   }
   if (book.rows.empty() && book.notListed.empty()) out += std::string(Tr("No results.")) + "\n";
   return out;
 }
 
 std::string GradebookCsv(const Gradebook& book, char delimiter) {
-  const char point = delimiter == ';' ? ',' : '.';
-  std::string out = "\xEF\xBB\xBF";
-  auto line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t c = 0; c < cells.size(); ++c)
-      out += (c > 0 ? std::string(1, delimiter) : "") + cells[c];
-    out += "\r\n";
-  };
-  std::vector<std::string> header;
-  for (const auto& h : NameHeader(book, true)) header.push_back(CsvCell(h, delimiter, true));
-  line(header);
-  auto row = [&](const GradebookRow& r) {
-    std::vector<std::string> cells;
-    for (const auto& c : NameCells(book, r, true)) cells.push_back(CsvCell(c, delimiter, true));
-    for (int test : book.tests) {
-      const auto mark = r.marks.find(test);
-      cells.push_back(mark == r.marks.end() ? "" : CsvMark(mark->second, point));
-    }
-    line(cells);
-  };
-  for (const auto& r : book.rows) row(r);
+  constexpr GradebookOutput kOutput = GradebookOutput::Sheet;
+  const std::vector<Column> columns = GradebookColumns(book, kOutput, TerminalWords());
+  std::string out = CsvHeader(columns, delimiter);
+  for (const auto& row : book.rows) {
+    AppendCsvRow(columns, GradebookCells(book, kOutput, row).Cells(), delimiter, out);
+  }
   if (!book.notListed.empty()) {
-    out += "\r\n";
-    line({CsvCell(Tr("Not on the class list"), delimiter, false)});
-    for (const auto& r : book.notListed) row(r);
+    out += "\r\n" + CsvCell(Tr("Not on the class list"), delimiter, false) + "\r\n";
+    for (const auto& row : book.notListed) {
+      AppendCsvRow(columns, GradebookCells(book, kOutput, row).Cells(), delimiter, out);
+    }
   }
   return out;
 }
@@ -116,27 +68,20 @@ std::string GradebookCsv(const Gradebook& book, char delimiter) {
 namespace {
 
 bool WriteGradebookXlsx(const Gradebook& book, const std::string& path, std::string& error) {
+  constexpr GradebookOutput kOutput = GradebookOutput::Sheet;
+  const std::vector<Column> columns = GradebookColumns(book, kOutput, TerminalWords());
   std::vector<std::vector<XlsxCell>> rows;
-  auto row = [&](const GradebookRow& r) {
-    std::vector<XlsxCell> cells;
-    for (auto& c : NameCells(book, r, true)) cells.emplace_back(std::move(c));
-    for (int test : book.tests) {
-      const auto mark = r.marks.find(test);
-      if (mark == r.marks.end()) {
-        cells.emplace_back(std::monostate{});
-      } else {
-        cells.emplace_back(static_cast<double>(mark->second));
-      }
-    }
-    rows.push_back(std::move(cells));
-  };
-  for (const auto& r : book.rows) row(r);
+  for (const auto& row : book.rows) {
+    rows.push_back(SheetRow(columns, GradebookCells(book, kOutput, row).Cells()));
+  }
   if (!book.notListed.empty()) {
     rows.emplace_back();
     rows.push_back({std::string(Tr("Not on the class list"))});
-    for (const auto& r : book.notListed) row(r);
+    for (const auto& row : book.notListed) {
+      rows.push_back(SheetRow(columns, GradebookCells(book, kOutput, row).Cells()));
+    }
   }
-  return WriteSheetXlsx(Tr("Gradebook"), NameHeader(book, true), rows, path, error);
+  return WriteSheetXlsx(Tr("Gradebook"), SheetHeader(columns), rows, path, error);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 
+#include "admin/core/columns.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/bank_key.h"
@@ -25,15 +28,8 @@ std::string Fixed(double x, int decimals, char point = '.') {
 
 std::string Percent(const std::optional<double>& x) { return x ? Fixed(*x * 100, 0) + "%" : "-"; }
 
-// Counts characters, not bytes, so that Cyrillic headings line up.
-std::size_t Characters(const std::string& text) {
-  std::size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
 std::string PadLeft(std::string text, std::size_t width) {
-  const std::size_t n = Characters(text);
+  const std::size_t n = Utf8Characters(text);
   if (n < width) text.insert(0, width - n, ' ');
   return text;
 }
@@ -130,10 +126,10 @@ std::string AnswerRows(const ItemFigures& f, char p) {
   const std::vector<std::string> titles = {Tr("Answer"), Tr("Chosen"), Tr("Top 27%"),
                                            Tr("Bottom 27%"), Tr("r(pb)")};
   std::vector<std::size_t> widths;
-  for (const auto& t : titles) widths.push_back(std::max<std::size_t>(Characters(t) + 2, 8));
-  widths[0] = std::max(Characters(titles[0]), Characters(Tr("no answer"))) + 1;
+  for (const auto& t : titles) widths.push_back(std::max<std::size_t>(Utf8Characters(t) + 2, 8));
+  widths[0] = std::max(Utf8Characters(titles[0]), Utf8Characters(Tr("no answer"))) + 1;
   std::string label = titles[0];
-  label.append(widths[0] - Characters(label), ' ');
+  label.append(widths[0] - Utf8Characters(label), ' ');
   std::string out = indent + label;
   for (std::size_t c = 1; c < titles.size(); ++c) out += PadLeft(titles[c], widths[c]);
   out += "\n";
@@ -141,7 +137,7 @@ std::string AnswerRows(const ItemFigures& f, char p) {
     if (!AnswerShown(f, k)) continue;
     const AnswerFigures& a = f.answers[static_cast<std::size_t>(k)];
     std::string name = AnswerName(k) + (k > 0 && f.right[k] ? "*" : "");
-    name.append(widths[0] - Characters(name), ' ');
+    name.append(widths[0] - Utf8Characters(name), ' ');
     std::string row = indent + name + PadLeft(std::to_string(a.chosen), widths[1]) +
                       PadLeft(Share(a.topShare), widths[2]) +
                       PadLeft(Share(a.bottomShare), widths[3]) +
@@ -153,114 +149,6 @@ std::string AnswerRows(const ItemFigures& f, char p) {
     if (!a.flags.empty()) out += indent + "  " + AnswerFlags(a) + "\n";
   }
   return out;
-}
-
-constexpr const char* kItemsHeader[] = {
-    TrLater("Test"), TrLater("Bank"), "SHA-256", TrLater("Question"), TrLater("Text"),
-    TrLater("Asked"), TrLater("Mean score"), TrLater("Best score"), TrLater("Facility"),
-    TrLater("SD"), TrLater("Discrimination"), TrLater("Answer 1"), TrLater("Answer 2"),
-    TrLater("Answer 3"), TrLater("Answer 4"), TrLater("Answer 5"), TrLater("Right answers"),
-    TrLater("Time-outs"), TrLater("Esc"), TrLater("Median seconds"), TrLater("Flags"),
-    // The question's new figures and the test's, after today's columns.
-    TrLater("Discrimination, low (95%)"), TrLater("Discrimination, high (95%)"),
-    TrLater("Uncertain"), TrLater("Attempts"), TrLater("Mean mark"), TrLater("Median mark"),
-    TrLater("SD of marks"), TrLater("Skewness"), TrLater("Kurtosis"), TrLater("CIC %"),
-    TrLater("ER %"), TrLater("SE"), TrLater("SE %"), TrLater("CIC uncertain"),
-    TrLater("Questions for 0.70"), TrLater("Questions for 0.80")};
-
-constexpr const char* kAnswersHeader[] = {TrLater("Test"),
-                                          TrLater("Bank"),
-                                          "SHA-256",
-                                          TrLater("Question"),
-                                          TrLater("Answer"),
-                                          TrLater("Text"),
-                                          TrLater("Right"),
-                                          TrLater("Chosen"),
-                                          TrLater("Share of the top 27%"),
-                                          TrLater("Share of the bottom 27%"),
-                                          TrLater("Point-biserial"),
-                                          TrLater("Flags")};
-
-// A cell of the new columns, for CSV and the workbook alike: a number
-// (none: a blank cell), a text of examctl's own, or a text from a bank.
-struct Value {
-  std::optional<double> number{};
-  std::string text{};
-  bool fromFile{};
-};
-
-Value Text(std::string text) { return {std::nullopt, std::move(text), false}; }
-Value FileText(std::string text) { return {std::nullopt, std::move(text), true}; }
-
-std::vector<Value> NewItemCells(const TestItems& t, const ItemFigures& f) {
-  const TestFigures& g = t.figures;
-  return {{f.discriminationLow},
-          {f.discriminationHigh},
-          Text(f.uncertain ? Tr("uncertain") : ""),
-          {static_cast<double>(g.attempts)},
-          {g.mean},
-          {g.median},
-          {g.standardDeviation},
-          {g.skewness},
-          {g.kurtosis},
-          {g.consistency},
-          {g.errorRatio},
-          {g.standardError},
-          {g.standardErrorPercent},
-          Text(g.uncertain ? Tr("uncertain") : ""),
-          {g.questionsFor70},
-          {g.questionsFor80}};
-}
-
-// One row per answer shown of every question, answer 1 to 5 and no answer.
-void ForEachAnswerRow(const std::vector<TestItems>& tests,
-                      const std::function<void(const std::vector<Value>&)>& row) {
-  for (const TestItems& t : tests) {
-    for (const ItemFigures& f : t.items) {
-      for (const int k : kAnswerOrder) {
-        if (!AnswerShown(f, k)) continue;
-        const AnswerFigures& a = f.answers[static_cast<std::size_t>(k)];
-        row({{static_cast<double>(t.test)},
-             FileText(VisibleText(t.bank)),
-             Text(t.bankSha256),
-             {static_cast<double>(f.number)},
-             k == 0 ? Text(AnswerName(k)) : Value{static_cast<double>(k)},
-             FileText(k == 0 ? "" : f.answerTexts[static_cast<std::size_t>(k)]),
-             Text(k == 0 ? "" : AnswerKind(f, k)),
-             {static_cast<double>(a.chosen)},
-             {a.topShare},
-             {a.bottomShare},
-             {a.pointBiserial},
-             Text(AnswerFlags(a))});
-      }
-    }
-  }
-}
-
-std::string CsvValue(const Value& v, char d, char point) {
-  if (v.number) return Number(*v.number, point);
-  return v.text.empty() ? "" : CsvCell(v.text, d, v.fromFile);
-}
-
-XlsxCell SheetValue(const Value& v) {
-  if (v.number) return *v.number;
-  if (v.text.empty()) return std::monostate{};
-  return v.text;
-}
-
-template <std::size_t N>
-std::string CsvHeader(const char* const (&titles)[N], char d) {
-  std::string out;
-  for (std::size_t i = 0; i < N; ++i)
-    out += (i ? std::string(1, d) : "") + CsvCell(Tr(titles[i]), d, false);
-  return out + "\r\n";
-}
-
-template <std::size_t N>
-std::vector<std::string> SheetHeader(const char* const (&titles)[N]) {
-  std::vector<std::string> header;
-  for (const char* name : titles) header.emplace_back(Tr(name));
-  return header;
 }
 
 }  // namespace
@@ -326,28 +214,278 @@ std::string TestFiguresText(const TestFigures& f, char p) {
   return out;
 }
 
+namespace {
+
+// A figure of a question: a number (none: a blank cell) or a text.
+struct ItemValue {
+  std::optional<double> number{};
+  std::string text{};
+};
+
+using ItemCell = ItemValue (*)(const TestItems& t, const ItemFigures& f);
+using TerminalText = std::string (*)(const ItemFigures& f, char point);
+
+std::string Optional(const std::optional<double>& x, char point) {
+  return x ? Fixed(*x, 2, point) : "-";
+}
+
+// The item analysis's columns, in the order of CSV and the workbook: the
+// title, what the column holds and each question's cell (none: a column of
+// the terminal alone); on the terminal, where a column is there at all,
+// its title, its width (right-aligned, the width its own space before it)
+// and its text.
+struct ItemColumn {
+  const char* title;
+  CellKind kind;
+  ItemCell cell;
+  const char* terminalTitle = nullptr;
+  std::size_t terminalWidth = 0;
+  TerminalText terminal = nullptr;
+};
+
+template <int K>
+ItemValue Chosen(const TestItems&, const ItemFigures& f) {
+  return {f.chosen[K]};
+}
+
+template <int K>
+std::string ChosenStarred(const ItemFigures& f, char) {
+  return std::to_string(f.chosen[K]) + (f.right[K] ? "*" : " ");
+}
+
+const ItemColumn kItemColumns[] = {
+    {TrLater("Test"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.test}; }},
+    {TrLater("Bank"), CellKind::Typed,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{{}, VisibleText(t.bank)};
+     }},
+    {"SHA-256", CellKind::Text,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{{}, t.bankSha256};
+     }},
+    {TrLater("Question"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.number}; }, TrLater("Q"), 5,
+     [](const ItemFigures& f, char) { return std::to_string(f.number); }},
+    {TrLater("Text"), CellKind::Typed,
+     [](const TestItems&, const ItemFigures& f) {
+       return ItemValue{{}, f.text};
+     }},
+    {TrLater("Asked"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.asked}; }, TrLater("Asked"), 7,
+     [](const ItemFigures& f, char) {
+       return std::to_string(f.asked) + (f.uncertain ? "?" : " ");
+     }},
+    {TrLater("Mean score"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.meanScore}; }, TrLater("Mean"),
+     7, [](const ItemFigures& f, char p) { return Fixed(f.meanScore, 2, p); }},
+    {TrLater("Best score"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.bestScore}; }},
+    {TrLater("Facility"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.facility}; },
+     TrLater("Facility"), 10, [](const ItemFigures& f, char) { return Percent(f.facility); }},
+    {TrLater("SD"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.standardDeviation}; },
+     TrLater("SD"), 6,
+     [](const ItemFigures& f, char p) { return Fixed(f.standardDeviation, 2, p); }},
+    {TrLater("Discrimination"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discrimination}; },
+     TrLater("Discr."), 8,
+     [](const ItemFigures& f, char p) { return Optional(f.discrimination, p); }},
+    {nullptr, CellKind::Text, nullptr, TrLater("CI, 95%"), 16, Interval},
+    {TrLater("Answer 1"), CellKind::Number, Chosen<1>, "1", 6, ChosenStarred<1>},
+    {TrLater("Answer 2"), CellKind::Number, Chosen<2>, "2", 6, ChosenStarred<2>},
+    {TrLater("Answer 3"), CellKind::Number, Chosen<3>, "3", 6, ChosenStarred<3>},
+    {TrLater("Answer 4"), CellKind::Number, Chosen<4>, "4", 6, ChosenStarred<4>},
+    {TrLater("Answer 5"), CellKind::Number, Chosen<5>, "5", 6, ChosenStarred<5>},
+    {TrLater("Right answers"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f) {
+       std::vector<int> right;
+       for (int k = 1; k <= 5; ++k) {
+         if (f.right[k]) right.push_back(k);
+       }
+       return ItemValue{{}, AnswerList(right)};
+     }},
+    {TrLater("Time-outs"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.timeouts}; }, TrLater("T/O"),
+     5, [](const ItemFigures& f, char) { return std::to_string(f.timeouts); }},
+    {TrLater("Esc"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.esc}; }, TrLater("Esc"), 5,
+     [](const ItemFigures& f, char) { return std::to_string(f.esc); }},
+    {TrLater("Median seconds"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.medianSeconds}; },
+     TrLater("Median s"), 10,
+     [](const ItemFigures& f, char p) { return Fixed(f.medianSeconds, 1, p); }},
+    {TrLater("Flags"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f) {
+       return ItemValue{{}, Flags(f)};
+     }},
+    // The question's new figures and the test's, after today's columns.
+    {TrLater("Discrimination, low (95%)"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discriminationLow}; }},
+    {TrLater("Discrimination, high (95%)"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discriminationHigh}; }},
+    {TrLater("Uncertain"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f) {
+       return ItemValue{{}, f.uncertain ? Tr("uncertain") : ""};
+     }},
+    {TrLater("Attempts"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.attempts}; }},
+    {TrLater("Mean mark"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.mean}; }},
+    {TrLater("Median mark"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.median}; }},
+    {TrLater("SD of marks"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.standardDeviation}; }},
+    {TrLater("Skewness"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.skewness}; }},
+    {TrLater("Kurtosis"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.kurtosis}; }},
+    {TrLater("CIC %"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.consistency}; }},
+    {TrLater("ER %"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.errorRatio}; }},
+    {TrLater("SE"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.standardError}; }},
+    {TrLater("SE %"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{t.figures.standardErrorPercent};
+     }},
+    {TrLater("CIC uncertain"), CellKind::Text,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{{}, t.figures.uncertain ? Tr("uncertain") : ""};
+     }},
+    {TrLater("Questions for 0.70"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.questionsFor70}; }},
+    {TrLater("Questions for 0.80"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.questionsFor80}; }},
+};
+
+// The answers' columns, one row per answer of every question: what the
+// column holds and each answer's cell (k 0: no answer).
+struct AnswerColumn {
+  const char* title;
+  CellKind kind;
+  ItemValue (*cell)(const TestItems& t, const ItemFigures& f, int k);
+};
+
+const AnswerFigures& Of(const ItemFigures& f, int k) {
+  return f.answers[static_cast<std::size_t>(k)];
+}
+
+const AnswerColumn kAnswerColumns[] = {
+    {TrLater("Test"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&, int) { return ItemValue{t.test}; }},
+    {TrLater("Bank"), CellKind::Typed,
+     [](const TestItems& t, const ItemFigures&, int) {
+       return ItemValue{{}, VisibleText(t.bank)};
+     }},
+    {"SHA-256", CellKind::Text,
+     [](const TestItems& t, const ItemFigures&, int) {
+       return ItemValue{{}, t.bankSha256};
+     }},
+    {TrLater("Question"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int) { return ItemValue{f.number}; }},
+    {TrLater("Answer"), CellKind::Text,
+     [](const TestItems&, const ItemFigures&, int k) {
+       return k == 0 ? ItemValue{{}, AnswerName(k)} : ItemValue{k};
+     }},
+    {TrLater("Text"), CellKind::Typed,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{{}, k == 0 ? "" : f.answerTexts[static_cast<std::size_t>(k)]};
+     }},
+    {TrLater("Right"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{{}, k == 0 ? "" : AnswerKind(f, k)};
+     }},
+    {TrLater("Chosen"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) { return ItemValue{Of(f, k).chosen}; }},
+    {TrLater("Share of the top 27%"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) { return ItemValue{Of(f, k).topShare}; }},
+    {TrLater("Share of the bottom 27%"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) { return ItemValue{Of(f, k).bottomShare}; }},
+    {TrLater("Point-biserial"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{Of(f, k).pointBiserial};
+     }},
+    {TrLater("Flags"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{{}, AnswerFlags(Of(f, k))};
+     }},
+};
+
+template <typename Columns>
+std::vector<Column> SheetColumns(const Columns& list) {
+  std::vector<Column> columns;
+  for (const auto& c : list) {
+    if (c.cell == nullptr) continue;
+    columns.push_back(
+        {Tr(c.title), c.kind == CellKind::Number ? Align::Right : Align::Left, c.kind});
+  }
+  return columns;
+}
+
+// A question's cells for CSV and the workbook: numbers as Number writes
+// them, with '.'.
+class ItemCells {
+ public:
+  ItemCells(const TestItems& t, const ItemFigures& f) {
+    for (const ItemColumn& c : kItemColumns) {
+      if (c.cell != nullptr) Add(c.cell(t, f));
+    }
+    Done();
+  }
+  // Answer k's (0: no answer).
+  ItemCells(const TestItems& t, const ItemFigures& f, int k) {
+    for (const AnswerColumn& c : kAnswerColumns) Add(c.cell(t, f, k));
+    Done();
+  }
+  ItemCells(const ItemCells&) = delete;
+  ItemCells& operator=(const ItemCells&) = delete;
+  std::span<const Cell> Cells() const { return cells_; }
+
+ private:
+  void Add(ItemValue v) {
+    numbers_.push_back(v.number.value_or(0));
+    texts_.push_back(v.number ? Number(*v.number, '.') : std::move(v.text));
+  }
+  void Done() {
+    for (std::size_t c = 0; c < texts_.size(); ++c) cells_.push_back(Cell{texts_[c], numbers_[c]});
+  }
+
+  std::vector<std::string> texts_;
+  std::vector<double> numbers_;
+  std::vector<Cell> cells_;
+};
+
+// Every answer shown of every question, answer 1 to 5 and no answer.
+void ForEachAnswer(const std::vector<TestItems>& tests,
+                   const std::function<void(const TestItems&, const ItemFigures&, int)>& row) {
+  for (const TestItems& t : tests) {
+    for (const ItemFigures& f : t.items) {
+      for (const int k : kAnswerOrder) {
+        if (AnswerShown(f, k)) row(t, f, k);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 std::string ItemsTable(const std::vector<TestItems>& tests, char p, bool answers) {
   std::string out;
   for (const TestItems& t : tests) {
     if (!out.empty()) out += "\n";
     out += Heading(t) + "\n" + TestFiguresText(t.figures, p);
-    out += PadLeft(Tr("Q"), 5) + PadLeft(Tr("Asked"), 7) + PadLeft(Tr("Mean"), 7) +
-           PadLeft(Tr("Facility"), 10) + PadLeft(Tr("SD"), 6) + PadLeft(Tr("Discr."), 8) +
-           PadLeft(Tr("CI, 95%"), 16);
-    for (int k = 1; k <= 5; ++k) out += PadLeft(std::to_string(k), 6);
-    out += PadLeft(Tr("T/O"), 5) + PadLeft(Tr("Esc"), 5) + PadLeft(Tr("Median s"), 10) + "\n";
+    for (const ItemColumn& c : kItemColumns) {
+      if (c.terminal != nullptr) out += PadLeft(Tr(c.terminalTitle), c.terminalWidth);
+    }
+    out += "\n";
     for (const ItemFigures& f : t.items) {
-      std::string row = PadLeft(std::to_string(f.number), 5) +
-                        PadLeft(std::to_string(f.asked) + (f.uncertain ? "?" : " "), 7) +
-                        PadLeft(Fixed(f.meanScore, 2, p), 7) + PadLeft(Percent(f.facility), 10) +
-                        PadLeft(Fixed(f.standardDeviation, 2, p), 6) +
-                        PadLeft(f.discrimination ? Fixed(*f.discrimination, 2, p) : "-", 8) +
-                        PadLeft(Interval(f, p), 16);
-      for (int k = 1; k <= 5; ++k) {
-        row += PadLeft(std::to_string(f.chosen[k]) + (f.right[k] ? "*" : " "), 6);
+      std::string row;
+      for (const ItemColumn& c : kItemColumns) {
+        if (c.terminal != nullptr) row += PadLeft(c.terminal(f, p), c.terminalWidth);
       }
-      row += PadLeft(std::to_string(f.timeouts), 5) + PadLeft(std::to_string(f.esc), 5) +
-             PadLeft(Fixed(f.medianSeconds, 1, p), 10);
       if (!f.text.empty()) row += "  " + Shortened(f.text, kTextCharacters);
       out += row + "\n";
       if (!f.flags.empty()) out += "       " + Flags(f) + "\n";
@@ -364,43 +502,17 @@ std::string ItemsTable(const std::vector<TestItems>& tests, char p, bool answers
 }
 
 std::string ItemsCsv(const std::vector<TestItems>& tests, char d, bool answers) {
-  const char point = d == ';' ? ',' : '.';
-  std::string out = "\xEF\xBB\xBF" + CsvHeader(kItemsHeader, d);
+  const std::vector<Column> columns = SheetColumns(kItemColumns);
+  std::string out = CsvHeader(columns, d);
   for (const TestItems& t : tests) {
-    for (const ItemFigures& f : t.items) {
-      std::vector<int> right;
-      for (int k = 1; k <= 5; ++k) {
-        if (f.right[k]) right.push_back(k);
-      }
-      std::vector<std::string> cells = {std::to_string(t.test),
-                                        CsvCell(VisibleText(t.bank), d, true),
-                                        t.bankSha256,
-                                        std::to_string(f.number),
-                                        CsvCell(f.text, d, true),
-                                        std::to_string(f.asked),
-                                        Number(f.meanScore, point),
-                                        f.bestScore ? Number(*f.bestScore, point) : "",
-                                        f.facility ? Number(*f.facility, point) : "",
-                                        Number(f.standardDeviation, point),
-                                        f.discrimination ? Number(*f.discrimination, point) : ""};
-      for (int k = 1; k <= 5; ++k) cells.push_back(std::to_string(f.chosen[k]));
-      cells.push_back(CsvCell(AnswerList(right), d, false));
-      cells.push_back(std::to_string(f.timeouts));
-      cells.push_back(std::to_string(f.esc));
-      cells.push_back(Number(f.medianSeconds, point));
-      cells.push_back(CsvCell(Flags(f), d, false));
-      for (const Value& v : NewItemCells(t, f)) cells.push_back(CsvValue(v, d, point));
-      for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? std::string(1, d) : "") + cells[i];
-      out += "\r\n";
-    }
+    for (const ItemFigures& f : t.items) AppendCsvRow(columns, ItemCells(t, f).Cells(), d, out);
   }
   if (answers) {
-    out += "\r\n" + CsvHeader(kAnswersHeader, d);
-    ForEachAnswerRow(tests, [&](const std::vector<Value>& row) {
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        out += (i ? std::string(1, d) : "") + CsvValue(row[i], d, point);
-      }
-      out += "\r\n";
+    // After a blank line, the second table's header (no byte-order mark).
+    const std::vector<Column> answerColumns = SheetColumns(kAnswerColumns);
+    out += "\r\n" + CsvHeader(answerColumns, d).substr(std::string_view("\xEF\xBB\xBF").size());
+    ForEachAnswer(tests, [&](const TestItems& t, const ItemFigures& f, int k) {
+      AppendCsvRow(answerColumns, ItemCells(t, f, k).Cells(), d, out);
     });
   }
   return out;
@@ -408,46 +520,18 @@ std::string ItemsCsv(const std::vector<TestItems>& tests, char d, bool answers) 
 
 bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path,
                     std::string& error) {
-  const auto optional = [](const std::optional<double>& x) -> XlsxCell {
-    if (x) return *x;
-    return std::monostate{};
-  };
+  const std::vector<Column> columns = SheetColumns(kItemColumns);
   std::vector<std::vector<XlsxCell>> rows;
   for (const TestItems& t : tests) {
-    for (const ItemFigures& f : t.items) {
-      std::vector<int> right;
-      for (int k = 1; k <= 5; ++k) {
-        if (f.right[k]) right.push_back(k);
-      }
-      std::vector<XlsxCell> cells = {static_cast<double>(t.test),
-                                     VisibleText(t.bank),
-                                     t.bankSha256,
-                                     static_cast<double>(f.number),
-                                     f.text,
-                                     static_cast<double>(f.asked),
-                                     f.meanScore,
-                                     optional(f.bestScore),
-                                     optional(f.facility),
-                                     f.standardDeviation,
-                                     optional(f.discrimination)};
-      for (int k = 1; k <= 5; ++k) cells.emplace_back(static_cast<double>(f.chosen[k]));
-      cells.emplace_back(AnswerList(right));
-      cells.emplace_back(static_cast<double>(f.timeouts));
-      cells.emplace_back(static_cast<double>(f.esc));
-      cells.emplace_back(f.medianSeconds);
-      cells.emplace_back(Flags(f));
-      for (const Value& v : NewItemCells(t, f)) cells.push_back(SheetValue(v));
-      rows.push_back(std::move(cells));
-    }
+    for (const ItemFigures& f : t.items) rows.push_back(SheetRow(columns, ItemCells(t, f).Cells()));
   }
+  const std::vector<Column> answerColumns = SheetColumns(kAnswerColumns);
   std::vector<std::vector<XlsxCell>> answerRows;
-  ForEachAnswerRow(tests, [&](const std::vector<Value>& row) {
-    std::vector<XlsxCell> cells;
-    for (const Value& v : row) cells.push_back(SheetValue(v));
-    answerRows.push_back(std::move(cells));
+  ForEachAnswer(tests, [&](const TestItems& t, const ItemFigures& f, int k) {
+    answerRows.push_back(SheetRow(answerColumns, ItemCells(t, f, k).Cells()));
   });
-  return WriteSheetsXlsx({{Tr("Items"), SheetHeader(kItemsHeader), std::move(rows)},
-                          {Tr("Answers"), SheetHeader(kAnswersHeader), std::move(answerRows)}},
+  return WriteSheetsXlsx({{Tr("Items"), SheetHeader(columns), std::move(rows)},
+                          {Tr("Answers"), SheetHeader(answerColumns), std::move(answerRows)}},
                          path, error);
 }
 

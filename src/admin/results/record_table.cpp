@@ -9,80 +9,12 @@
 
 #include "admin/core/group_key.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "base/cp866.h"
 #include "base/number_text.h"
 
 namespace exam::admin {
-namespace {
-
-// Characters on the terminal: one for every UTF-8 character here, since
-// all of them come from CP866.
-std::size_t Width(std::string_view utf8) {
-  // Every byte but the continuation bytes (10xxxxxx), eight at a time:
-  // those with the high bit set and the next one clear. The last few are
-  // gathered into one more word, the rest of it zeros.
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  const auto continuations = [](std::uint64_t word) {
-    return static_cast<std::size_t>((((word & ~(word << 1) & kHigh) >> 7) * kOnes) >> 56);
-  };
-  std::size_t n = utf8.size();
-  const char* p = utf8.data();
-  const std::size_t whole = utf8.size() / 8 * 8;
-  for (std::size_t at = 0; at < whole; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p + at, sizeof word);
-    n -= continuations(word);
-  }
-  const std::size_t rest = utf8.size() - whole;
-  std::uint64_t word = 0;
-  std::size_t at = whole;
-  if ((rest & 4) != 0) {
-    std::uint32_t four = 0;
-    std::memcpy(&four, p + at, sizeof four);
-    word = four;
-    at += 4;
-  }
-  if ((rest & 2) != 0) {
-    std::uint16_t two = 0;
-    std::memcpy(&two, p + at, sizeof two);
-    word |= static_cast<std::uint64_t>(two) << 32;
-    at += 2;
-  }
-  if ((rest & 1) != 0) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[at])) << 48;
-  return n - continuations(word);
-}
-
-// text, then spaces up to width; or the spaces first.
-void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool right) {
-  const std::size_t w = Width(text);
-  if (right && w < width) out.append(width - w, ' ');
-  out.append(text);
-  if (!right && w < width) out.append(width - w, ' ');
-}
-
-}  // namespace
-
-// A cell that a spreadsheet would take for a formula gets a single quote in
-// front and is quoted as a whole, as OWASP advises against CSV injection.
-std::string CsvCell(std::string cell, char delimiter, bool typedByStudent) {
-  const bool inert = typedByStudent && !cell.empty() &&
-                     std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
-  if (inert) cell.insert(0, 1, '\'');
-  const bool quote =
-      inert || cell.find_first_of(std::string("\"\r\n") + delimiter) != std::string::npos;
-  if (!quote) return cell;
-  std::string out = "\"";
-  for (char c : cell) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-  return out;
-}
-
-std::string CsvMark(float mark, char decimalPoint) { return DecimalText(mark, decimalPoint); }
 
 ResultsSelection::ResultsSelection(const ResultsFilter& filter) : test_(filter.test) {
   // Groups are typed at the station in many ways: both sides are folded.
@@ -152,119 +84,59 @@ std::string IsoDate(const ResultEntry& e) {
   return std::string(text, WriteIsoDate(e, text));
 }
 
-ResultsRowTexts::ResultsRowTexts(const ResultEntry& e, char decimalPoint)
-    : surname_(e.surname), group_(e.group) {
+std::vector<Column> ResultsColumns() {
+  // The test's column is as wide as four digits whatever its title.
+  return {{Tr("Surname"), Align::Left, CellKind::Typed},
+          {Tr("Group"), Align::Left, CellKind::Typed},
+          {Tr("Mark"), Align::Right, CellKind::Number},
+          {Tr("Test"), Align::Right, CellKind::Number, 4},
+          {Tr("Date"), Align::Left, CellKind::Day}};
+}
+
+ResultsRowCells::ResultsRowCells(const ResultEntry& e) : cells_(Made(e)) {}
+
+std::array<Cell, ResultsRowCells::kColumns> ResultsRowCells::Made(const ResultEntry& e) {
   const std::string_view mark = MarkText(e.mark);
-  markSize_ = std::min(mark.size(), sizeof mark_);
-  std::copy_n(mark.begin(), markSize_, mark_);
-  if (decimalPoint != '.') std::replace(mark_, mark_ + markSize_, '.', decimalPoint);
-  testSize_ =
+  const std::size_t markSize = std::min(mark.size(), sizeof mark_);
+  std::copy_n(mark.begin(), markSize, mark_);
+  const auto testSize =
       static_cast<std::size_t>(std::to_chars(test_, test_ + sizeof test_, e.test).ptr - test_);
-  dateSize_ = WriteIsoDate(e, date_);
-}
-
-ResultsTableLayout::ResultsTableLayout()
-    : surname_(Width(Tr("Surname"))),
-      group_(Width(Tr("Group"))),
-      mark_(Width(Tr("Mark"))),
-      test_(std::max<std::size_t>(4, Width(Tr("Test")))) {}
-
-void ResultsTableLayout::Fit(const ResultsTableRow& row) {
-  surname_ = std::max(surname_, Width(row.surname));
-  group_ = std::max(group_, Width(row.group));
-  mark_ = std::max(mark_, row.mark.size());
-}
-
-std::string ResultsTableLayout::Header() const {
-  std::string out;
-  AppendRow({Tr("Surname"), Tr("Group"), Tr("Mark"), Tr("Test"), Tr("Date")}, out);
-  return out;
-}
-
-void ResultsTableLayout::AppendRow(const ResultsTableRow& row, std::string& out) const {
-  // A row of the usual size is put together in place and added at once.
-  constexpr std::size_t kRow = 512;
-  const std::size_t longest = row.surname.size() + surname_ + row.group.size() + group_ +
-                              row.mark.size() + mark_ + row.test.size() + test_ + row.date.size() +
-                              9;
-  if (longest <= kRow) {
-    char line[kRow];
-    char* p = line;
-    const auto put = [&p](std::string_view text, std::size_t width, bool right) {
-      const std::size_t w = Width(text);
-      const std::size_t pad = w < width ? width - w : 0;
-      if (right) p = std::fill_n(p, pad, ' ');
-      p = std::copy(text.begin(), text.end(), p);
-      if (!right) p = std::fill_n(p, pad, ' ');
-    };
-    put(row.surname, surname_, false);
-    p = std::fill_n(p, 2, ' ');
-    put(row.group, group_, false);
-    p = std::fill_n(p, 2, ' ');
-    put(row.mark, mark_, true);
-    p = std::fill_n(p, 2, ' ');
-    put(row.test, test_, true);
-    p = std::fill_n(p, 2, ' ');
-    p = std::copy(row.date.begin(), row.date.end(), p);
-    *p++ = '\n';
-    out.append(line, static_cast<std::size_t>(p - line));
-    return;
-  }
-  AppendPadded(out, row.surname, surname_, false);
-  out.append("  ");
-  AppendPadded(out, row.group, group_, false);
-  out.append("  ");
-  AppendPadded(out, row.mark, mark_, true);
-  out.append("  ");
-  AppendPadded(out, row.test, test_, true);
-  out.append("  ");
-  out.append(row.date);
-  out.push_back('\n');
+  const std::size_t dateSize = WriteIsoDate(e, date_);
+  return {Cell{e.surname}, Cell{e.group}, Cell{{mark_, markSize}, static_cast<double>(e.mark)},
+          Cell{{test_, testSize}, static_cast<double>(e.test)},
+          Cell{{date_, dateSize}, 0, XlsxDay{e.year, e.month, e.day}}};
 }
 
 std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint) {
-  ResultsTableLayout layout;
-  for (const auto& e : entries) layout.Fit(ResultsRowTexts(e, decimalPoint).Row());
-  std::string out = layout.Header();
-  for (const auto& e : entries) layout.AppendRow(ResultsRowTexts(e, decimalPoint).Row(), out);
+  TextTable table(ResultsColumns(), decimalPoint);
+  for (const auto& e : entries) table.Fit(ResultsRowCells(e).Cells());
+  std::string out = table.Header();
+  for (const auto& e : entries) table.AppendRow(ResultsRowCells(e).Cells(), out);
   return out;
 }
 
 std::string ResultsCsvHeader(const CsvOptions& options) {
-  const char d = options.delimiter;
-  return "\xEF\xBB\xBF" + std::string(Tr("Surname")) + d + Tr("Group") + d + Tr("Mark") + d +
-         Tr("Test") + d + Tr("Date") + "\r\n";
+  return CsvHeader(ResultsColumns(), options.delimiter);
 }
 
 std::string ResultsCsvRow(const ResultEntry& e, const CsvOptions& options) {
-  const char d = options.delimiter;
-  const char point = d == ';' ? ',' : '.';
-  return CsvCell(e.surname, d, true) + d + CsvCell(e.group, d, true) + d + CsvMark(e.mark, point) +
-         d + std::to_string(e.test) + d + IsoDate(e) + "\r\n";
-}
-
-std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
-  std::string out = ResultsCsvHeader(options);
-  for (const auto& e : entries) out += ResultsCsvRow(e, options);
+  std::string out;
+  AppendCsvRow(ResultsColumns(), ResultsRowCells(e).Cells(), options.delimiter, out);
   return out;
 }
 
-namespace {
-
-constexpr std::array<const char*, 5> kHeader = {TrLater("Surname"), TrLater("Group"),
-                                                TrLater("Mark"), TrLater("Test"), TrLater("Date")};
-
-}  // namespace
-
-std::vector<std::string> ResultsSheetHeader() {
-  std::vector<std::string> header;
-  for (const char* name : kHeader) header.emplace_back(Tr(name));
-  return header;
+std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options) {
+  const std::vector<Column> columns = ResultsColumns();
+  std::string out = CsvHeader(columns, options.delimiter);
+  for (const auto& e : entries)
+    AppendCsvRow(columns, ResultsRowCells(e).Cells(), options.delimiter, out);
+  return out;
 }
 
+std::vector<std::string> ResultsSheetHeader() { return SheetHeader(ResultsColumns()); }
+
 std::vector<XlsxCell> ResultsSheetRow(const ResultEntry& e) {
-  return {e.surname, e.group, static_cast<double>(e.mark), static_cast<double>(e.test),
-          XlsxDay{e.year, e.month, e.day}};
+  return SheetRow(ResultsColumns(), ResultsRowCells(e).Cells());
 }
 
 }  // namespace exam::admin

@@ -1,11 +1,14 @@
-// The results of "student.rez" as a table for the terminal and as CSV for
-// spreadsheets.
+// The results of "student.rez" as a table for the terminal, as CSV and as
+// a workbook, all drawn from one list of columns.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "admin/core/columns.h"
 #include "admin/core/group_key.h"
 #include "admin/core/sheet_writer.h"
 #include "admin/journal/record_reader.h"
@@ -35,66 +38,42 @@ std::vector<ResultEntry> Filtered(const std::vector<ResultEntry>& entries,
 // "2026-09-01".
 std::string IsoDate(const ResultEntry& entry);
 
-// The texts of a record's row in the table.
-struct ResultsTableRow {
-  std::string_view surname, group, mark, test, date;
-};
+// The results' columns, in the order of every output: surname, group,
+// mark, test, date.
+std::vector<Column> ResultsColumns();
 
-// The texts of a record's row, made without allocating.
-class ResultsRowTexts {
+// A record's cells, made without allocating; they point into it.
+class ResultsRowCells {
  public:
-  // Marks with decimalPoint.
-  explicit ResultsRowTexts(const ResultEntry& entry, char decimalPoint = '.');
-  ResultsTableRow Row() const { return {surname_, group_, mark(), test(), date()}; }
+  static constexpr std::size_t kColumns = 5;
+  explicit ResultsRowCells(const ResultEntry& entry);
+  ResultsRowCells(const ResultsRowCells&) = delete;
+  ResultsRowCells& operator=(const ResultsRowCells&) = delete;
+  std::span<const Cell> Cells() const { return cells_; }
 
  private:
-  std::string_view mark() const { return {mark_, markSize_}; }
-  std::string_view test() const { return {test_, testSize_}; }
-  std::string_view date() const { return {date_, dateSize_}; }
+  // The cells, their texts written into the buffers first.
+  std::array<Cell, kColumns> Made(const ResultEntry& entry);
 
-  std::string_view surname_, group_;
   char mark_[64], test_[16], date_[32];
-  std::size_t markSize_ = 0, testSize_ = 0, dateSize_ = 0;
+  std::array<Cell, kColumns> cells_;
 };
 
-// The table's columns, as wide as the widest of their cells: fitted to
-// every record first, then giving the header and the rows.
-class ResultsTableLayout {
- public:
-  ResultsTableLayout();
-  void Fit(const ResultsTableRow& row);
-  std::string Header() const;
-  void AppendRow(const ResultsTableRow& row, std::string& out) const;
-
- private:
-  std::size_t surname_, group_, mark_, test_;
-};
-
-// Aligned columns: surname, group, mark, test, date; UTF-8. Marks are
-// written with decimalPoint, the locale's (LocaleDecimalPoint) on a terminal.
+// Aligned columns (ResultsColumns); UTF-8. Marks are written with
+// decimalPoint, the locale's (LocaleDecimalPoint) on a terminal.
 std::string ResultsTable(const std::vector<ResultEntry>& entries, char decimalPoint = '.');
 
 struct CsvOptions {
   char delimiter = ',';  // ';' writes marks with a decimal comma
 };
 
-// RFC 4180: a UTF-8 byte-order mark, a header row, CR LF line ends, cells
-// quoted when they hold the delimiter, a quote or a line end. A surname or
-// group that a spreadsheet would take for a formula (=, +, -, @, tab, CR in
-// front) gets a single quote in front; marks stay numbers.
-// One CSV cell: quoted when it holds the delimiter, a quote or a line end.
-// A cell typed by a student that a spreadsheet would take for a formula
-// (=, +, -, @, tab, CR in front) gets a single quote in front.
-std::string CsvCell(std::string cell, char delimiter, bool typedByStudent);
-
-// A mark as a CSV cell: the shortest decimal, with the decimal point given
-// (',' where the delimiter is ';').
-std::string CsvMark(float mark, char decimalPoint);
-
 // The header row (after the byte-order mark) and one record's row.
 std::string ResultsCsvHeader(const CsvOptions& options);
 std::string ResultsCsvRow(const ResultEntry& entry, const CsvOptions& options);
 
+// RFC 4180 (CsvCell): a UTF-8 byte-order mark, a header row, CR LF line
+// ends. A surname or group that a spreadsheet would take for a formula
+// gets a single quote in front; marks stay numbers.
 std::string ResultsCsv(const std::vector<ResultEntry>& entries, const CsvOptions& options);
 
 // The results sheet's header and one record's row.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "admin/core/locale_numbers.h"
 #include "admin/core/name_folding.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/journal_files.h"
@@ -31,12 +33,6 @@
 
 namespace exam::admin {
 namespace {
-
-// One kind of finding: its heading and its lines, in the order found.
-struct Section {
-  const char* title;
-  std::vector<std::string> lines;
-};
 
 std::string NameAndGroup(std::string_view surname, std::string_view group) {
   return VisibleText(surname) + " " + VisibleText(group);
@@ -51,15 +47,6 @@ std::string RecordText(const ResultEntry& e, char point) {
 
 std::string StudentText(const RosterStudent& s) {
   return VisibleText(FullName(s)) + " " + VisibleText(s.Group());
-}
-
-std::string Joined(const std::vector<std::string>& texts, std::string_view between) {
-  std::string out;
-  for (const auto& t : texts) {
-    if (!out.empty()) out += between;
-    out += t;
-  }
-  return out;
 }
 
 // A record and a journal line of one finished test share this.
@@ -114,47 +101,176 @@ class MixtureFinder {
   std::vector<Found> order_;
 };
 
-}  // namespace
+// Records held against the class list: those of nobody on it (with the
+// one likely meant), those of more than one student on it, and afterwards
+// the students without a result for a test their group took.
+class ClassListFinder {
+ public:
+  ClassListFinder(const Roster& roster, char point)
+      : roster_(roster), nearStudents_(roster), point_(point) {}
 
-int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::ostream& err) {
-  // Marks as the locale writes numbers, as in every table on the terminal.
-  const char point = LocaleDecimalPoint();
-  ResultFiles files;
-  if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
-    return status;
+  // The record's student, when the list has exactly one for it.
+  std::optional<std::size_t> Look(const ResultEntry& e, const std::string& place) {
+    const auto matches = RosterMatches(roster_, e.surname, e.group);
+    if (matches.size() == 1) {
+      taken_.insert({matches[0], e.test});
+      takenInGroup_[FoldedName(e.group)].insert(e.test);
+      return matches[0];
+    }
+    if (matches.empty()) {
+      std::vector<std::string> likely;
+      for (std::size_t k : nearStudents_.Likely(e.surname, e.group)) {
+        likely.push_back(StudentText(roster_.students[k]));
+      }
+      std::string line = place + ": " + RecordText(e, point_);
+      if (!likely.empty()) {
+        line += "; " + Fill(Tr("did you mean {1}?"), {Joined(likely, Tr(" or "))});
+      }
+      notListed_.push_back(std::move(line));
+    } else {
+      std::vector<std::string> who;
+      for (std::size_t k : matches) {
+        const RosterStudent& s = roster_.students[k];
+        who.push_back(
+            Fill(Tr("{1} (line {2})"), {VisibleText(FullName(s)), std::to_string(s.line)}));
+      }
+      ambiguous_.push_back(place + ": " + RecordText(e, point_) + "; " +
+                           Fill(Tr("the class list has {1}"), {Joined(who, ", ")}));
+    }
+    return std::nullopt;
   }
-  std::optional<Roster> roster;
-  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
-    return status;
+
+  std::vector<std::string>& NotListed() { return notListed_; }
+  std::vector<std::string>& Ambiguous() { return ambiguous_; }
+
+  // The students of the group asked about (all without one) who have no
+  // result for the test asked about, or for a test their group took.
+  std::vector<std::string> Missing(const std::optional<int>& test,
+                                   const std::optional<std::string>& groupKey) const {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < roster_.students.size(); ++k) {
+      const RosterStudent& s = roster_.students[k];
+      if (groupKey && !InGroup(s, *groupKey)) continue;
+      std::set<int> tests;
+      if (test) {
+        tests.insert(*test);
+      } else {
+        for (const auto& g : s.groupKeys) {
+          if (const auto found = takenInGroup_.find(g); found != takenInGroup_.end()) {
+            tests.insert(found->second.begin(), found->second.end());
+          }
+        }
+      }
+      for (int t : tests) {
+        if (taken_.contains({k, t})) continue;
+        lines.push_back(
+            Fill(Tr("{1}:{2}: {3} has no result for test {4}"),
+                 {roster_.file, std::to_string(s.line), StudentText(s), std::to_string(t)}));
+      }
+    }
+    return lines;
   }
+
+ private:
+  const Roster& roster_;
   // The students a record not on the list was likely meant for, found
   // without comparing it with everyone.
-  std::optional<NearNames> nearStudents;
-  if (roster) nearStudents.emplace(*roster);
-  std::optional<JournalLog> journal;
-  if (request.journal) {
-    journal = ReadJournalFile(*request.journal, err);
-    if (!journal) return kExitFileFailed;
+  NearNames nearStudents_;
+  char point_;
+  std::vector<std::string> notListed_, ambiguous_;
+  std::map<std::string, std::set<int>> takenInGroup_;  // by the list's students, per group key
+  std::set<std::pair<std::size_t, int>> taken_;        // the list's student, test
+};
+
+// Without a class list: surnames of one group so nearly alike that one
+// student may have typed one name two ways.
+class NearNameFinder {
+ public:
+  void Look(const ResultEntry& e, std::size_t record) {
+    const std::string g = FoldedName(e.group);
+    auto& surnames = surnamesInGroup_[g];
+    if (surnames.empty()) groupOrder_.push_back(g);
+    surnames.try_emplace(FoldedName(e.surname), record);
   }
-  const std::optional<std::string> groupKey =
-      request.group ? std::optional<std::string>(FoldedName(*request.group)) : std::nullopt;
-  auto selected = [&](std::string_view group, int test) {
-    return (!request.test || test == *request.test) &&
-           (!groupKey || FoldedName(group) == *groupKey);
-  };
 
-  Section notListed{TrLater("Not on the class list"), {}};
-  Section ambiguous{TrLater("On the class list more than once"), {}};
-  Section nearNames{TrLater("Surnames nearly alike in one group"), {}};
-  Section retakes{TrLater("More than one result on one test"), {}};
-  Section missing{TrLater("No result yet"), {}};
-  Section withoutLine{TrLater("Records without their journal line"), {}};
-  Section withoutRecord{TrLater("Journal lines without their record"), {}};
-  MixtureFinder mixtures;
+  std::vector<std::string> Lines(const ResultFiles& files) const {
+    std::vector<std::string> lines;
+    for (const auto& g : groupOrder_) {
+      const auto& surnames = surnamesInGroup_.at(g);
+      for (auto a = surnames.begin(); a != surnames.end(); ++a) {
+        for (auto b = std::next(a); b != surnames.end(); ++b) {
+          if (!NearlyTheSameName(a->first, b->first)) continue;
+          const std::size_t first = std::min(a->second, b->second);
+          const std::size_t second = std::max(a->second, b->second);
+          const ResultEntry& x = files.entries[first];
+          const ResultEntry& y = files.entries[second];
+          lines.push_back(
+              Fill(Tr("{1}, {2}: {3} and {4} in {5}: one student typed two ways?"),
+                   {RecordPlace(files, first), RecordPlace(files, second), VisibleText(x.surname),
+                    VisibleText(y.surname), VisibleText(x.group)}));
+        }
+      }
+    }
+    return lines;
+  }
 
-  // Whose each record is: a roster student ("#3"), or a folded surname and
-  // group; in the order first seen, each with its records and their tests.
-  // Kept small: a term's records may be of a hundred thousand names.
+ private:
+  // Per group key, each surname key with its first record.
+  std::map<std::string, std::map<std::string, std::size_t>> surnamesInGroup_;
+  std::vector<std::string> groupOrder_;
+};
+
+// More than one result of one student on one test. Kept small: a term's
+// records may be of a hundred thousand names.
+class RetakeFinder {
+ public:
+  // A record of owner (a student of the list, or a folded surname and
+  // group); student is its place on the list, if any.
+  void Look(std::string owner, std::optional<std::size_t> student, int test, std::size_t record) {
+    const auto [at, added] =
+        ownerIndex_.try_emplace(std::move(owner), static_cast<std::uint32_t>(owners_.size()));
+    if (added) {
+      owners_.push_back(Owner{static_cast<std::uint32_t>(record),
+                              student ? static_cast<std::int32_t>(*student) : -1});
+    }
+    attempts_.push_back(Attempt{at->second, test, static_cast<std::uint32_t>(record)});
+  }
+
+  // Owner by owner in the order first seen, test by test, each test's
+  // records in the order read.
+  std::vector<std::string> Lines(const ResultFiles& files, const std::optional<Roster>& roster,
+                                 char point) {
+    std::stable_sort(attempts_.begin(), attempts_.end(), [](const Attempt& a, const Attempt& b) {
+      return std::tie(a.owner, a.test) < std::tie(b.owner, b.test);
+    });
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, to = 0; from < attempts_.size(); from = to) {
+      const Attempt& one = attempts_[from];
+      for (to = from; to < attempts_.size() && attempts_[to].owner == one.owner &&
+                      attempts_[to].test == one.test;
+           ++to) {
+      }
+      const std::size_t count = to - from;
+      if (count < 2) continue;
+      std::vector<std::string> each;
+      for (std::size_t k = from; k < to; ++k) {
+        const std::size_t i = attempts_[k].record;
+        const ResultEntry& e = files.entries[i];
+        each.push_back(Fill(Tr("{1} on {2} ({3})"),
+                            {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
+      }
+      const Owner& owner = owners_[one.owner];
+      const ResultEntry& first = files.entries[owner.first];
+      lines.push_back(
+          Fill(TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", count),
+               {owner.student >= 0 ? StudentText(roster->students[owner.student])
+                                   : NameAndGroup(first.surname, first.group),
+                std::to_string(one.test), std::to_string(count), Joined(each, "; ")}));
+    }
+    return lines;
+  }
+
+ private:
   struct Owner {
     std::uint32_t first = 0;    // the first record, which names a student not on the list
     std::int32_t student = -1;  // on the list; -1 for none
@@ -164,154 +280,30 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
     int test;
     std::uint32_t record;
   };
-  std::unordered_map<std::string, std::uint32_t> ownerIndex;
-  std::vector<Owner> owners;
-  std::vector<Attempt> attempts;                      // in the order read
-  std::map<std::string, std::set<int>> takenInGroup;  // by roster students, per group key
-  std::set<std::pair<std::size_t, int>> taken;        // roster student, test
-  // Without a roster: per group key, each surname key with its first record.
-  std::map<std::string, std::map<std::string, std::size_t>> surnamesInGroup;
-  std::vector<std::string> groupOrder;
+  std::unordered_map<std::string, std::uint32_t> ownerIndex_;
+  std::vector<Owner> owners_;
+  std::vector<Attempt> attempts_;  // in the order read
+};
 
-  for (std::size_t i = 0; i < files.entries.size(); ++i) {
-    const ResultEntry& e = files.entries[i];
-    if (!selected(e.group, e.test)) continue;
-    const std::string place = RecordPlace(files, i);
-    mixtures.Look(e.group, true, place);
-    mixtures.Look(e.surname, false, place);
-    std::string owner = FoldedName(e.surname) + '\x1F' + FoldedName(e.group);
-    std::int32_t student = -1;
-    if (roster) {
-      const auto matches = RosterMatches(*roster, e.surname, e.group);
-      if (matches.size() == 1) {
-        owner = "#" + std::to_string(matches[0]);
-        student = static_cast<std::int32_t>(matches[0]);
-        taken.insert({matches[0], e.test});
-        takenInGroup[FoldedName(e.group)].insert(e.test);
-      } else if (matches.empty()) {
-        std::vector<std::string> likely;
-        for (std::size_t k : nearStudents->Likely(e.surname, e.group)) {
-          likely.push_back(StudentText(roster->students[k]));
-        }
-        std::string line = place + ": " + RecordText(e, point);
-        if (!likely.empty()) {
-          line += "; " + Fill(Tr("did you mean {1}?"), {Joined(likely, Tr(" or "))});
-        }
-        notListed.lines.push_back(std::move(line));
-      } else {
-        std::vector<std::string> who;
-        for (std::size_t k : matches) {
-          const RosterStudent& s = roster->students[k];
-          who.push_back(
-              Fill(Tr("{1} (line {2})"), {VisibleText(FullName(s)), std::to_string(s.line)}));
-        }
-        ambiguous.lines.push_back(place + ": " + RecordText(e, point) + "; " +
-                                  Fill(Tr("the class list has {1}"), {Joined(who, ", ")}));
-      }
-    } else {
-      const std::string g = FoldedName(e.group);
-      auto& surnames = surnamesInGroup[g];
-      if (surnames.empty()) groupOrder.push_back(g);
-      surnames.try_emplace(FoldedName(e.surname), i);
-    }
-    const auto [at, added] =
-        ownerIndex.try_emplace(std::move(owner), static_cast<std::uint32_t>(owners.size()));
-    if (added) owners.push_back(Owner{static_cast<std::uint32_t>(i), student});
-    attempts.push_back(Attempt{at->second, e.test, static_cast<std::uint32_t>(i)});
-  }
-  if (roster) {
-    for (const RosterStudent& s : roster->students) {
-      mixtures.Look(s.surname, false, roster->file + ":" + std::to_string(s.line));
-      for (const auto& g : s.groups) {
-        mixtures.Look(g, true, roster->file + ":" + std::to_string(s.line));
-      }
-    }
+// Records and journal lines of one finished test that lack each other.
+class JournalMatchFinder {
+ public:
+  void Look(const ResultEntry& e, std::size_t record) {
+    records_[TestKey(e.surname, e.group, e.test, IsoDate(e), e.mark)].push_back(record);
+    order_.push_back(record);
   }
 
-  for (const auto& g : groupOrder) {
-    const auto& surnames = surnamesInGroup[g];
-    for (auto a = surnames.begin(); a != surnames.end(); ++a) {
-      for (auto b = std::next(a); b != surnames.end(); ++b) {
-        if (!NearlyTheSameName(a->first, b->first)) continue;
-        const ResultEntry& x = files.entries[std::min(a->second, b->second)];
-        const ResultEntry& y = files.entries[std::max(a->second, b->second)];
-        nearNames.lines.push_back(
-            Fill(Tr("{1}, {2}: {3} and {4} in {5}: one student typed two ways?"),
-                 {RecordPlace(files, std::min(a->second, b->second)),
-                  RecordPlace(files, std::max(a->second, b->second)), VisibleText(x.surname),
-                  VisibleText(y.surname), VisibleText(x.group)}));
-      }
-    }
-  }
-
-  // Owner by owner in the order first seen, test by test, each test's
-  // records in the order read.
-  std::stable_sort(attempts.begin(), attempts.end(), [](const Attempt& a, const Attempt& b) {
-    return std::tie(a.owner, a.test) < std::tie(b.owner, b.test);
-  });
-  for (std::size_t from = 0, to = 0; from < attempts.size(); from = to) {
-    const Attempt& one = attempts[from];
-    for (to = from;
-         to < attempts.size() && attempts[to].owner == one.owner && attempts[to].test == one.test;
-         ++to) {
-    }
-    const std::size_t count = to - from;
-    if (count < 2) continue;
-    std::vector<std::string> each;
-    for (std::size_t k = from; k < to; ++k) {
-      const std::size_t i = attempts[k].record;
-      const ResultEntry& e = files.entries[i];
-      each.push_back(Fill(Tr("{1} on {2} ({3})"),
-                          {DecimalText(e.mark, point), IsoDate(e), RecordPlace(files, i)}));
-    }
-    const Owner& owner = owners[one.owner];
-    const ResultEntry& first = files.entries[owner.first];
-    retakes.lines.push_back(
-        Fill(TrN("{1}, test {2}: {3} result: {4}", "{1}, test {2}: {3} results: {4}", count),
-             {owner.student >= 0 ? StudentText(roster->students[owner.student])
-                                 : NameAndGroup(first.surname, first.group),
-              std::to_string(one.test), std::to_string(count), Joined(each, "; ")}));
-  }
-
-  if (roster) {
-    for (std::size_t k = 0; k < roster->students.size(); ++k) {
-      const RosterStudent& s = roster->students[k];
-      if (groupKey && !InGroup(s, *groupKey)) continue;
-      // The tests the student's group took, or the one asked about.
-      std::set<int> tests;
-      if (request.test) {
-        tests.insert(*request.test);
-      } else {
-        for (const auto& g : s.groupKeys) {
-          if (const auto found = takenInGroup.find(g); found != takenInGroup.end()) {
-            tests.insert(found->second.begin(), found->second.end());
-          }
-        }
-      }
-      for (int test : tests) {
-        if (taken.contains({k, test})) continue;
-        missing.lines.push_back(
-            Fill(Tr("{1}:{2}: {3} has no result for test {4}"),
-                 {roster->file, std::to_string(s.line), StudentText(s), std::to_string(test)}));
-      }
-    }
-  }
-
-  if (journal) {
-    std::map<std::string, std::deque<std::size_t>> records;
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < files.entries.size(); ++i) {
-      const ResultEntry& e = files.entries[i];
-      if (!selected(e.group, e.test)) continue;
-      records[TestKey(e.surname, e.group, e.test, IsoDate(e), e.mark)].push_back(i);
-      order.push_back(i);
-    }
-    const std::string journalName = *request.journal;
-    for (const auto& l : journal->entries) {
+  // The lines of the journal, named as journalName, that no record is for;
+  // each record that is for a line is taken by it.
+  std::vector<std::string> LinesWithoutRecord(
+      const JournalLog& journal, const std::string& journalName,
+      const std::function<bool(std::string_view, int)>& selected, char point) {
+    std::vector<std::string> lines;
+    for (const auto& l : journal.entries) {
       const JournalEntry& j = l.entry;
       if (!selected(j.group, j.test)) continue;
       const std::string date = j.time.substr(0, 10);
-      auto& same = records[TestKey(j.surname, j.group, j.test, date, j.mark)];
+      auto& same = records_[TestKey(j.surname, j.group, j.test, date, j.mark)];
       // A mark the station could not write has no record to take, not even
       // one of the same student, test, day and mark.
       if (!same.empty() && j.record != RecordState::NotWritten) {
@@ -327,26 +319,119 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
       } else if (j.record == RecordState::Unconfirmed) {
         line += "; " + std::string(Tr("the disk did not confirm its record"));
       }
-      withoutRecord.lines.push_back(std::move(line));
+      lines.push_back(std::move(line));
     }
+    return lines;
+  }
+
+  // The records no journal line took, after LinesWithoutRecord.
+  std::vector<std::string> RecordsWithoutLine(const ResultFiles& files, char point) const {
     std::set<std::size_t> left;
-    for (const auto& [key, rest] : records) left.insert(rest.begin(), rest.end());
-    for (std::size_t i : order) {
-      if (!left.contains(i)) continue;
-      withoutLine.lines.push_back(RecordPlace(files, i) + ": " +
-                                  RecordText(files.entries[i], point));
+    for (const auto& [key, rest] : records_) left.insert(rest.begin(), rest.end());
+    std::vector<std::string> lines;
+    for (std::size_t i : order_) {
+      if (left.contains(i))
+        lines.push_back(RecordPlace(files, i) + ": " + RecordText(files.entries[i], point));
+    }
+    return lines;
+  }
+
+ private:
+  std::map<std::string, std::deque<std::size_t>> records_;
+  std::vector<std::size_t> order_;
+};
+
+}  // namespace
+
+int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::ostream& err) {
+  // Marks as the locale writes numbers, as in every table on the terminal.
+  const char point = LocaleDecimalPoint();
+  ResultFiles files;
+  if (const int status = ReadResultFiles(request.results, files, err); status != kExitSuccess) {
+    return status;
+  }
+  std::optional<Roster> roster;
+  if (const int status = LoadRoster(request.roster, roster, err); status != kExitSuccess) {
+    return status;
+  }
+  // The students a record not on the list was likely meant for, found
+  // without comparing it with everyone.
+  std::optional<JournalLog> journal;
+  if (request.journal) {
+    journal = ReadJournalFile(*request.journal, err);
+    if (!journal) return kExitFileFailed;
+  }
+  const std::optional<std::string> groupKey =
+      request.group ? std::optional<std::string>(FoldedName(*request.group)) : std::nullopt;
+  const auto selected = [&](std::string_view group, int test) {
+    return (!request.test || test == *request.test) &&
+           (!groupKey || FoldedName(group) == *groupKey);
+  };
+
+  std::optional<ClassListFinder> classList;
+  if (roster) classList.emplace(*roster, point);
+  NearNameFinder nearNames;
+  RetakeFinder retakes;
+  MixtureFinder mixtures;
+  JournalMatchFinder journalMatch;
+  for (std::size_t i = 0; i < files.entries.size(); ++i) {
+    const ResultEntry& e = files.entries[i];
+    if (!selected(e.group, e.test)) continue;
+    const std::string place = RecordPlace(files, i);
+    mixtures.Look(e.group, true, place);
+    mixtures.Look(e.surname, false, place);
+    // Whose the record is: a student of the list ("#3"), or a folded
+    // surname and group.
+    std::string owner = FoldedName(e.surname) + '\x1F' + FoldedName(e.group);
+    std::optional<std::size_t> student;
+    if (classList) {
+      student = classList->Look(e, place);
+      if (student) owner = "#" + std::to_string(*student);
+    } else {
+      nearNames.Look(e, i);
+    }
+    retakes.Look(std::move(owner), student, e.test, i);
+    if (journal) journalMatch.Look(e, i);
+  }
+  if (roster) {
+    for (const RosterStudent& s : roster->students) {
+      mixtures.Look(s.surname, false, roster->file + ":" + std::to_string(s.line));
+      for (const auto& g : s.groups) {
+        mixtures.Look(g, true, roster->file + ":" + std::to_string(s.line));
+      }
     }
   }
 
-  Section mixed{TrLater("Letters of another script"), mixtures.Lines()};
+  // One kind of finding: its heading and its lines, in the order found.
+  struct Section {
+    const char* title;
+    std::vector<std::string> lines;
+  };
+  std::vector<std::string> withoutRecord, withoutLine;
+  if (journal) {
+    withoutRecord = journalMatch.LinesWithoutRecord(*journal, *request.journal, selected, point);
+    withoutLine = journalMatch.RecordsWithoutLine(files, point);
+  }
+  const Section sections[] = {
+      {TrLater("Not on the class list"),
+       classList ? classList->NotListed() : std::vector<std::string>{}},
+      {TrLater("On the class list more than once"),
+       classList ? classList->Ambiguous() : std::vector<std::string>{}},
+      {TrLater("Letters of another script"), mixtures.Lines()},
+      {TrLater("Surnames nearly alike in one group"), nearNames.Lines(files)},
+      {TrLater("More than one result on one test"), retakes.Lines(files, roster, point)},
+      {TrLater("No result yet"),
+       classList ? classList->Missing(request.test, groupKey) : std::vector<std::string>{}},
+      {TrLater("Records without their journal line"), std::move(withoutLine)},
+      {TrLater("Journal lines without their record"), std::move(withoutRecord)},
+  };
   std::size_t findings = 0;
-  for (const Section* s : {&notListed, &ambiguous, &mixed, &nearNames, &retakes, &missing,
-                           &withoutLine, &withoutRecord}) {
-    if (s->lines.empty()) continue;
+  for (const Section& s : sections) {
+    if (s.lines.empty()) continue;
     if (findings > 0) out << "\n";
-    out << Tr(s->title) << ":\n";
-    for (const auto& line : s->lines) out << "  " << line << "\n";
-    findings += s->lines.size();
+    out << Tr(s.title) << ":\n";
+    for (const auto& line : s.lines) out << "  " << line << "\n";
+    findings += s.lines.size();
   }
   if (findings == 0) {
     out << Tr("Nothing to look at.") << "\n";

@@ -21,6 +21,7 @@
 #include "admin/core/unique_fd.h"
 #include "admin/journal/result_files.h"
 #include "admin/results/record_summary.h"
+#include "admin/results/record_table.h"
 #include "base/write_all.h"
 
 namespace exam::admin {
@@ -44,9 +45,10 @@ class OutputSpool {
     if (buffer_.size() >= kBuffer) Flush();
   }
 
-  void Add(const ResultsTableRow& row) {
-    const std::array<std::string_view, kTexts> texts = {row.surname, row.group, row.mark, row.test,
-                                                        row.date};
+  // A table row's texts (as many as the results have columns).
+  void Add(std::span<const Cell> row) {
+    std::array<std::string_view, kTexts> texts;
+    for (std::size_t k = 0; k < kTexts; ++k) texts[k] = row[k].text;
     // A row of the usual size is put together in place and added at once.
     constexpr std::size_t kRow = 512;
     std::size_t size = kHeader;
@@ -81,11 +83,12 @@ class OutputSpool {
   }
 
   // Every table row in the order added; false when the file failed.
-  bool ForEachRow(const std::function<void(const ResultsTableRow&)>& row) {
+  bool ForEachRow(const std::function<void(std::span<const Cell>)>& row) {
     Flush();
     if (!ok_ || lseek(fd_.Get(), 0, SEEK_SET) != 0) return false;
     std::string carried;
     std::vector<char> chunk(kBuffer);
+    std::array<Cell, kTexts> cells;  // the texts only: the table needs no values
     for (;;) {
       const ssize_t n = read(fd_.Get(), chunk.data(), chunk.size());
       if (n < 0 && errno == EINTR) continue;
@@ -104,13 +107,12 @@ class OutputSpool {
           size += sizes[k];
         }
         if (carried.size() - start < size) break;
-        std::array<std::string_view, kTexts> texts;
         std::size_t at = start + kHeader;
         for (std::size_t k = 0; k < kTexts; ++k) {
-          texts[k] = std::string_view(carried).substr(at, sizes[k]);
+          cells[k].text = std::string_view(carried).substr(at, sizes[k]);
           at += sizes[k];
         }
-        row({texts[0], texts[1], texts[2], texts[3], texts[4]});
+        row(cells);
         start = at;
       }
       carried.erase(0, start);
@@ -119,7 +121,7 @@ class OutputSpool {
 
  private:
   static constexpr std::size_t kBuffer = 256 * 1024;
-  static constexpr std::size_t kTexts = 5;
+  static constexpr std::size_t kTexts = ResultsRowCells::kColumns;
   static constexpr std::size_t kHeader = 2 * kTexts;
 
   void Flush() {
@@ -136,36 +138,41 @@ class OutputSpool {
 
 int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& err) {
   const ResultsSelection selection(request.filter);
-  const CsvOptions csv{request.delimiter};
-  const char point = LocaleDecimalPoint();
+  const std::vector<Column> columns = ResultsColumns();
+  const char delimiter = request.delimiter;
   // What each view keeps while the files are read.
-  ResultsTableLayout layout;
+  TextTable table(columns, LocaleDecimalPoint());
   SummaryTally summary;
   std::unique_ptr<SheetWriter> sheet;
   if (request.view == ResultsView::Xlsx) {
-    sheet = std::make_unique<SheetWriter>(ResultsSheetHeader(), Tr("Results"));
+    sheet = std::make_unique<SheetWriter>(SheetHeader(columns), Tr("Results"));
   }
   std::unique_ptr<OutputSpool> spool;
   if (request.view == ResultsView::Table || request.view == ResultsView::Csv) {
     spool = std::make_unique<OutputSpool>();
   }
+  std::string csvRow;
   const auto take = [&](const ResultEntry& e, std::size_t) {
     if (!selection.Matches(e)) return;
+    if (request.view == ResultsView::Summary) {
+      summary.Add(e);
+      return;
+    }
+    const ResultsRowCells cells(e);
     switch (request.view) {
-      case ResultsView::Table: {
-        const ResultsRowTexts texts(e, point);
-        layout.Fit(texts.Row());
-        spool->Add(texts.Row());
+      case ResultsView::Table:
+        table.Fit(cells.Cells());
+        spool->Add(cells.Cells());
         break;
-      }
       case ResultsView::Csv:
-        spool->Add(ResultsCsvRow(e, csv));
+        csvRow.clear();
+        AppendCsvRow(columns, cells.Cells(), delimiter, csvRow);
+        spool->Add(csvRow);
         break;
       case ResultsView::Summary:
-        summary.Add(e);
         break;
       case ResultsView::Xlsx:
-        sheet->Row(ResultsSheetRow(e));
+        sheet->Row(SheetRow(columns, cells.Cells()));
         break;
     }
   };
@@ -179,19 +186,19 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
   switch (request.view) {
     case ResultsView::Table:
     case ResultsView::Csv: {
-      const bool table = request.view == ResultsView::Table;
-      std::string text = table ? layout.Header() : ResultsCsvHeader(csv);
-      const bool kept = table ? spool->ForEachRow([&](const ResultsTableRow& row) {
-        layout.AppendRow(row, text);
+      const bool isTable = request.view == ResultsView::Table;
+      std::string text = isTable ? table.Header() : CsvHeader(columns, delimiter);
+      const bool kept = isTable ? spool->ForEachRow([&](std::span<const Cell> row) {
+        table.AppendRow(row, text);
         if (text.size() >= 1 << 16) {
           out << text;
           text.clear();
         }
       })
-                              : spool->ForEachChunk([&](std::string_view chunk) {
-                                  out << text << chunk;
-                                  text.clear();
-                                });
+                                : spool->ForEachChunk([&](std::string_view chunk) {
+                                    out << text << chunk;
+                                    text.clear();
+                                  });
       out << text;
       if (!kept) {
         PrintError(err, Tr("the output cannot be kept in a temporary file"));
@@ -200,7 +207,7 @@ int RunResults(const ResultsRequest& request, std::ostream& out, std::ostream& e
       break;
     }
     case ResultsView::Summary:
-      out << summary.Text(point);
+      out << summary.Text(LocaleDecimalPoint());
       break;
     case ResultsView::Xlsx:
       if (!sheet->Finish(request.xlsxFile, error)) {

@@ -11,6 +11,7 @@
 #include "admin/core/exit_status.h"
 #include "admin/core/locale_numbers.h"
 #include "admin/core/number_format.h"
+#include "admin/core/text_pieces.h"
 #include "admin/core/translation.h"
 #include "admin/core/visible_text.h"
 #include "admin/journal/journal_bank_check.h"
@@ -39,12 +40,6 @@ std::string Outcome(const JournalQuestion& q, char point) {
       break;
   }
   return Fill(Tr("no answer (the time ran out, {1}), score 0"), {Seconds(q.seconds, point)});
-}
-
-std::string JoinedNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : Tr(" or ")) + name;
-  return out;
 }
 
 }  // namespace
@@ -123,7 +118,7 @@ int RunResultsStudent(const StudentRequest& request, std::ostream& out, std::ost
                                         : Fill(Tr("no journal line of {1} in {2}"),
                                                {request.surname, request.journal});
     if (const auto near = suggestions.Nearest(); !near.empty()) {
-      message += "; " + Fill(Tr("did you mean {1}?"), {JoinedNames(near)});
+      message += "; " + Fill(Tr("did you mean {1}?"), {Joined(near, Tr(" or "))});
     }
     PrintError(err, message);
     return kExitRefused;

@@ -50,6 +50,14 @@ long ChildrenPeakMegabytes() {
   return usage.ru_maxrss / 1024;
 }
 
+// Under AddressSanitizer freed memory waits in its quarantine, so the peak
+// says nothing about what the reader holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMeansHeld = false;
+#else
+constexpr bool kPeakMeansHeld = true;
+#endif
+
 TEST(HostileSizesTest, RecordsAroundAHoleAndALineWithoutAnEnd) {
   TempDir dir;
   const std::string a = FormatResultRecord(Cp("ИВАНОВ"), "EL-12", 3, 4.5f, "09-01-2026");
@@ -67,7 +75,9 @@ TEST(HostileSizesTest, RecordsAroundAHoleAndALineWithoutAnEnd) {
                   "student.rez:4: warning: not a result record, skipped: longer than any "
                   "line of a record (59 characters)"))
       << o.err;
-  EXPECT_LT(ChildrenPeakMegabytes(), 28) << "the long line is never held";
+  if (kPeakMeansHeld) {
+    EXPECT_LT(ChildrenPeakMegabytes(), 28) << "the long line is never held";
+  }
 }
 
 TEST(HostileSizesTest, AJournalOfAHoleAndALineWithoutAnEnd) {
@@ -97,7 +107,9 @@ TEST(HostileSizesTest, AJournalOfAHoleAndALineWithoutAnEnd) {
       EXPECT_EQ(o.out, before.out);
     }
   }
-  EXPECT_LT(ChildrenPeakMegabytes(), 28) << "the long line is never held";
+  if (kPeakMeansHeld) {
+    EXPECT_LT(ChildrenPeakMegabytes(), 28) << "the long line is never held";
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "admin/banks/station_read.h"
 #include "admin/core/file_chunks.h"
 #include "admin/core/line_index.h"
+#include "admin/journal/damage_reasons.h"
 #include "admin/journal/journal_reader.h"
 #include "admin/journal/record_reader.h"
 #include "admin/results/items_analysis.h"
@@ -54,7 +55,7 @@ ResultsLog WholeFileReading(std::string bytes) {
     if (count == 2) record[1] = lines[i + 1].text;
     const auto parsed = ParseResultRecord(std::span<const std::string_view>(record, count));
     if (const auto* error = std::get_if<RecordError>(&parsed)) {
-      log.damaged.push_back(DamagedLine{line, error->reason});
+      log.damaged.push_back(DamagedLine{line, DamageReason(*error)});
       continue;
     }
     const auto& [r, used] = std::get<ParsedRecord>(parsed);
@@ -219,10 +220,10 @@ TEST(StreamingReadersTest, TheFastJournalReaderGivesTheRecordsReadersVerdicts) {
   };
   JournalLineReader reader;
   for (const auto& line : lines) {
-    std::string expectedError;
+    JournalError expectedError;
     const auto expected = ParseJournalLine(line, expectedError);
     JournalEntry read;
-    std::string error;
+    JournalError error;
     ASSERT_EQ(reader.Read(line, read, error), expected.has_value()) << line.substr(0, 120);
     if (expected) {
       EXPECT_EQ(FormatJournalLine(read), FormatJournalLine(*expected)) << line.substr(0, 120);

@@ -142,7 +142,7 @@ TEST(ItemsOutputTest, TheWorkbookHasASheetOfAnswers) {
   for (std::size_t r = 1; r < answers.size(); ++r) {
     if (answers[r][question] != 5.0) continue;
     const auto& pb = answers[r][column(answers, "Point-biserial")];
-    if (answers[r][answer] == 1.0) {
+    if (answers[r][answer] == "1") {
       EXPECT_NEAR(pb.get<double>(), 2 / std::sqrt(7.5), 1e-9);
       ++found;
     } else if (answers[r][answer] == "no answer") {
