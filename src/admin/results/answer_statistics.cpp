@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace exam::admin {
@@ -18,8 +20,12 @@ struct Weights {
 };
 
 std::map<double, Weights> GroupWeights(const AttemptRows& rows) {
-  std::map<double, int> counts;
-  for (const AttemptRow& r : rows) ++counts[r.mark];
+  // Counted by hashing, a few distinct marks sorted after.
+  std::unordered_map<double, int> counted;
+  for (const AttemptRow& r : rows) ++counted[r.mark];
+  std::vector<std::pair<double, int>> counts(counted.begin(), counted.end());
+  std::sort(counts.begin(), counts.end());
+  // Only the marks of the two groups, a few, are kept.
   std::map<double, Weights> weights;
   const int size = GroupSize(static_cast<int>(rows.size()));
   int left = size;
