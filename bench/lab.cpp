@@ -17,6 +17,7 @@
 #include "pty_session.h"
 #include "records/answer_journal.h"
 #include "records/file_digest.h"
+#include "single_runs.h"
 #include "station_screens.h"
 #include "support/file_fixture.h"
 #include "support/temp_dir.h"
@@ -341,6 +342,7 @@ LabFigures RunLab(const LabOptions& options) {
   // The lab keeps an answer journal: the stations append to it only when
   // it is there.
   fixtures::WriteFileBytes(directory.Path() / kAnswerJournalFile, "");
+  if (options.seats) std::filesystem::create_directory(directory.Path() / "seats");
 
   // The stations are started one after another from this thread: a fork
   // while another thread holds a new terminal's file descriptors open would
@@ -356,6 +358,11 @@ LabFigures RunLab(const LabOptions& options) {
     }
     start.workingDirectory = directory.Path();
     start.environment = options.environment;
+    if (options.seats) {
+      // Each station an SSH client of its own, so each keeps a seat.
+      SetSshClient(start.environment,
+                   "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1));
+    }
     try {
       student.startedAt = Clock::now();
       student.session = std::make_unique<PtySession>(start);

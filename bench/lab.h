@@ -21,6 +21,7 @@ struct LabOptions {
   int stations = 50;
   Milliseconds window{5000};  // the idle window while all stations count down
   std::string cpus;           // taskset's CPU list for the stations; "" for any CPU
+  bool seats = false;         // the lab keeps seats' states, each station an SSH client of its own
   bool verbose = false;
 };
 

@@ -67,6 +67,9 @@ void Usage() {
   --cpus LIST         the CPUs each program of the single runs runs on
                       (default any)
   --lab-only          only the lab
+  --seats             the station's directory has a seats folder, so that
+                      every station keeps its seat's state (in the lab each
+                      station is an SSH client of its own)
   --json FILE         write the figures there
   --results DIR       write DIR/latest.json and a dated copy
   --commit TEXT       the source revision, recorded with the figures
@@ -97,6 +100,7 @@ Options ParseOptions(int argc, char** argv) {
   const std::map<std::string, std::function<void()>> flags = {
       {"--no-dialog", [&] { options.dialog = false; }},
       {"--lab-only", [&] { options.single = false; }},
+      {"--seats", [&] { options.run.seats = true; }},
       {"--check", [&] { options.check = true; }},
       {"--verbose", [&] { options.run.verbose = true; }},
       {"--self-test", [] { std::exit(exam::bench::RunSelfTest() == 0 ? 0 : 1); }},
@@ -191,6 +195,7 @@ Json Context(const Options& o) {
   for (int n : o.labs) labs.Push(n);
   options.Set("lab_sizes", labs);
   options.Set("lab_cpus", o.labCpus);
+  options.Set("seats", o.run.seats);
   options.Set("cpus", o.run.cpus);
   options.Set("other_station",
               o.otherStation.empty() ? std::string() : o.otherName + "=" + o.otherStation.string());
@@ -265,6 +270,7 @@ int main(int argc, char** argv) {
     lab.stations = n;
     lab.cpus = options.labCpus;
     lab.window = std::min(options.run.window, exam::bench::Milliseconds(20'000));
+    lab.seats = options.run.seats;
     lab.verbose = options.run.verbose;
     results.labs.push_back(exam::bench::RunLab(lab));
   }

@@ -82,6 +82,10 @@ void StationRun(const RunOptions& options, ProgramFigures& figures) {
   e2e::PtyOptions start = Started(options, options.station.string());
   start.workingDirectory = directory.Path();
   start.environment = options.environment;
+  if (options.seats) {
+    std::filesystem::create_directory(directory.Path() / "seats");
+    SetSshClient(start.environment, "10.1.0.1");
+  }
 
   const auto started = Clock::now();
   PtySession s(start);
@@ -285,6 +289,12 @@ std::vector<std::string> MenuLabels() {
   }
   while (labels.size() < kMenuEntries) labels.emplace_back(42, ' ');
   return labels;
+}
+
+void SetSshClient(std::vector<std::string>& environment, const std::string& address) {
+  std::erase_if(environment,
+                [](const std::string& entry) { return entry.starts_with("SSH_CONNECTION="); });
+  environment.push_back("SSH_CONNECTION=" + address + " 50000 10.0.0.1 22");
 }
 
 std::vector<std::string> BenchEnvironment() {

@@ -21,13 +21,18 @@ struct RunOptions {
   int menuKeys = 24;          // Down keys in the menu; a multiple of 12 ends on entry 1
   int answerKeys = 10;        // Down keys in the answer list
   std::vector<std::string> environment;
-  std::string cpus;  // taskset's CPU list for the measured programs; "" for any CPU
+  std::string cpus;    // taskset's CPU list for the measured programs; "" for any CPU
+  bool seats = false;  // the station's directory keeps seats' states
   bool verbose = false;
 };
 
 // The environment every program gets: the harness's, in a UTF-8 locale so
 // that dialog can show the Cyrillic labels; the station gets the same.
 std::vector<std::string> BenchEnvironment();
+
+// Makes a program's environment that of an SSH session from address, which
+// names the station's seat.
+void SetSshClient(std::vector<std::string>& environment, const std::string& address);
 
 // A program to measure, and how one run of it goes.
 struct Measurement {

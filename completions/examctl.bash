@@ -117,7 +117,7 @@ _examctl() {
       esac ;;
     lab)
       case $sub in
-        "") COMPREPLY=($(compgen -W "init check --help" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "init check seats seat --help" -- "$cur")) ;;
         init)
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--group --banks --default-codes --force --help" -- "$cur"))
@@ -125,6 +125,23 @@ _examctl() {
         check)
           if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--account --help" -- "$cur"))
           else _filedir -d; fi ;;
+        seats)
+          if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--help" -- "$cur"))
+          else _filedir -d; fi ;;
+        seat)
+          # NAME (a seat's name or address), then DIR; --time and --name take a value.
+          case $prev in
+            --time) COMPREPLY=($(compgen -W "1 1.25 1.5 2 3" -- "$cur")); return ;;
+            --name) return ;;
+          esac
+          local words_after=0
+          for ((i = 3; i < cword; i++)); do
+            [[ ${words[i]} == -* || ${words[i-1]} == --time || ${words[i-1]} == --name ]] ||
+              ((words_after++))
+          done
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--reset --time --name --off --on --help" -- "$cur"))
+          elif ((words_after >= 1)); then _filedir -d; fi ;;
       esac ;;
   esac
 } && complete -F _examctl examctl

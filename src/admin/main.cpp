@@ -17,6 +17,7 @@
 #include "admin/lab/init_command.h"
 #include "admin/lab/lab_check_command.h"
 #include "admin/lab/labels_command.h"
+#include "admin/lab/seats_command.h"
 #include "admin/report/report_command.h"
 #include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
   CLI::App& lab = AddCommandGroup(app, "lab", TrLater("A lab's shared station directory"));
   AddLabInitCommand(lab, status);
   AddLabCheckCommand(lab, status);
+  AddLabSeatsCommand(lab, status);
+  AddLabSeatCommand(lab, status);
 
   CLI::App& labels =
       AddCommandGroup(app, "labels", TrLater("The labels of the station's menu entries 9 to 12"));

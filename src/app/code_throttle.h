@@ -23,6 +23,13 @@ class CodeThrottle {
   // Seconds to ignore keys after a wrong code given at steady time `now`.
   double PauseAfterWrongCode(double now);
 
+  // Goes on from a streak of wrong codes that ended at steady time `now`
+  // (an earlier process's lock).
+  void GoOn(int streak, double now) {
+    streak_ = streak;
+    lastWrongAt_ = now;
+  }
+
  private:
   int streak_ = 0;
   double lastWrongAt_ = 0;

@@ -21,8 +21,13 @@ bool CodeAccepted(const std::string& code, const LockCodes& codes) {
 }  // namespace
 
 void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
+  RunConsoleLock(console, codes, LockHistory{});
+}
+
+void RunConsoleLock(TextConsole& console, const LockCodes& codes, const LockHistory& history) {
   CodeThrottle throttle;
-  int wrongCodes = 0;
+  int wrongCodes = history.wrongCodes;
+  if (wrongCodes > 0) throttle.GoOn(wrongCodes, console.SteadySeconds());
   for (;;) {
     std::string code;
     int count = 1;
@@ -39,6 +44,7 @@ void RunConsoleLock(TextConsole& console, const LockCodes& codes) {
     }
     if (CodeAccepted(code, codes)) return;
     ++wrongCodes;
+    if (history.onWrongCode) history.onWrongCode(wrongCodes);
     SitOutPause(console, throttle.PauseAfterWrongCode(console.SteadySeconds()), wrongCodes);
   }
 }

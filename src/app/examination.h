@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/examination_state.h"
+#include "base/file_calls.h"
 #include "console/text_console.h"
 
 namespace exam {
@@ -11,5 +12,9 @@ namespace exam {
 // program ends in the farewell, at a settings error, or inside the test when
 // the bank cannot be used.
 [[noreturn]] void RunExamination(TextConsole& console);
+
+// The same, the seat's state written through seatCalls (tests replace them
+// to end the station at one particular write).
+[[noreturn]] void RunExamination(TextConsole& console, const FileCalls& seatCalls);
 
 }  // namespace exam

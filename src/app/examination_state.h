@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/text_file.h"
 #include "exam/administration.h"
@@ -23,6 +24,8 @@ struct Examination {
   std::unique_ptr<InputFile> BankFile;           // stays open until the program ends
   AskedQuestions Asked;                          // what happened at positions 1 to 5
   RecordState Record = RecordState::NotWritten;  // what became of the record
+  int TimePercent = 100;                         // the seat's time factor, in hundredths
+  std::vector<std::string> Resumed;              // ISO times the test went on again
 };
 
 }  // namespace exam

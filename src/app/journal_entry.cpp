@@ -15,6 +15,8 @@ JournalEntry JournalEntryOf(TextConsole& console, const Examination& run) {
   entry.bankSha256 = FileSha256(run.BankFileName).value_or("");
   entry.mark = RecordedNumber(run.Mark);
   entry.record = run.Record;
+  entry.resumed = run.Resumed;
+  entry.timePercent = run.TimePercent;
   for (int position = 1; position <= kTestQuestions; ++position) {
     const AskedQuestion& asked = run.Asked[position];
     entry.questions.push_back(

@@ -25,6 +25,7 @@ std::string RecordWarning(RecordState record) {
     case RecordState::Unconfirmed:
       return Cp("Результат записан, но не подтвержден диском!");
     case RecordState::NotWritten:
+    case RecordState::Abandoned:
       return Cp("Результат НЕ ЗАПИСАН в student.rez!");
   }
   return {};
@@ -33,7 +34,7 @@ std::string RecordWarning(RecordState record) {
 }  // namespace
 
 void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const LockCodes& codes,
-                     float mark, RecordState record) {
+                     float mark, RecordState record, const LockHistory& history) {
   settings.WindowTitle = Cp("╡ РЕЗУЛЬТАТЫ ╞");
   console.Beep();
   settings.Frame = {PcColor::LightCyan, PcColor::Red};
@@ -48,7 +49,7 @@ void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const Lock
   console.SetColor(PcColor::Blue, PcColor::Green);
   console.WriteLine(Cp("  ЭВМ ЗАБЛОКИРОВАНА!!!  ВВЕДИТЕ КОД !            "));
   console.Beep();
-  RunConsoleLock(console, codes);
+  RunConsoleLock(console, codes, history);
   CloseWindow(console, settings, kResultsWindow);
 }
 

@@ -1,6 +1,7 @@
 // The results window: the mark, then the console lock over it.
 #pragma once
 
+#include "app/console_lock.h"
 #include "app/record_append.h"
 #include "console/text_console.h"
 #include "records/station_settings.h"
@@ -13,6 +14,6 @@ namespace exam {
 // the window also says what became of it: not written, so that the mark is
 // noted by hand, or written but unconfirmed, so that it is not added twice.
 void ShowMarkAndLock(TextConsole& console, DrawingSettings& settings, const LockCodes& codes,
-                     float mark, RecordState record);
+                     float mark, RecordState record, const LockHistory& history = {});
 
 }  // namespace exam

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 namespace exam {
 namespace {
@@ -44,10 +45,15 @@ int LockWithin(int fd, struct flock& lock, double seconds) {
   return -1;
 }
 
+int RenameAt(int dirFd, const char* from, const char* to) {
+  return ::renameat(dirFd, from, dirFd, to);
+}
+
 }  // namespace
 
 const FileCalls& SystemFileCalls() {
-  static const FileCalls calls{::pwrite, ::pread, ::ftruncate, ::fsync, ::close, LockWithin};
+  static const FileCalls calls{::pwrite, ::pread,    ::ftruncate, ::fsync,
+                               ::close,  LockWithin, RenameAt};
   return calls;
 }
 

@@ -21,6 +21,8 @@ struct FileCalls {
   // Takes the record lock, waiting for it in the kernel at most `seconds`:
   // 0 when taken; -1 with errno EAGAIN when the time ran out first.
   std::function<int(int fd, struct flock& lock, double seconds)> lockWithin;
+  // Puts the file `from` in place of `to`, both in the directory dirFd.
+  std::function<int(int dirFd, const char* from, const char* to)> rename;
 };
 
 // The real calls.

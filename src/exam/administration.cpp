@@ -1,5 +1,6 @@
 #include "exam/administration.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -41,29 +42,59 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
 }
 
 float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view fileName,
-              std::unique_ptr<InputFile>& bankFile, AskedQuestions* asked) {
+              std::unique_ptr<InputFile>& bankFile, AskedQuestions* askedOut,
+              const TestPlan& plan) {
   float mark = 0;
   std::unique_ptr<QuestionBank> bank = LoadQuestionBank(console, settings, fileName);
-  std::array<int, kTestQuestions + 1> drawn{};
+  DrawnQuestions drawn{};
+  AskedQuestions kept{};
+  AskedQuestions& asked = askedOut != nullptr ? *askedOut : kept;
   std::array<std::string, 11> items;
 
   CloseWindow(console, settings, kLoadingWindow);
-  ShowTestNotice(console);
+  ShowTestNotice(console, plan.secondsPerQuestion);
   UseTestColors(settings);
   console.Randomize(console.SecondsSinceMidnight());
 
-  for (int position = 1; position <= kTestQuestions; ++position) {
-    const int r = DrawNewQuestion(console, bank->QuestionCount,
-                                  std::span<const int>(drawn).subspan(1, position - 1));
-    drawn[position] = r;
+  int first = 1;
+  if (plan.resumeAt > 0) {
+    drawn = plan.drawn;
+    first = plan.resumeAt;
+    // The scores kept are added again in their order, as they were.
+    for (int position = 1; position < first; ++position) mark += asked[position].score;
+  } else {
+    // Nothing else draws random numbers during the test: the five drawn at
+    // the start are the five drawn one before each question.
+    for (int position = 1; position <= kTestQuestions; ++position) {
+      drawn[position] = DrawNewQuestion(console, bank->QuestionCount,
+                                        std::span<const int>(drawn).subspan(1, position - 1));
+    }
+  }
+  const auto tell = [&](int position, double secondsLeft) {
+    if (plan.changed) plan.changed(TestProgress{drawn, asked, position, secondsLeft});
+  };
+
+  for (int position = first; position <= kTestQuestions; ++position) {
+    const int r = drawn[position];
     ShowQuestion(console, settings, *bank, position, r);
 
     items = AnswerItemsOf(*bank, r);
     AnswerEnd end = AnswerEnd::Answer;
+    const double seconds = position == plan.resumeAt && plan.resumeAt > 0 ? plan.resumeSeconds
+                                                                          : plan.secondsPerQuestion;
+    // Later questions were told by the answer before them.
+    if (position == first) tell(position, seconds);
     const double offeredAt = console.SteadySeconds();
-    const int choice =
-        ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items, &end);
-    const double seconds = console.SteadySeconds() - offeredAt;
+    int choice = 0;
+    try {
+      choice =
+          ChooseAnswer(console, settings, kAnswerPlace, kAnswersPerQuestion, items, &end, seconds);
+    } catch (...) {
+      // Ended from outside (a hang-up): the seconds it had left are kept.
+      tell(position, std::max(seconds - (console.SteadySeconds() - offeredAt), 0.0));
+      throw;
+    }
+    const double spent = console.SteadySeconds() - offeredAt;
     ClearCountdown(console);
     float score = 0;
     if (choice != 0) {
@@ -71,7 +102,12 @@ float RunTest(TextConsole& console, DrawingSettings& settings, std::string_view 
       score = bank->AnswerValue[r][choice] * bank->QuestionWeight[r];
       mark += score;
     }
-    if (asked != nullptr) (*asked)[position] = {r, choice, end, seconds, score};
+    // A question taken up again counts the seconds it had before, too.
+    const double before = position == plan.resumeAt && plan.resumeAt > 0
+                              ? std::max(plan.secondsPerQuestion - plan.resumeSeconds, 0.0)
+                              : 0.0;
+    asked[position] = {r, choice, end, before + spent, score};
+    tell(position + 1, plan.secondsPerQuestion);
 
     ClearArea(console, settings, 10, 4, 23, 76);
     ClearArea(console, settings, 3, 5, 8, 77);

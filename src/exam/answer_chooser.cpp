@@ -11,7 +11,6 @@
 namespace exam {
 namespace {
 
-constexpr double kTimeLimit = kAnswerSeconds;
 constexpr ColorPair kCountdownColors{PcColor::LightRed, PcColor::Black};
 
 // The steady moment at which the number shown next changes or the time runs
@@ -19,9 +18,9 @@ constexpr ColorPair kCountdownColors{PcColor::LightRed, PcColor::Black};
 // to even: an even s stays up to remaining = s - 0.5 inclusive, an odd one
 // only until then. Waking at the boundary itself is early at worst; the
 // next pass then sees the change an instant later.
-double NextChange(double start, float shown) {
+double NextChange(double start, double limit, float shown) {
   const double boundary = std::max(static_cast<double>(shown) - 0.5, 0.0);
-  return start + (kTimeLimit - boundary);
+  return start + (limit - boundary);
 }
 
 }  // namespace
@@ -45,7 +44,7 @@ void DrawCountdown(TextConsole& console, float shown) {
 }
 
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items, AnswerEnd* end) {
+                 int count, std::span<const std::string> items, AnswerEnd* end, double seconds) {
   AnswerEnd ignored = AnswerEnd::Answer;
   AnswerEnd& how = end != nullptr ? *end : ignored;
   // The countdown runs on the steady clock: a question open across midnight
@@ -61,12 +60,12 @@ int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPl
     KeyText key;
     float remaining = 0;
     while (true) {
-      remaining = static_cast<float>(kTimeLimit - (console.SteadySeconds() - start));
+      remaining = static_cast<float>(seconds - (console.SteadySeconds() - start));
       const float shown = RoundHalfEven(remaining);
       DrawCountdown(console, shown);
       if (key.empty()) key = console.PollKey();
       if (!key.empty() || remaining <= 0) break;
-      console.AwaitKey(NextChange(start, shown));
+      console.AwaitKey(NextChange(start, seconds, shown));
     }
     // A key read in the pass that found the time gone is dropped.
     if (remaining <= 0) {

@@ -18,9 +18,6 @@ struct AnswerPlace {
   int column = 0;
 };
 
-// The seconds a question's answers are offered for.
-inline constexpr int kAnswerSeconds = 40;
-
 // The items' lines from place, the one numbered selection (1 to n) in the
 // bar's colours (Mark), the others in Item's.
 void DrawAnswerItems(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
@@ -31,8 +28,9 @@ void DrawCountdown(TextConsole& console, float shown);
 
 // Returns the chosen item (1..count) on Enter, 0 on Esc or when the time
 // runs out; how it ended goes to *end when given. items holds lines
-// 1..2*count (index 0 unused).
+// 1..2*count (index 0 unused). The countdown runs from seconds.
 int ChooseAnswer(TextConsole& console, const DrawingSettings& settings, AnswerPlace place,
-                 int count, std::span<const std::string> items, AnswerEnd* end = nullptr);
+                 int count, std::span<const std::string> items, AnswerEnd* end = nullptr,
+                 double seconds = kQuestionSeconds);
 
 }  // namespace exam

@@ -6,10 +6,15 @@
 
 namespace exam {
 
-void ShowTestNotice(TextConsole& console) {
+std::string TimeNoticeText(double seconds) {
+  return Cp(" На ответ на один вопрос дается ") +
+         std::to_string(static_cast<long long>(seconds + 0.5)) + Cp(" секунд.");
+}
+
+void ShowTestNotice(TextConsole& console, double seconds) {
   console.SetColor(PcColor::LightMagenta, PcColor::Black);
   console.MoveCursor(25, 1);
-  console.Write(Cp(" На ответ на один вопрос дается 40 секунд."));
+  console.Write(TimeNoticeText(seconds));
 }
 
 void UseTestColors(DrawingSettings& settings) {
@@ -41,7 +46,7 @@ void ShowOfferedQuestion(TextConsole& console, DrawingSettings& settings, const 
   ShowQuestion(console, settings, bank, position, number);
   DrawAnswerItems(console, settings, kAnswerPlace, kAnswersPerQuestion, 1,
                   AnswerItemsOf(bank, number));
-  DrawCountdown(console, static_cast<float>(kAnswerSeconds));
+  DrawCountdown(console, static_cast<float>(kQuestionSeconds));
 }
 
 }  // namespace exam

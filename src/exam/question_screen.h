@@ -19,8 +19,12 @@ namespace exam {
 // Where the answers of every question go.
 inline constexpr AnswerPlace kAnswerPlace{.row = 12, .column = 6};
 
-// " На ответ на один вопрос дается 40 секунд." at the start of row 25.
-void ShowTestNotice(TextConsole& console);
+// " На ответ на один вопрос дается 40 секунд." at the start of row 25, with
+// the seconds a question is given (more on a seat with a time factor).
+void ShowTestNotice(TextConsole& console, double seconds = kQuestionSeconds);
+
+// That notice's text (CP866).
+std::string TimeNoticeText(double seconds);
 
 // The colours a test draws in once the bank is loaded: frames white on blue,
 // the bar yellow on cyan.

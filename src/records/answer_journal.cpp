@@ -27,6 +27,8 @@ std::string_view RecordStateName(RecordState record) {
       return "unconfirmed";
     case RecordState::NotWritten:
       return "not written";
+    case RecordState::Abandoned:
+      return "abandoned";
   }
   return {};
 }
@@ -84,6 +86,8 @@ std::string FormatJournalLine(const JournalEntry& entry) {
   if (const std::string_view record = RecordStateName(entry.record); !record.empty()) {
     line["record"] = std::string(record);
   }
+  if (!entry.resumed.empty()) line["resumed"] = entry.resumed;
+  if (entry.timePercent != 100) line["time_factor"] = entry.timePercent / 100.0;
   line["questions"] = std::move(questions);
   // Invalid UTF-8 (which the CP866 conversion never makes) is replaced
   // rather than thrown.

@@ -56,11 +56,20 @@ struct JournalEntry {
   // not, or not surely: "record": "not written" or "unconfirmed"; a line
   // without it (and every line of older stations) stands for a record
   // written. A record closed with an error is on the disk: written.
+  // An attempt that ended unfinished ("record": "abandoned") holds only the
+  // questions answered before it ended, and its mark is their sum.
   RecordState record = RecordState::Written;
+  // The times (ISO 8601) a test interrupted went on again after a
+  // supervisor's code; on the line only when there are any.
+  std::vector<std::string> resumed;
+  // The time per question in hundredths of the 40 seconds; on the line
+  // ("time_factor": 1.5) only when it is not 1.
+  int timePercent = 100;
   std::vector<JournalQuestion> questions;  // in the order asked
 };
 
-// The record's value on the line, "not written" or "unconfirmed"; empty
+// The record's value on the line, "not written", "unconfirmed" or
+// "abandoned"; empty
 // for a record written, which the line leaves out.
 std::string_view RecordStateName(RecordState record);
 
@@ -91,11 +100,13 @@ enum class JournalFault {
   NumberOutside,       // "member" is not from one number to the other
   NotSha256,           // "member" is not 64 hexadecimal digits
   UnknownEnd,          // "member" is not answer, esc or timeout
-  UnknownRecord,       // "member" is not "not written" or "unconfirmed"
+  UnknownRecord,       // "member" is not "not written", "unconfirmed" or "abandoned"
   AnswerDisagrees,     // the answer does not agree with how the question ended
   ScoreWithoutAnswer,  // "member" is not 0 for a question without an answer
   NotTheSum,           // "member" is not the sum of the scores, capped at the number
   QuestionCount,       // "member" holds the first number of questions, not the second
+  NotTimes,            // "member" is not a list of times
+  NotAFactor,          // "member" is not a time factor from 1 to 3 in hundredths
   LineTooLong,         // longer than kLongestJournalLine, whatever it holds
 };
 

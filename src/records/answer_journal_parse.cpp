@@ -149,7 +149,8 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, JournalError
   if (!m.Failed()) {
     if (const auto record = root.find("record"); record != root.end()) {
       bool known = false;
-      for (const RecordState state : {RecordState::NotWritten, RecordState::Unconfirmed}) {
+      for (const RecordState state :
+           {RecordState::NotWritten, RecordState::Unconfirmed, RecordState::Abandoned}) {
         if (record->is_string() && record->get<std::string>() == RecordStateName(state)) {
           entry.record = state;
           known = true;
@@ -158,8 +159,37 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line, JournalError
       if (!known) m.Fail(JournalFault::UnknownRecord, "record");
     }
   }
+  if (!m.Failed()) {
+    if (const auto resumed = root.find("resumed"); resumed != root.end()) {
+      bool times = resumed->is_array() && !resumed->empty();
+      for (const json& time : times ? *resumed : json::array()) {
+        if (!time.is_string()) {
+          times = false;
+          break;
+        }
+        entry.resumed.push_back(time.get<std::string>());
+      }
+      if (!times) m.Fail(JournalFault::NotTimes, "resumed");
+    }
+  }
+  if (!m.Failed()) {
+    if (const auto factor = root.find("time_factor"); factor != root.end()) {
+      const double x = factor->is_number() ? factor->get<double>() : 0;
+      const double percent = std::round(x * 100);
+      if (!factor->is_number() || std::fabs(x * 100 - percent) > 1e-6 || percent < 100 ||
+          percent > 300) {
+        m.Fail(JournalFault::NotAFactor, "time_factor");
+      } else {
+        entry.timePercent = static_cast<int>(percent);
+      }
+    }
+  }
   const json* questions = m.Get("questions", json::value_t::array);
-  if (questions != nullptr && questions->size() != kTestQuestions) {
+  // An attempt abandoned unfinished holds the questions answered before it
+  // ended.
+  const bool abandoned = entry.record == RecordState::Abandoned;
+  if (questions != nullptr &&
+      (abandoned ? questions->size() > kTestQuestions : questions->size() != kTestQuestions)) {
     m.Fail(JournalFault::QuestionCount, "questions", std::to_string(questions->size()),
            std::to_string(kTestQuestions));
   }

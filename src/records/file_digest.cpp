@@ -1,9 +1,13 @@
 #include "records/file_digest.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+
+#include "base/file_bytes.h"
 
 namespace exam {
 namespace {
@@ -50,38 +54,84 @@ void Compress(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
   for (int i = 0; i < 8; ++i) state[i] += v[i];
 }
 
+// A digest taken a piece at a time.
+class Sha256 {
+ public:
+  void Add(const unsigned char* data, std::size_t size) {
+    total_ += size;
+    while (size > 0) {
+      if (held_ == 0 && size >= 64) {
+        Compress(state_, data);
+        data += 64;
+        size -= 64;
+        continue;
+      }
+      const std::size_t take = std::min(size, 64 - held_);
+      std::copy(data, data + take, block_.begin() + static_cast<std::ptrdiff_t>(held_));
+      held_ += take;
+      data += take;
+      size -= take;
+      if (held_ == 64) {
+        Compress(state_, block_.data());
+        held_ = 0;
+      }
+    }
+  }
+
+  std::string Hex() {
+    // The tail, a 1 bit, zeros and the length in bits fill one or two blocks.
+    std::array<unsigned char, 128> tail{};
+    std::copy(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(held_), tail.begin());
+    tail[held_] = 0x80;
+    const std::size_t tailSize = held_ < 56 ? 64 : 128;
+    const std::uint64_t bits = static_cast<std::uint64_t>(total_) * 8;
+    for (int i = 0; i < 8; ++i) {
+      tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    for (std::size_t at = 0; at < tailSize; at += 64) Compress(state_, tail.data() + at);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint32_t word : state_) {
+      for (int shift = 28; shift >= 0; shift -= 4) hex.push_back(kHex[(word >> shift) & 15]);
+    }
+    return hex;
+  }
+
+ private:
+  std::array<std::uint32_t, 8> state_ = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+  std::array<unsigned char, 64> block_{};
+  std::size_t held_ = 0;
+  std::size_t total_ = 0;
+};
+
 }  // namespace
 
 std::string Sha256Hex(std::string_view bytes) {
-  std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t whole = bytes.size() / 64 * 64;
-  for (std::size_t at = 0; at < whole; at += 64) Compress(state, data + at);
-  // The tail, a 1 bit, zeros and the length in bits fill one or two blocks.
-  std::array<unsigned char, 128> tail{};
-  const std::size_t left = bytes.size() - whole;
-  for (std::size_t i = 0; i < left; ++i) tail[i] = data[whole + i];
-  tail[left] = 0x80;
-  const std::size_t tailSize = left < 56 ? 64 : 128;
-  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-  for (std::size_t at = 0; at < tailSize; at += 64) Compress(state, tail.data() + at);
-
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (const std::uint32_t word : state) {
-    for (int shift = 28; shift >= 0; shift -= 4) hex.push_back(kHex[(word >> shift) & 15]);
-  }
-  return hex;
+  Sha256 digest;
+  digest.Add(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return digest.Hex();
 }
 
 std::optional<std::string> FileSha256(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return Sha256Hex(bytes);
+  // Read a piece at a time through a small buffer, never waiting on a FIFO:
+  // the station hashes its bank at every test, and keeps its memory small.
+  int fd = -1;
+  if (OpenRegularFile(path, fd) != 0) return std::nullopt;
+  Sha256 digest;
+  std::array<unsigned char, 4096> buffer{};
+  for (;;) {
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    digest.Add(buffer.data(), static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return digest.Hex();
 }
 
 }  // namespace exam

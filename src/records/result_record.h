@@ -33,6 +33,7 @@ enum class RecordState {
   WrittenCloseFailed,  // on the disk, but closing the file reported an error
   Unconfirmed,         // in the file, but the disk did not confirm it
   NotWritten,          // not in the file, which is as it was
+  Abandoned,           // none: the attempt ended before its last answer
 };
 
 // The bytes of one record, CP866, ending in CR LF; date is "mm-dd-yyyy".

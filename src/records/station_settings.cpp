@@ -16,6 +16,7 @@
 #include "base/file_bytes.h"
 #include "base/file_mode.h"
 #include "base/trim.h"
+#include "records/seat_state.h"
 
 namespace exam {
 namespace {
@@ -114,7 +115,106 @@ int LabelEntryNamed(std::string_view name) {
   return 0;
 }
 
+// The seat settings' names, each followed by the seat's address.
+constexpr std::string_view kSeatNameKey = "seat_name";
+constexpr std::string_view kSeatOffKey = "seat_off";
+constexpr std::string_view kSeatTimeKey = "seat_time";
+
+SeatSetting& SeatSlot(SeatSettings& seats, std::string_view address) {
+  for (SeatSetting& seat : seats) {
+    if (seat.seat == address) return seat;
+  }
+  seats.push_back(SeatSetting{std::string(address), {}, false, 100});
+  return seats.back();
+}
+
+// A seat line: its setting, its address and value. Nothing when the name
+// is no seat setting; problem set when it is one but wrong.
+bool ReadSeatLine(std::string_view name, std::string_view value, SeatSettings& seats,
+                  std::vector<std::string>& seen, std::string& problem) {
+  const std::size_t blank = name.find_first_of(kBlanks);
+  const std::string_view key = name.substr(0, blank);
+  if (key != kSeatNameKey && key != kSeatOffKey && key != kSeatTimeKey) return false;
+  const std::string_view address =
+      blank == std::string_view::npos ? std::string_view() : Trim(name.substr(blank), kBlanks);
+  if (!IsSeatAddress(address)) {
+    problem = "после " + std::string(key) +
+              " ожидается адрес места (до 64 видимых символов ASCII, без = и #)";
+    return true;
+  }
+  std::string both = std::string(key) + " " + std::string(address);
+  for (const std::string& earlier : seen) {
+    if (earlier == both) {
+      problem = "параметр " + std::string(key) + " для этого места задан повторно";
+      return true;
+    }
+  }
+  seen.push_back(both);
+  SeatSetting& seat = SeatSlot(seats, address);
+  if (key == kSeatNameKey) {
+    problem = SeatNameProblem(value, seat.name);
+  } else if (key == kSeatOffKey) {
+    if (value != "yes") problem = "значение seat_off может быть только yes";
+    seat.off = true;
+  } else {
+    const auto percent = TimeFactorPercent(value);
+    if (!percent) {
+      problem = "множитель времени seat_time должен быть от 1 до 3 (например, 1.5)";
+    } else {
+      seat.timePercent = *percent;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsSeatAddress(std::string_view address) {
+  if (address.empty() || address.size() > 64) return false;
+  for (const char c : address) {
+    if (c <= ' ' || c > '~' || c == '=' || c == '#') return false;
+  }
+  return true;
+}
+
+std::string SeatNameProblem(std::string_view utf8, std::string& cp866) {
+  const Cp866Conversion conversion = Utf8ToCp866Strict(utf8);
+  if (conversion.invalidUtf8) return "имя места не является текстом UTF-8";
+  if (conversion.unmappable) return "в имени места есть знак, которого нет в CP866";
+  for (const char c : conversion.text) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      return "в имени места есть управляющий знак";
+    }
+  }
+  if (conversion.text.empty()) return "имя места пусто";
+  if (conversion.text.size() > kSeatNameColumns) {
+    return "имя места длиннее " + std::to_string(kSeatNameColumns) + " знаков";
+  }
+  cp866 = conversion.text;
+  return {};
+}
+
+SeatSetting SeatSettingOf(const SeatSettings& seats, std::string_view address) {
+  for (const SeatSetting& seat : seats) {
+    if (seat.seat == address) return seat;
+  }
+  return SeatSetting{std::string(address), {}, false, 100};
+}
+
+std::string SeatAddressNamed(const SeatSettings& seats, std::string_view name) {
+  const std::string cp866 = Utf8ToCp866(name);
+  for (const SeatSetting& seat : seats) {
+    if (!seat.name.empty() && seat.name == cp866) return seat.seat;
+  }
+  return std::string(name);
+}
+
+void PutSeatSetting(SeatSettings& seats, const SeatSetting& setting) {
+  std::erase_if(seats, [&](const SeatSetting& seat) { return seat.seat == setting.seat; });
+  if (!setting.name.empty() || setting.off || setting.timePercent != 100) {
+    seats.push_back(setting);
+  }
+}
 
 LockCodes DefaultLockCodes() {
   return LockCodes{std::string(kDefaultSupervisor1Hash), std::string(kDefaultSupervisor2Hash),
@@ -129,7 +229,7 @@ bool IsValidLockCode(std::string_view code) {
   return true;
 }
 
-StationSettings DefaultStationSettings() { return StationSettings{DefaultLockCodes(), {}}; }
+StationSettings DefaultStationSettings() { return StationSettings{DefaultLockCodes(), {}, {}}; }
 
 bool HasStationSettingsFile(const std::filesystem::path& dir) {
   struct stat st {};
@@ -167,6 +267,7 @@ std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_vi
   LockCodes& codes = settings.codes;
   bool seen[std::size(kSettingKeys)] = {};
   bool labelSeen[kLastLabelledEntry - kFirstLabelledEntry + 1] = {};
+  std::vector<std::string> seatSeen;
   std::string_view rest = text;
   int lineNumber = 0;
   while (!rest.empty()) {
@@ -184,6 +285,11 @@ std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_vi
     }
     const std::string_view name = Trim(line.substr(0, equals), kBlanks);
     const std::string_view value = Trim(line.substr(equals + 1), kBlanks);
+    std::string seatProblem;
+    if (ReadSeatLine(name, value, settings.seats, seatSeen, seatProblem)) {
+      if (!seatProblem.empty()) return SettingsError{file, lineNumber, seatProblem};
+      continue;
+    }
     if (const int entry = LabelEntryNamed(name)) {
       const auto slot = static_cast<std::size_t>(entry - kFirstLabelledEntry);
       if (labelSeen[slot]) {
@@ -203,7 +309,7 @@ std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_vi
     if (index == std::size(kSettingKeys)) {
       return SettingsError{file, lineNumber,
                            "неизвестный параметр (допустимы supervisor1, supervisor2, release, "
-                           "label9 - label12)"};
+                           "label9 - label12, seat_name, seat_off, seat_time)"};
     }
     const std::string keyName(kSettingKeys[index].name);
     if (seen[index]) {
@@ -224,7 +330,8 @@ std::variant<StationSettings, SettingsError> ParseStationSettings(std::string_vi
   return settings;
 }
 
-std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels) {
+std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels,
+                                  const SeatSettings& seats) {
   std::string text =
       "# exam-station settings: the three codes that end the console lock,\n"
       "# each as a salted yescrypt hash. A code is never written here in the clear.\n";
@@ -240,6 +347,19 @@ std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labe
       heading = true;
     }
     text += LabelSettingName(entry) + " = " + Cp866ToUtf8(label) + "\n";
+  }
+  if (!seats.empty()) {
+    text += "# Seats, by address: their names, those that keep no state, their time factors.\n";
+  }
+  for (const SeatSetting& seat : seats) {
+    if (!seat.name.empty()) {
+      text += std::string(kSeatNameKey) + " " + seat.seat + " = " + Cp866ToUtf8(seat.name) + "\n";
+    }
+    if (seat.off) text += std::string(kSeatOffKey) + " " + seat.seat + " = yes\n";
+    if (seat.timePercent != 100) {
+      text += std::string(kSeatTimeKey) + " " + seat.seat + " = " +
+              TimeFactorText(seat.timePercent) + "\n";
+    }
   }
   return text;
 }

@@ -9,6 +9,14 @@
 // each with a complete yescrypt hash ("$y$..."). label9 to label12 may be
 // there, each at most once, each a text CP866 can show in at most 42
 // columns; an empty one is no label. Without the file the defaults apply.
+//
+// Seats (the places students sit, named by their address: an SSH client's
+// address or host:tty) take a line each per setting, the address after the
+// setting's name: "seat_name 10.0.0.9 = Ряд 2, место 3" gives the seat a
+// name (at most 40 columns CP866 can show), "seat_off 10.0.0.1 = yes" keeps
+// no state for it (several PCs behind one address), "seat_time 10.0.0.9 =
+// 1.5" gives its tests 1.5 times the time per question (1 to 3, at most two
+// decimals).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "records/menu_labels.h"
 
@@ -33,10 +42,41 @@ struct LockCodes {
   std::string releaseHash;
 };
 
+// What station.conf says about one seat.
+struct SeatSetting {
+  std::string seat;       // its address
+  std::string name;       // CP866; empty when it has none but its address
+  bool off = false;       // no state kept for it
+  int timePercent = 100;  // the time factor in hundredths
+};
+using SeatSettings = std::vector<SeatSetting>;  // in the file's order
+inline constexpr std::size_t kSeatNameColumns = 40;
+
 struct StationSettings {
   LockCodes codes;
   MenuLabels labels;  // CP866
+  SeatSettings seats;
 };
+
+// The settings of the seat at address; nothing said about it gives the
+// defaults (no name, on, factor 1).
+SeatSetting SeatSettingOf(const SeatSettings& seats, std::string_view address);
+
+// The address a seat's name stands for in examctl's commands: the seat
+// named so, otherwise the name itself as an address.
+std::string SeatAddressNamed(const SeatSettings& seats, std::string_view name);
+
+// The settings with one seat's replaced (a seat back at every default is
+// left out).
+void PutSeatSetting(SeatSettings& seats, const SeatSetting& setting);
+
+// Why a seat's name cannot be used (Russian, UTF-8), or empty; the name in
+// CP866 goes to cp866.
+std::string SeatNameProblem(std::string_view utf8, std::string& cp866);
+
+// Whether an address can stand in station.conf and name a seat's file:
+// 1 to 64 visible ASCII characters, none of them '=' or '#'.
+bool IsSeatAddress(std::string_view address);
 
 struct SettingsError {
   std::string file;
@@ -70,7 +110,8 @@ std::variant<StationSettings, SettingsError> ParseStationSettingsFile(std::strin
 
 // The text of a station.conf holding these hashes and labels (CP866, which
 // the file holds in UTF-8).
-std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels = {});
+std::string FormatStationSettings(const LockCodes& codes, const MenuLabels& labels = {},
+                                  const SeatSettings& seats = {});
 
 // Whether a code has the form the lock takes: three capital Latin letters.
 bool IsValidLockCode(std::string_view code);

@@ -7,6 +7,13 @@ namespace exam {
 
 inline constexpr int kTestQuestions = 5;
 
+// The seconds a question is given, unless a seat's time factor (in
+// hundredths) gives it more.
+inline constexpr int kQuestionSeconds = 40;
+inline constexpr int SecondsPerQuestion(int timePercent) {
+  return (kQuestionSeconds * timePercent + 50) / 100;
+}
+
 // The highest mark: the sum of the five scores is capped at it.
 inline constexpr float kMarkCap = 5;
 

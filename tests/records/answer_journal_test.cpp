@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/file_digest.h"
+#include "support/temp_dir.h"
 
 namespace exam {
 namespace {
@@ -93,6 +94,74 @@ TEST(AnswerJournalTest, TheRecordIsOnTheLineOnlyWhenItIsNotSurelyWritten) {
     ASSERT_TRUE(back) << static_cast<int>(error.fault);
     EXPECT_EQ(back->record, c.readBack) << c.field;
   }
+}
+
+TEST(AnswerJournalTest, ResumedTimeFactorAndAbandonedLinesSayItAndReadBack) {
+  // Each field stands between the mark (or the record) and the questions,
+  // only on the lines it concerns.
+  struct Case {
+    const char* what;
+    RecordState record;
+    std::vector<std::string> resumed;
+    int timePercent;
+    std::size_t questions;
+    std::string fields;
+  };
+  const Case cases[] = {
+      {"resumed twice",
+       RecordState::Written,
+       {"2026-09-01T10:05:00+03:00", "2026-09-01T10:09:00+03:00"},
+       100,
+       5,
+       R"("resumed":["2026-09-01T10:05:00+03:00","2026-09-01T10:09:00+03:00"],)"},
+      {"a time factor", RecordState::Written, {}, 150, 5, R"("time_factor":1.5,)"},
+      {"abandoned after two answers",
+       RecordState::Abandoned,
+       {},
+       125,
+       2,
+       R"("record":"abandoned","time_factor":1.25,)"},
+      {"abandoned before an answer",
+       RecordState::Abandoned,
+       {},
+       100,
+       0,
+       R"("record":"abandoned",)"},
+  };
+  for (const Case& c : cases) {
+    JournalEntry plain = SampleEntry();
+    plain.questions.resize(c.questions);
+    double sum = 0;
+    for (const auto& q : plain.questions) sum += q.score;
+    plain.mark = sum;
+    JournalEntry e = plain;
+    e.record = c.record;
+    e.resumed = c.resumed;
+    e.timePercent = c.timePercent;
+    std::string expected = FormatJournalLine(plain);
+    expected.insert(expected.find("\"questions\""), c.fields);
+    const std::string line = FormatJournalLine(e);
+    EXPECT_EQ(line, expected) << c.what;
+    JournalError error;
+    const auto back = ParseJournalLine(line, error);
+    ASSERT_TRUE(back) << c.what << ": " << static_cast<int>(error.fault);
+    EXPECT_EQ(back->record, c.record) << c.what;
+    EXPECT_EQ(back->resumed, c.resumed) << c.what;
+    EXPECT_EQ(back->timePercent, c.timePercent) << c.what;
+    EXPECT_EQ(back->questions.size(), c.questions) << c.what;
+  }
+  // Only an abandoned attempt may hold fewer than five questions, and a
+  // factor is one the station can be given.
+  JournalEntry short_ = SampleEntry();
+  short_.questions.resize(2);
+  short_.mark = 0.75;
+  JournalError error;
+  EXPECT_FALSE(ParseJournalLine(FormatJournalLine(short_), error));
+  EXPECT_EQ(error.fault, JournalFault::QuestionCount);
+  JournalEntry tooSlow = SampleEntry();
+  tooSlow.timePercent = 400;
+  EXPECT_FALSE(ParseJournalLine(FormatJournalLine(tooSlow), error));
+  EXPECT_EQ(error, (JournalError{JournalFault::NotAFactor, 0, "\"time_factor\""}));
 }
 
 TEST(AnswerJournalTest, NumbersAsTheResultsFileShowsThem) {
@@ -300,6 +369,13 @@ TEST(FileDigestTest, KnownDigests) {
   }
   EXPECT_EQ(Sha256Hex(bytes), "f3a25aa93aa2fbba28d79260535bbd6a5eb0fc1c24a8b0f04e12b484c1dfe363");
   EXPECT_FALSE(FileSha256("/nonexistent/work1.dan"));
+}
+
+TEST(AnswerJournalTest, AFileIsHashedPieceByPieceAsAWhole) {
+  fixtures::TempDir dir;
+  const std::string file = dir.Write("work1.dan", std::string(1000000, 'a'));
+  EXPECT_EQ(FileSha256(file), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_FALSE(FileSha256(dir.Path()));  // a directory is no file to hash
 }
 
 }  // namespace

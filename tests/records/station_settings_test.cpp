@@ -172,11 +172,13 @@ TEST(StationSettingsTest, AMalformedFileIsReportedWithItsLine) {
       {"unknown name",
        {s1, s2, r, "supervisor3 = " + h1},
        4,
-       "неизвестный параметр (допустимы supervisor1, supervisor2, release, label9 - label12)"},
+       "неизвестный параметр (допустимы supervisor1, supervisor2, release, label9 - label12, "
+       "seat_name, seat_off, seat_time)"},
       {"a label for a built-in entry",
        {s1, s2, r, "label8 = Тест"},
        4,
-       "неизвестный параметр (допустимы supervisor1, supervisor2, release, label9 - label12)"},
+       "неизвестный параметр (допустимы supervisor1, supervisor2, release, label9 - label12, "
+       "seat_name, seat_off, seat_time)"},
       {"a label given twice",
        {s1, "label10 = Тема", s2, "label10 = Тема", r},
        4,

@@ -117,13 +117,17 @@ std::string BankAsMoodleXml(const std::vector<RawRecord>& records, std::string_v
     AddValue(question, "shuffleanswers", "0");
     AddValue(question, "answernumbering", "none");
 
-    // Empty answers worth nothing at the end are left out: the build adds
+    std::array<double, kAnswersPerQuestion + 1> percents{};
+    for (int k = 1; k <= kAnswersPerQuestion; ++k) {
+      percents[k] =
+          againstBest ? 100.0 * score[k] / best : 100.0 * double{DecodeValue(r.ValueField[k])};
+    }
+    // Empty answers written as 0 % at the end are left out: the build adds
     // them again, and Moodle drops an answer without text.
     int kept = kAnswersPerQuestion;
-    while (kept > 0 && score[kept] == 0 && AnswerText(r, kept).empty()) --kept;
+    while (kept > 0 && percents[kept] == 0 && AnswerText(r, kept).empty()) --kept;
     for (int k = 1; k <= kept; ++k) {
-      const double percent =
-          againstBest ? 100.0 * score[k] / best : 100.0 * double{DecodeValue(r.ValueField[k])};
+      const double percent = percents[k];
       const std::string fraction = NearestMoodleFraction(percent);
       if (std::fabs(std::stod(fraction) - percent) > kSameFraction) {
         diagnostics.Warning(

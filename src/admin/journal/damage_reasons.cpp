@@ -38,7 +38,7 @@ constexpr std::array<Words<RecordFault>, 15> kRecordWords = {{
 static_assert(kLongestResultLine == 59, "the words of LineTooLong name the length");
 
 // {1} is the member, {2} and {3} the numbers.
-constexpr std::array<Words<JournalFault>, 18> kJournalWords = {{
+constexpr std::array<Words<JournalFault>, 20> kJournalWords = {{
     {JournalFault::None, nullptr},
     {JournalFault::NotJsonLine, TrLater("not a JSON line")},
     {JournalFault::NotJsonObject, TrLater("not a JSON object")},
@@ -51,13 +51,16 @@ constexpr std::array<Words<JournalFault>, 18> kJournalWords = {{
     {JournalFault::NumberOutside, TrLater("{1} is not from {2} to {3}")},
     {JournalFault::NotSha256, TrLater("{1} is not 64 hexadecimal digits")},
     {JournalFault::UnknownEnd, TrLater("{1} is not answer, esc or timeout")},
-    {JournalFault::UnknownRecord, TrLater("{1} is not \"not written\" or \"unconfirmed\"")},
+    {JournalFault::UnknownRecord,
+     TrLater("{1} is not \"not written\", \"unconfirmed\" or \"abandoned\"")},
     {JournalFault::AnswerDisagrees,
      TrLater("the answer does not agree with how the question ended")},
     {JournalFault::ScoreWithoutAnswer, TrLater("{1} is not 0 for a question without an answer")},
     {JournalFault::NotTheSum, TrLater("{1} is not the sum of the scores, capped at {2}")},
     {JournalFault::QuestionCount, nullptr,
      TrNLater("{1} holds {2} question, not {3}", "{1} holds {2} questions, not {3}")},
+    {JournalFault::NotTimes, TrLater("{1} is not a list of times")},
+    {JournalFault::NotAFactor, TrLater("{1} is not a time factor from 1 to 3 in hundredths")},
     {JournalFault::LineTooLong, TrLater("longer than any journal line (4096 bytes)")},
 }};
 static_assert(kLongestJournalLine == 4096, "the words of LineTooLong name the length");

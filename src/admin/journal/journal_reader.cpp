@@ -75,8 +75,9 @@ bool Members(simdjson::dom::object object, const std::array<std::string_view, N>
   return true;
 }
 
-constexpr std::array<std::string_view, 9> kLineKeys = {
-    "time", "surname", "group", "test", "bank", "bank_sha256", "mark", "questions", "record"};
+constexpr std::array<std::string_view, 11> kLineKeys = {
+    "time", "surname",   "group",  "test",    "bank",       "bank_sha256",
+    "mark", "questions", "record", "resumed", "time_factor"};
 constexpr std::size_t kRequiredLineKeys = 8;  // "record" only for a mark not surely written
 constexpr std::array<std::string_view, 5> kQuestionKeys = {"number", "answer", "end", "seconds",
                                                            "score"};
@@ -131,6 +132,8 @@ struct JournalLineReader::Parser {
     std::array<element, kLineKeys.size()> v;
     std::array<bool, kLineKeys.size()> seen{};
     if (!Members(object, kLineKeys, v, seen, kRequiredLineKeys)) return false;
+    // A resumed test or one given more time is rare: ParseJournalLine reads it.
+    if (seen[9] || seen[10]) return false;
     entry.record = RecordState::Written;
     if (seen[8]) {
       std::string_view record;

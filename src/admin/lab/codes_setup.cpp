@@ -72,12 +72,22 @@ MenuLabels LabelsKept(const LabDir& dir) {
   return found ? LabelsKept(*found, dir.Shown(kStationSettingsFile)) : MenuLabels{};
 }
 
+SeatSettings SeatsKept(const LabDir& dir) {
+  std::string ignored;
+  const auto found = ReadStationConf(dir, ignored);
+  if (!found || !found->present || (found->status.st_mode & S_IWOTH) != 0) return {};
+  auto settings = ParseStationSettings(found->bytes, dir.Shown(kStationSettingsFile).string());
+  if (auto* read = std::get_if<StationSettings>(&settings)) return std::move(read->seats);
+  return {};
+}
+
 bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const MenuLabels& labels,
                     const FileAccess& access, std::string& error) {
   std::string text;
   try {
-    text = FormatStationSettings(
-        LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])}, labels);
+    text =
+        FormatStationSettings(LockCodes{HashCode(codes[0]), HashCode(codes[1]), HashCode(codes[2])},
+                              labels, SeatsKept(dir));
   } catch (const std::exception& e) {
     error = Fill(Tr("cannot hash the codes: {1}"), {e.what()});
     return false;

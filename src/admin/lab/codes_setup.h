@@ -13,6 +13,7 @@
 #include "admin/lab/secret_input.h"
 #include "admin/lab/station_conf_access.h"
 #include "records/menu_labels.h"
+#include "records/station_settings.h"
 
 namespace exam::admin {
 
@@ -32,9 +33,12 @@ MenuLabels LabelsKept(const StationConfFound& found, const std::filesystem::path
 // The labels of the station.conf in the lab, read through the directory and
 // never through a link; none from a file the station refuses.
 MenuLabels LabelsKept(const LabDir& dir);
+// The seats' settings of that station.conf, likewise.
+SeatSettings SeatsKept(const LabDir& dir);
 
 // Writes station.conf in the lab with the codes' hashes, the labels and the
-// given access, in one step. Returns false with the reason in error.
+// given access, in one step, keeping the seats' settings it holds. Returns
+// false with the reason in error.
 bool StoreLockCodes(const LabDir& dir, const TypedLockCodes& codes, const MenuLabels& labels,
                     const FileAccess& access, std::string& error);
 

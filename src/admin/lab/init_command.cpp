@@ -28,6 +28,7 @@
 #include "admin/lab/kiosk_account.h"
 #include "admin/lab/lab_check_command.h"
 #include "admin/lab/lab_files.h"
+#include "admin/lab/seats_command.h"
 #include "admin/lab/station_conf_access.h"
 #include "records/answer_journal.h"
 #include "records/bank_format.h"
@@ -302,6 +303,9 @@ void PrintLabSummary(const LabDir& lab, gid_t group, const std::vector<std::stri
       << "\n  "
       << Fill(Tr("{1}: mode {2}, the stations append to it"),
               {std::string(kAnswerJournalFile), FileModeText(kResultsMode)})
+      << "\n  "
+      << Fill(Tr("{1}: mode {2}, the stations keep their seats' states there"),
+              {std::string(kSeatsDir) + "/", FileModeText(kSeatsDirMode)})
       << "\n";
   if (wroteSettings) {
     out << "  "
@@ -400,7 +404,10 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
                      {dir.string(), Joined(present)}));
   }
   if (lab) {
-    const auto refusals = UnsafeEntries(*lab, survey, banks);
+    auto refusals = UnsafeEntries(*lab, survey, banks);
+    if (std::string seats = SeatsDirRefusal(*lab); !seats.empty()) {
+      refusals.push_back(std::move(seats));
+    }
     for (const auto& refusal : refusals) PrintError(err, refusal);
     if (!refusals.empty()) return kExitRefused;
   }
@@ -436,7 +443,8 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
   if (!SetOpenFileAccess(lab->Fd(), *group, kLabDirMode, dir, reason) ||
       !CopyBanks(source, banks, *lab, survey, *group, reason) ||
       !PrepareResultsFile(*lab, survey, kResultsFile, *group, reason) ||
-      !PrepareResultsFile(*lab, survey, kAnswerJournalFile, *group, reason)) {
+      !PrepareResultsFile(*lab, survey, kAnswerJournalFile, *group, reason) ||
+      !PrepareSeatsDir(*lab, *group, reason)) {
     return fail(kExitFileFailed, reason);
   }
   for (const auto& replaced : ReplacedEntries(*lab, survey, banks)) PrintWarning(err, replaced);

@@ -22,6 +22,7 @@
 #include "records/answer_journal.h"
 #include "records/menu_labels.h"
 #include "records/result_record.h"
+#include "records/seat_state.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -175,7 +176,9 @@ std::vector<ProbeWithFix> LabProbes(const LabCheckContext& lab) {
   if (DIR* listing = fdopendir(dup(lab.lab.Fd()))) {
     while (const dirent* item = readdir(listing)) {
       const std::string name = item->d_name;
-      if (name == "." || name == ".." || name == kResultsFile || name == kAnswerJournalFile) {
+      // The seats' folder is the stations' to write (CheckSeatsFolder).
+      if (name == "." || name == ".." || name == kResultsFile || name == kAnswerJournalFile ||
+          name == kSeatsDir) {
         continue;
       }
       const auto entry = lab.Entry(name);

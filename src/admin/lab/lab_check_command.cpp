@@ -35,6 +35,7 @@ int RunLabCheck(const LabCheckRequest& request, std::ostream& out, std::ostream&
   for (int n = 1; n <= kMenuEntryCount; ++n) CheckMenuBank(context, n, labels);
   CheckAppendedFile(context, kResultsFile);
   CheckAppendedFile(context, kAnswerJournalFile);
+  CheckSeatsFolder(context);
   if (request.account) CheckKioskAccount(context, *request.account, request.accountSources);
 
   for (const auto& finding : findings.All()) out << FormatDiagnostic(finding) << "\n";

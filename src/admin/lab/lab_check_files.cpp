@@ -16,6 +16,7 @@
 #include "records/answer_journal.h"
 #include "records/bank_format.h"
 #include "records/result_record.h"
+#include "records/seat_state.h"
 #include "records/station_settings.h"
 
 namespace exam::admin {
@@ -368,6 +369,43 @@ void CheckAppendedFile(const LabCheckContext& lab, std::string_view name) {
                                        "read and write): {2}"),
                                     {lab.groupName, kind.consequence}),
                                "chgrp " + lab.groupName + " " + file + " && chmod 0660 " + file));
+  }
+}
+
+void CheckSeatsFolder(const LabCheckContext& lab) {
+  const std::string name(kSeatsDir);
+  const std::string shown = lab.File(name);
+  const std::string install = "install -d -o root -g " + lab.groupName + " -m 2770 " + shown;
+  const auto entry = lab.Entry(name);
+  if (!entry) return;
+  if (entry->type == EntryType::kMissing) {
+    lab.findings.Note(shown, 0,
+                      WithFix(Tr("missing: the stations keep no seat states, so a lock or an "
+                                 "interrupted test ends with the station's process"),
+                              install));
+    return;
+  }
+  if (entry->type != EntryType::kDirectory) {
+    lab.findings.Warning(shown, 0,
+                         WithFix(Fill(Tr("{1}, not a folder: the stations keep no seat states"),
+                                      {EntryTypeText(*entry)}),
+                                 Fill(Tr("remove it, then {1}"), {install})));
+    return;
+  }
+  const struct stat& st = entry->status;
+  if (GroupRights(st, lab.group) != (kGroupRead | kGroupWrite | kGroupSearch)) {
+    lab.findings.Warning(
+        shown, 0,
+        WithFix(Fill(Tr("its group {1} cannot make and replace files in it: the stations keep no "
+                        "seat states"),
+                     {lab.groupName}),
+                "chgrp " + lab.groupName + " " + shown + " && chmod 2770 " + shown));
+  }
+  if ((st.st_mode & S_IWOTH) != 0) {
+    lab.findings.Warning(shown, 0,
+                         WithFix(Tr("every user can write it, and so forge a seat's state or "
+                                    "hold a seat"),
+                                 "chmod o-w " + shown));
   }
 }
 

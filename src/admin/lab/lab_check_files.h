@@ -1,6 +1,6 @@
 // `lab check`'s look at the lab's own files, one routine for each kind:
-// the directory, station.conf, a menu entry's bank, and the two files the
-// stations append to. Each adds its findings to the context's.
+// the directory, station.conf, a menu entry's bank, the two files the
+// stations append to, and the seats' folder. Each adds its findings to the context's.
 #pragma once
 
 #include <string>
@@ -30,6 +30,11 @@ void CheckMenuBank(const LabCheckContext& lab, int entry, const MenuLabels& labe
 
 // student.rez or answers.jsonl: whether the stations can append to it.
 void CheckAppendedFile(const LabCheckContext& lab, std::string_view name);
+
+// The seats folder: missing (a lab made before, which runs without seats:
+// how to add it), not a folder, one the group cannot use or every user can
+// write.
+void CheckSeatsFolder(const LabCheckContext& lab);
 
 // The command that makes the station's file name anew where nothing is;
 // empty for a name that is none of the station's files.

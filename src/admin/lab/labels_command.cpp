@@ -141,8 +141,8 @@ int RunLabelsSet(const std::filesystem::path& dir, int entry, const std::string&
   std::vector<std::string> ownerWarnings;
   const FileAccess access = StationConfAccess(*lab, *found, std::nullopt, ownerWarnings);
   if (!WriteFileAtomicallyAt(lab->Fd(), kStationSettingsFile,
-                             FormatStationSettings(settings.codes, settings.labels), access, file,
-                             error)) {
+                             FormatStationSettings(settings.codes, settings.labels, settings.seats),
+                             access, file, error)) {
     PrintError(err, error);
     return kExitFileFailed;
   }

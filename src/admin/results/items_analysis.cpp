@@ -168,6 +168,8 @@ double QuestionTally::MedianSeconds() const {
 }
 
 void ItemTally::Add(const JournalEntry& e) {
+  // An attempt abandoned unfinished has no total to hold its answers against.
+  if (e.record == RecordState::Abandoned) return;
   TestTally& test = tests_[Key{e.test, e.bank, e.bankSha256}];
   ++test.taken;
   if (e.record == RecordState::NotWritten) ++test.notWritten;

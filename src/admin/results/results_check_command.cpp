@@ -302,6 +302,8 @@ class JournalMatchFinder {
     for (const auto& l : journal.entries) {
       const JournalEntry& j = l.entry;
       if (!selected(j.group, j.test)) continue;
+      // An attempt abandoned unfinished has no record to miss.
+      if (j.record == RecordState::Abandoned) continue;
       const std::string date = j.time.substr(0, 10);
       auto& same = records_[TestKey(j.surname, j.group, j.test, date, j.mark)];
       // A mark the station could not write has no record to take, not even
@@ -340,6 +342,35 @@ class JournalMatchFinder {
   std::map<std::string, std::deque<std::size_t>> records_;
   std::vector<std::size_t> order_;
 };
+
+// The journal's attempts a seat interrupted: those abandoned unfinished,
+// and those resumed after a supervisor's code.
+std::vector<std::string> InterruptedAttempts(
+    const JournalLog& journal, const std::string& journalName,
+    const std::function<bool(std::string_view, int)>& selected) {
+  std::vector<std::string> lines;
+  for (const auto& l : journal.entries) {
+    const JournalEntry& j = l.entry;
+    if (!selected(j.group, j.test)) continue;
+    const std::string where = Fill(Tr("{1}:{2}: {3}, test {4}"),
+                                   {journalName, std::to_string(l.line),
+                                    NameAndGroup(j.surname, j.group), std::to_string(j.test)});
+    if (j.record == RecordState::Abandoned) {
+      lines.push_back(
+          where + ": " +
+          Fill(TrN("abandoned after {1} answer at {2}", "abandoned after {1} answers at {2}",
+                   static_cast<unsigned long>(j.questions.size())),
+               {std::to_string(j.questions.size()), VisibleText(j.time)}));
+    } else if (!j.resumed.empty()) {
+      lines.push_back(
+          where + ": " +
+          Fill(TrN("resumed {1} time, finished at {2}", "resumed {1} times, finished at {2}",
+                   static_cast<unsigned long>(j.resumed.size())),
+               {std::to_string(j.resumed.size()), VisibleText(j.time)}));
+    }
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -407,10 +438,11 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
     const char* title;
     std::vector<std::string> lines;
   };
-  std::vector<std::string> withoutRecord, withoutLine;
+  std::vector<std::string> withoutRecord, withoutLine, interrupted;
   if (journal) {
     withoutRecord = journalMatch.LinesWithoutRecord(*journal, *request.journal, selected, point);
     withoutLine = journalMatch.RecordsWithoutLine(files, point);
+    interrupted = InterruptedAttempts(*journal, *request.journal, selected);
   }
   const Section sections[] = {
       {TrLater("Not on the class list"),
@@ -424,6 +456,7 @@ int RunResultsCheck(const ResultsCheckRequest& request, std::ostream& out, std::
        classList ? classList->Missing(request.test, groupKey) : std::vector<std::string>{}},
       {TrLater("Records without their journal line"), std::move(withoutLine)},
       {TrLater("Journal lines without their record"), std::move(withoutRecord)},
+      {TrLater("Attempts interrupted (abandoned or resumed)"), std::move(interrupted)},
   };
   std::size_t findings = 0;
   for (const Section& s : sections) {

@@ -18,6 +18,7 @@
 #include "admin/journal/journal_files.h"
 #include "admin/journal/journal_reader.h"
 #include "admin/results/name_suggestions.h"
+#include "records/seat_state.h"
 
 namespace exam::admin {
 namespace {
@@ -53,6 +54,28 @@ std::string StudentAnswers(const std::vector<JournalEntry>& entries, BankShelf& 
                 {VisibleText(e.surname), VisibleText(e.group), std::to_string(e.test),
                  VisibleText(e.bank), VisibleText(e.time), DecimalText(e.mark, decimalPoint)}) +
            "\n";
+    if (e.timePercent != 100) {
+      out +=
+          "  " +
+          Fill(Tr("Time factor {1}: {2} seconds per question."),
+               {TimeFactorText(e.timePercent), std::to_string(SecondsPerQuestion(e.timePercent))}) +
+          "\n";
+    }
+    if (e.record == RecordState::Abandoned) {
+      out += "  " + std::string(Tr("The attempt was abandoned unfinished: no mark was recorded.")) +
+             "\n";
+    }
+    if (!e.resumed.empty()) {
+      out += "  " + Fill(Tr("Resumed after an interruption at {1}."), {VisibleText([&] {
+                           std::string times;
+                           for (const std::string& t : e.resumed) {
+                             if (!times.empty()) times += ", ";
+                             times += t;
+                           }
+                           return times;
+                         }())}) +
+             "\n";
+    }
     if (e.record == RecordState::NotWritten) {
       out += "  " + std::string(Tr("The station could not write this mark to student.rez.")) + "\n";
     } else if (e.record == RecordState::Unconfirmed) {

@@ -145,6 +145,19 @@ TEST(MoodleXmlExportTest, FractionsMoodleLacksTakeTheNearestWithAWarning) {
   EXPECT_EQ(MoodleXmlRebuildDifference(bank, e.xml), 14);  // its fields
 }
 
+// Of a question worth nothing the values stand as they are: an empty last
+// answer worth something keeps its place in the XML, or the build would add
+// it back worth 0.
+TEST(MoodleXmlExportTest, AnEmptyAnswerWithAValueStaysInAQuestionWorthNothing) {
+  std::string bank = BuildGift("Вес ноль {=a ~b ~c ~d}\n\n" + GiftQuestions(7));
+  const std::size_t fields = bank.find("60,40,40,40,40,60\r\n");
+  ASSERT_NE(fields, std::string::npos) << bank;
+  bank.replace(fields, 17, "40,40,40,40,60,40");
+  const std::string rebuilt = Rebuilt(Exported(bank).xml);
+  EXPECT_FALSE(MoodleXmlRebuildDifference(bank, Exported(bank).xml));
+  EXPECT_FALSE(MoodleXmlRebuildDifference(rebuilt, Exported(rebuilt).xml));
+}
+
 TEST(MoodleXmlExportTest, ShowSaysWhereTheRebuiltBankWouldDiffer) {
   TempDir dir;
   const std::string bank = BuildGift("Половина {=%50%да ~нет}\n\n" + GiftQuestions(7));

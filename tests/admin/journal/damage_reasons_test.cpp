@@ -47,7 +47,8 @@ TEST(DamageReasonTest, EveryJournalFaultHasItsWords) {
       {{F::NumberOutside, 0, "\"mark\"", {"-59.6875", "5"}}, "\"mark\" is not from -59.6875 to 5"},
       {{F::NotSha256, 0, "\"bank_sha256\""}, "\"bank_sha256\" is not 64 hexadecimal digits"},
       {{F::UnknownEnd, 3, "\"end\""}, "question 3: \"end\" is not answer, esc or timeout"},
-      {{F::UnknownRecord, 0, "\"record\""}, "\"record\" is not \"not written\" or \"unconfirmed\""},
+      {{F::UnknownRecord, 0, "\"record\""},
+       "\"record\" is not \"not written\", \"unconfirmed\" or \"abandoned\""},
       {{F::AnswerDisagrees, 2},
        "question 2: the answer does not agree with how the question ended"},
       {{F::ScoreWithoutAnswer, 2, "\"score\""},
@@ -56,6 +57,9 @@ TEST(DamageReasonTest, EveryJournalFaultHasItsWords) {
       {{F::QuestionCount, 0, "\"questions\"", {"1", "5"}}, "\"questions\" holds 1 question, not 5"},
       {{F::QuestionCount, 0, "\"questions\"", {"4", "5"}},
        "\"questions\" holds 4 questions, not 5"},
+      {{F::NotTimes, 0, "\"resumed\""}, "\"resumed\" is not a list of times"},
+      {{F::NotAFactor, 0, "\"time_factor\""},
+       "\"time_factor\" is not a time factor from 1 to 3 in hundredths"},
       {{F::LineTooLong}, "longer than any journal line (4096 bytes)"},
   };
   for (const auto& [error, words] : cases) EXPECT_EQ(DamageReason(error), words);

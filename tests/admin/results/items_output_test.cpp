@@ -21,8 +21,18 @@ using exam::fixtures::TempDir;
 // hand in test_statistics_test.cpp:
 //   A 1 1 1 1 1  mark 5      B 1 1 1 1 3  mark 4
 //   C 1 1 3 3 3  mark 2      D 1 3 3 3 0  mark 1
-std::vector<TestItems> HandMadeTest() {
+std::vector<TestItems> HandMadeTest(bool withAbandoned = false) {
   std::vector<JournalEntry> journal;
+  if (withAbandoned) {
+    // Two questions answered, then the attempt was given up: no attempt.
+    JournalEntry e;
+    e.test = 1;
+    e.bank = "work1.dan";
+    e.record = RecordState::Abandoned;
+    e.questions = {{1, 1, AnswerEnd::Answer, 5, 1}, {2, 3, AnswerEnd::Answer, 5, 0}};
+    e.mark = 1;
+    journal.push_back(e);
+  }
   for (const auto& answers : std::vector<std::vector<int>>{
            {1, 1, 1, 1, 1}, {1, 1, 1, 1, 3}, {1, 1, 3, 3, 3}, {1, 3, 3, 3, 0}}) {
     JournalEntry e;
@@ -74,6 +84,7 @@ TEST(ItemsOutputTest, TheTableShowsTheTestAndTheAnswers) {
   EXPECT_TRUE(Has(table, "? uncertain: asked fewer than 20 times")) << table;
   EXPECT_FALSE(Has(ItemsTable(tests, '.'), "r(pb)")) << "answers only when asked for";
   EXPECT_TRUE(Has(ItemsTable(tests, ','), "CIC 81,25%, ER 43,30%"));
+  EXPECT_EQ(ItemsTable(HandMadeTest(true), '.', true), table) << "an abandoned line left out";
 }
 
 TEST(ItemsOutputTest, TheCsvHasTheAnswersAsASecondTable) {
