@@ -24,5 +24,7 @@ duckdb=(--no-duckdb "not installed into $build/duckdb (bench/examctl/run.sh inst
 timeout 120 "$examctl_bench" --lines 1000 --roster-records 1000 --rounds 1 \
   --work "$build/bench/examctl-smoke" \
   "${duckdb[@]}" --check --json "$build/bench/examctl-smoke.json"
+# lab watch over 500 seats in a pseudo-terminal, its figures printed.
+timeout 120 "$build/bench/examctl/watch-bench"
 exec timeout 120 "$bench" --runs 1 --window 1 --menu-keys 12 --answer-keys 5 --lab 5 \
   "${dialog_option[@]}" --check --json "$build/bench/smoke.json"

@@ -117,7 +117,7 @@ _examctl() {
       esac ;;
     lab)
       case $sub in
-        "") COMPREPLY=($(compgen -W "init check seats seat --help" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "init check seats seat watch --help" -- "$cur")) ;;
         init)
           if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--group --banks --default-codes --force --help" -- "$cur"))
@@ -127,6 +127,10 @@ _examctl() {
           else _filedir -d; fi ;;
         seats)
           if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W "--help" -- "$cur"))
+          else _filedir -d; fi ;;
+        watch)
+          if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--roster --once --csv --help" -- "$cur"))
           else _filedir -d; fi ;;
         seat)
           # NAME (a seat's name or address), then DIR; --time and --name take a value.

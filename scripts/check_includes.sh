@@ -24,9 +24,9 @@ declare -A rooms=(
   [core]=""
   [sources]="core"
   [banks]="sources core"
-  [lab]="banks sources core"
   [journal]="banks sources core"
   [results]="journal banks sources core"
+  [lab]="results journal banks sources core"
   [report]="results journal banks sources core"
 )
 

@@ -6,7 +6,8 @@
 # package, on a bare Debian 12: every library the link asks for, the pkg-config
 # files' own -l flags included (libxlsxwriter's asks for -lz), and what the
 # package's Depends are computed with (dpkg-shlibdeps, and file to find the
-# programs).
+# programs). libncurses-dev gives the station its terminfo and examctl the
+# ncursesw that draws lab watch.
 EXAM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libcrypt-dev libpugixml-dev
   libcli11-dev libxml2-dev libxlsxwriter-dev zlib1g-dev libicu-dev gettext scdoc
   nlohmann-json3-dev libsimdjson-dev dpkg-dev file)

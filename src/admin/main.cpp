@@ -18,6 +18,7 @@
 #include "admin/lab/lab_check_command.h"
 #include "admin/lab/labels_command.h"
 #include "admin/lab/seats_command.h"
+#include "admin/lab/watch_command.h"
 #include "admin/report/report_command.h"
 #include "admin/results/grid_command.h"
 #include "admin/results/items_command.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   AddLabCheckCommand(lab, status);
   AddLabSeatsCommand(lab, status);
   AddLabSeatCommand(lab, status);
+  AddLabWatchCommand(lab, status);
 
   CLI::App& labels =
       AddCommandGroup(app, "labels", TrLater("The labels of the station's menu entries 9 to 12"));

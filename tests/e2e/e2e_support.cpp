@@ -125,11 +125,11 @@ std::optional<std::filesystem::path> FindLibFaketime() {
   return std::nullopt;
 }
 
-bool RunClocksFaster(PtyOptions& options, int factor) {
-  const std::optional<std::filesystem::path> faketime = FindLibFaketime();
-  if (!faketime) return false;
-  SetVariable(options.environment, "LD_PRELOAD", faketime->string());
-  SetVariable(options.environment, "FAKETIME", "+0 x" + std::to_string(factor));
+bool RunUnderLibFaketime(PtyOptions& options, const std::string& faketime) {
+  const std::optional<std::filesystem::path> library = FindLibFaketime();
+  if (!library) return false;
+  SetVariable(options.environment, "LD_PRELOAD", library->string());
+  SetVariable(options.environment, "FAKETIME", faketime);
   // libfaketime comes before the sanitizer runtime, which then must not
   // insist on coming first.
   std::string asan = "verify_asan_link_order=0";
@@ -138,6 +138,10 @@ bool RunClocksFaster(PtyOptions& options, int factor) {
   }
   SetVariable(options.environment, "ASAN_OPTIONS", asan);
   return true;
+}
+
+bool RunClocksFaster(PtyOptions& options, int factor) {
+  return RunUnderLibFaketime(options, "+0 x" + std::to_string(factor));
 }
 
 }  // namespace exam::e2e

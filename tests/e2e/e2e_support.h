@@ -37,6 +37,10 @@ void SetVariable(std::vector<std::string>& environment, const std::string& name,
 // libfaketime, which can make the program's clocks run faster.
 std::optional<std::filesystem::path> FindLibFaketime();
 
+// Runs the program under libfaketime with the given FAKETIME setting;
+// false, with the options unchanged, when it is not installed.
+bool RunUnderLibFaketime(PtyOptions& options, const std::string& faketime);
+
 // Makes the program's clocks (wall and steady) run factor times faster
 // under libfaketime; false, with the options unchanged, when it is not
 // installed.

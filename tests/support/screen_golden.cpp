@@ -12,9 +12,12 @@
 namespace exam::fixtures {
 
 void ExpectGoldenScreen(const ScreenModel& screen, std::string_view name) {
+  ExpectGoldenText(DumpScreen(screen), name);
+}
+
+void ExpectGoldenText(const std::string& actual, std::string_view name) {
   const std::filesystem::path path =
       std::filesystem::path(EXAM_SOURCE_DIR) / "tests" / "golden" / (std::string(name) + ".txt");
-  const std::string actual = DumpScreen(screen);
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());

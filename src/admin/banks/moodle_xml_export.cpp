@@ -21,19 +21,6 @@ namespace {
 // decimals.
 constexpr double kSameFraction = 1e-4;
 
-// A CP866 text in UTF-8 with its '\n' line breaks kept as breaks.
-std::string Utf8Keeping(std::string_view cp866) {
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = cp866.find('\n', start);
-    out += Cp866ToUtf8(cp866.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return out;
-    out += '\n';
-    start = end + 1;
-  }
-}
-
 void AddText(pugi::xml_node holder, const std::string& utf8) {
   holder.append_attribute("format") = "plain_text";
   holder.append_child("text").text() = utf8.c_str();
@@ -46,7 +33,7 @@ void AddValue(pugi::xml_node question, const char* name, const std::string& valu
 std::string AnswerText(const RawRecord& r, int k) {
   const AnswerLines answer = {r.AnswerLine[2 * k - 1].substr(0, kLineWidth),
                               r.AnswerLine[2 * k].substr(0, kLineWidth)};
-  return Utf8Keeping(AnswerSourceText(answer));
+  return SourceUtf8(AnswerSourceText(answer));
 }
 
 }  // namespace
@@ -90,7 +77,7 @@ std::string BankAsMoodleXml(const std::vector<RawRecord>& records, std::string_v
     question.append_child("name").append_child("text").text() = std::to_string(p + 1).c_str();
     QuestionLines text;
     for (int l = 1; l <= kQuestionLines; ++l) text[l - 1] = r.QuestionLine[l];
-    AddText(question.append_child("questiontext"), Utf8Keeping(QuestionSourceText(text)));
+    AddText(question.append_child("questiontext"), SourceUtf8(QuestionSourceText(text)));
 
     const float weight = DecodeValue(r.WeightField);
     std::array<float, kAnswersPerQuestion + 1> score{};

@@ -40,20 +40,6 @@ std::string GiftEscaped(std::string_view utf8) {
   return out;
 }
 
-// A source text in UTF-8; its '\n' line breaks stay breaks (Cp866ToUtf8
-// would show them as the glyph of code 10).
-std::string SourceUtf8(std::string_view cp866) {
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = cp866.find('\n', start);
-    out += Cp866ToUtf8(cp866.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return out;
-    out += '\n';
-    start = end + 1;
-  }
-}
-
 std::string Percent(float value) { return DecimalText(static_cast<double>(value) * 100); }
 
 // The answer lines of one question's block. GIFT reads a block as
@@ -105,6 +91,18 @@ std::vector<std::string> GiftAnswers(
 }
 
 }  // namespace
+
+std::string SourceUtf8(std::string_view cp866) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = cp866.find('\n', start);
+    out += Cp866ToUtf8(cp866.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
+}
 
 std::string BankListing(const std::vector<RawRecord>& records) {
   std::string out;

@@ -17,6 +17,10 @@ namespace exam::admin {
 // characters at most).
 std::string BankListing(const std::vector<RawRecord>& records);
 
+// A CP866 text of a bank in UTF-8; its '\n' line breaks stay breaks
+// (Cp866ToUtf8 would show them as the glyph of code 10).
+std::string SourceUtf8(std::string_view cp866);
+
 // The questions as GIFT, in UTF-8.
 std::string BankAsGift(const std::vector<RawRecord>& records, std::string_view bankName);
 

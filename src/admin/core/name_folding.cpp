@@ -7,6 +7,7 @@
 #include <unicode/uspoof.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,10 +102,12 @@ std::string FoldedName(std::string_view utf8) {
   return key;
 }
 
-std::size_t FoldedDistance(std::string_view a, std::string_view b) {
-  const std::u32string x = Decoded(a), y = Decoded(b);
-  // Three rows of the table: two back for a swap of neighbours.
-  std::vector<std::size_t> before(y.size() + 1), previous(y.size() + 1), row(y.size() + 1);
+namespace {
+
+// Three rows of the table: two back for a swap of neighbours.
+template <class Row>
+std::size_t SwapDistanceIn(std::u32string_view x, std::u32string_view y, Row& before, Row& previous,
+                           Row& row) {
   for (std::size_t j = 0; j <= y.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= x.size(); ++i) {
     row[0] = i;
@@ -119,6 +122,23 @@ std::size_t FoldedDistance(std::string_view a, std::string_view b) {
     previous.swap(row);
   }
   return previous[y.size()];
+}
+
+}  // namespace
+
+std::size_t SwapEditDistance(std::u32string_view x, std::u32string_view y) {
+  // Names are short: their rows stay on the stack, without an allocation.
+  constexpr std::size_t kOnStack = 63;
+  if (y.size() <= kOnStack) {
+    std::array<std::size_t, kOnStack + 1> before{}, previous{}, row{};
+    return SwapDistanceIn(x, y, before, previous, row);
+  }
+  std::vector<std::size_t> before(y.size() + 1), previous(y.size() + 1), row(y.size() + 1);
+  return SwapDistanceIn(x, y, before, previous, row);
+}
+
+std::size_t FoldedDistance(std::string_view a, std::string_view b) {
+  return SwapEditDistance(Decoded(a), Decoded(b));
 }
 
 bool NearlyTheSameName(std::string_view a, std::string_view b) {

@@ -18,6 +18,9 @@ std::string FoldedName(std::string_view utf8);
 // by characters of the folded keys: "ИВАНВО" is one edit from "ИВАНОВ".
 std::size_t FoldedDistance(std::string_view a, std::string_view b);
 
+// The same distance between two texts already decoded into characters.
+std::size_t SwapEditDistance(std::u32string_view x, std::u32string_view y);
+
 // Whether two names with different keys are near enough to be one name
 // mistyped: one edit for short names, two from six characters on.
 bool NearlyTheSameName(std::string_view a, std::string_view b);

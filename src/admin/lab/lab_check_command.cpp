@@ -10,6 +10,7 @@
 #include "admin/core/translation.h"
 #include "admin/lab/lab_check_files.h"
 #include "admin/lab/lab_files.h"
+#include "admin/lab/lab_share.h"
 #include "records/answer_journal.h"
 #include "records/menu_labels.h"
 #include "records/result_record.h"
@@ -31,6 +32,7 @@ int RunLabCheck(const LabCheckRequest& request, std::ostream& out, std::ostream&
   Diagnostics findings;
   const LabCheckContext context(*lab, findings);
   CheckLabDirectory(context);
+  CheckLabShare(*lab, findings);
   const MenuLabels labels = CheckStationConfFile(context);
   for (int n = 1; n <= kMenuEntryCount; ++n) CheckMenuBank(context, n, labels);
   CheckAppendedFile(context, kResultsFile);

@@ -1,6 +1,5 @@
 #include "admin/lab/seats_command.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "admin/core/visible_text.h"
 #include "admin/lab/lab_files.h"
 #include "admin/lab/labels_command.h"
+#include "admin/lab/seat_files.h"
 #include "admin/lab/station_conf_access.h"
 #include "base/cp866.h"
 #include "records/answer_journal.h"
@@ -36,13 +36,6 @@ namespace {
 
 // How long a reset waits for the journal's lock, as a station does.
 constexpr int kJournalLockTries = 150;  // of a tenth of a second
-
-// A seat's state file as found in seats/.
-struct SeatFile {
-  std::string address;
-  std::optional<SeatState> state;
-  std::string damage;  // English, when there is no state
-};
 
 // The local time a state's LocalSeconds stand for.
 std::string LocalTimeText(long long seconds) {
@@ -67,43 +60,17 @@ WallTime LocalNow() {
                   0};
 }
 
-SeatFile ReadSeatFile(const LabDir& seats, const std::string& stem) {
-  SeatFile file;
-  file.address = SeatAddressOfStem(stem).value_or(stem);
-  std::string error;
-  const auto entry = InspectLabEntry(seats, stem + std::string(kSeatStateSuffix), error);
-  if (entry && entry->type != EntryType::kRegular) {
-    file.damage = Fill(Tr("it is {1}"), {EntryTypeText(*entry)});
-    return file;
-  }
-  const auto bytes =
-      ReadLabFile(seats, stem + std::string(kSeatStateSuffix), error, kLargestSeatFile);
-  if (!bytes) {
-    file.damage = error;
-    return file;
-  }
-  std::string reason;
-  file.state = ParseSeatState(*bytes, reason);
-  if (!file.state) {
-    file.damage = reason;
-  } else if (file.state->seat != file.address) {
-    file.damage = Tr("it holds the state of another seat");
-    file.state.reset();
-  } else if (file.state->changed > LocalSeconds(LocalNow()) + kSeatFutureSlack) {
-    file.damage = Tr("it is dated more than a day ahead of this computer's clock");
-    file.state.reset();
-  }
-  return file;
-}
-
-std::string StateText(const SeatState& state) {
+// held: a station holds the seat now, so a test on it is going on, not
+// interrupted.
+std::string StateText(const SeatState& state, bool held) {
   switch (state.stage) {
     case SeatStage::Menu:
       return Tr("menu");
     case SeatStage::Identification:
       return Tr("identification");
     case SeatStage::Test:
-      return Fill(Tr("test interrupted at question {1}"), {std::to_string(CurrentPosition(state))});
+      return Fill(held ? Tr("in a test, at question {1}") : Tr("test interrupted at question {1}"),
+                  {std::to_string(CurrentPosition(state))});
     case SeatStage::Lock:
       return Tr("locked after the mark");
     case SeatStage::Held:
@@ -112,32 +79,6 @@ std::string StateText(const SeatState& state) {
       return Tr("finished");
   }
   return {};
-}
-
-std::vector<std::string> SeatStems(const LabDir& seats) {
-  std::vector<std::string> stems;
-  if (DIR* listing = fdopendir(dup(seats.Fd()))) {
-    while (const dirent* item = readdir(listing)) {
-      const std::string_view name = item->d_name;
-      if (name.ends_with(kSeatStateSuffix)) {
-        stems.emplace_back(name.substr(0, name.size() - kSeatStateSuffix.size()));
-      }
-    }
-    closedir(listing);
-  }
-  std::sort(stems.begin(), stems.end());
-  return stems;
-}
-
-// The seats folder of the lab, never through a link.
-std::optional<LabDir> OpenSeats(const std::filesystem::path& dir, std::ostream& err) {
-  std::string error;
-  auto seats = LabDir::Open(dir / kSeatsDir, error, false);
-  if (!seats) {
-    PrintError(
-        err, Fill(Tr("{1}; lab init makes it (see examctl lab check {2})"), {error, dir.string()}));
-  }
-  return seats;
 }
 
 std::string SeatShown(const SeatSetting& setting) {
@@ -189,7 +130,7 @@ int ResetSeat(const std::filesystem::path& dir, const std::string& address, std:
                          {VisibleText(address)}));
     return kExitRefused;
   }
-  const SeatFile file = ReadSeatFile(*seats, stem);
+  const SeatFile file = ReadSeatFile(*seats, stem, static_cast<long long>(std::time(nullptr)));
   const auto entry = InspectLabEntry(*seats, stem + std::string(kSeatStateSuffix), error);
   if (!entry || entry->type == EntryType::kMissing) {
     PrintError(err, Fill(Tr("seat {1} has no state in {2}"),
@@ -369,7 +310,7 @@ int RunLabSeats(const std::filesystem::path& dir, std::ostream& out, std::ostrea
   std::vector<std::string> listed;
   int damaged = 0;
   for (const std::string& stem : SeatStems(*seats)) {
-    const SeatFile file = ReadSeatFile(*seats, stem);
+    const SeatFile file = ReadSeatFile(*seats, stem, static_cast<long long>(std::time(nullptr)));
     const SeatSetting setting = SeatSettingOf(settings->seats, file.address);
     listed.push_back(file.address);
     out << SeatShown(setting) << "\n";
@@ -379,8 +320,8 @@ int RunLabSeats(const std::filesystem::path& dir, std::ostream& out, std::ostrea
       continue;
     }
     const SeatState& state = *file.state;
-    out << "  " << StateText(state) << ", " << Fill(Tr("since {1}"), {LocalTimeText(state.changed)})
-        << "\n";
+    out << "  " << StateText(state, SeatHeld(*seats, stem)) << ", "
+        << Fill(Tr("since {1}"), {LocalTimeText(state.changed)}) << "\n";
     if (state.stage == SeatStage::Test || state.stage == SeatStage::Lock ||
         state.stage == SeatStage::Held) {
       out << "  " << VisibleText(state.surname) << ", " << VisibleText(state.group) << ", "

@@ -40,35 +40,10 @@ std::uint64_t Slot(std::uint64_t hash) { return hash ^ (hash >> 31); }
 // NearlyTheSameName allows them.
 std::size_t Allowed(std::size_t shorter) { return shorter >= 6 ? 2 : shorter >= 3 ? 1 : 0; }
 
-// Levenshtein's distance with a swap of neighbours counted as one, as
-// FoldedDistance counts it, on names of up to kLongest characters.
-constexpr std::size_t kLongest = 63;
-std::size_t Distance(const std::u32string& x, const std::u32string& y) {
-  std::array<std::size_t, kLongest + 1> before{}, previous{}, row{};
-  for (std::size_t j = 0; j <= y.size(); ++j) previous[j] = j;
-  for (std::size_t i = 1; i <= x.size(); ++i) {
-    row[0] = i;
-    for (std::size_t j = 1; j <= y.size(); ++j) {
-      const std::size_t cost = x[i - 1] == y[j - 1] ? 0 : 1;
-      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + cost});
-      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) {
-        row[j] = std::min(row[j], before[j - 2] + 1);
-      }
-    }
-    before.swap(previous);
-    previous.swap(row);
-  }
-  return previous[y.size()];
-}
-
 // Whether the typed name is the key or near enough to be it mistyped.
-bool Near(const std::u32string& typed, const std::u32string& key, std::string_view typedUtf8,
-          std::string_view keyUtf8) {
+bool Near(const std::u32string& typed, const std::u32string& key) {
   if (typed == key) return true;
-  if (typed.size() > kLongest || key.size() > kLongest) {
-    return NearlyTheSameName(keyUtf8, typedUtf8);
-  }
-  return Distance(key, typed) <= Allowed(std::min(typed.size(), key.size()));
+  return SwapEditDistance(key, typed) <= Allowed(std::min(typed.size(), key.size()));
 }
 
 // Each text with up to kDepth characters left out: its hash, and how many
@@ -145,8 +120,7 @@ std::vector<std::size_t> NearNames::Likely(std::string_view surname, std::string
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   std::vector<std::size_t> candidates;
   for (const std::uint32_t k : keys) {
-    const std::string_view keyText = roster_.students[studentsOf_[k].front()].surnameKey;
-    if (!Near(typed, keys_[k], surnameKey, keyText)) continue;
+    if (!Near(typed, keys_[k])) continue;
     candidates.insert(candidates.end(), studentsOf_[k].begin(), studentsOf_[k].end());
   }
   std::sort(candidates.begin(), candidates.end());

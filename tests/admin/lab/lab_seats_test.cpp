@@ -130,6 +130,24 @@ TEST_F(LabSeatsTest, ListsEachSeatWithItsStateAndDamagedOnesWithTheReason) {
       << run.out;
 }
 
+// A test whose station still holds the seat is going on, not interrupted.
+TEST_F(LabSeatsTest, ATestOnASeatAStationHoldsIsGoingOn) {
+  WriteFileBytes(lab / "seats/10.0.0.9.seat", FormatSeatState(Interrupted()));
+  WriteFileBytes(lab / "seats/10.0.0.9.lock", "");
+  const int fd = open((lab / "seats/10.0.0.9.lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  const pid_t station = HoldLock(fd);
+  ASSERT_GT(station, 0);
+  const Outcome run = Seats();
+  kill(station, SIGKILL);
+  waitpid(station, nullptr, 0);
+  close(fd);
+  EXPECT_NE(run.out.find("10.0.0.9\n  in a test, at question 3, since "), std::string::npos)
+      << run.out;
+  EXPECT_NE(Seats().out.find("10.0.0.9\n  test interrupted at question 3, since "),
+            std::string::npos);
+}
+
 TEST_F(LabSeatsTest, AResetPutsTheInterruptedAttemptInTheJournalAsAbandoned) {
   WriteFileBytes(lab / "seats/10.0.0.9.seat", FormatSeatState(Interrupted()));
   ASSERT_EQ(Seat({.seat = "10.0.0.9", .name = "Ряд 2"}).status, 0);
