@@ -64,7 +64,7 @@ _examctl() {
       case $sub in
         items)
           if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --test --group --bank --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "--csv --delimiter --xlsx --test --group --bank --answers --help" -- "$cur"))
           else _filedir jsonl; fi ;;
         student)
           if [[ $cur == -* ]]; then

@@ -72,8 +72,10 @@ inline std::string EnglishIn(const std::string& line) {
   const bool cyrillic =
       line.find("\xD0") != std::string::npos || line.find("\xD1") != std::string::npos;
   std::smatch m;
-  // The program's name (as in "examctl 0.1.0") is no English.
-  const std::string named = std::regex_replace(line, std::regex("\\bexamctl\\b"), "");
+  // The program's name (as in "examctl 0.1.0"), and a bank's file name and
+  // SHA-256 (as in a CSV row of figures), are no English.
+  const std::string named = std::regex_replace(
+      line, std::regex("\\bexamctl\\b|\\b[0-9a-f]{64}\\b|\\bwork[0-9]+\\.dan\\b"), "");
   if (std::regex_search(named, latin) && !cyrillic) return line;
   // Option names, file names and the bank's own words stay as they are.
   std::string words =

@@ -169,6 +169,16 @@ void SheetWriter::Row(const std::vector<XlsxCell>& cells) {
   ++b.row;
 }
 
+void SheetWriter::NextSheet(std::vector<std::string> header, std::string name) {
+  Book& b = *book_;
+  if (b.failed) return;
+  b.EndSheet();
+  b.header = std::move(header);
+  b.name = std::move(name);
+  b.sheets = 0;
+  b.AddSheet();
+}
+
 bool SheetWriter::Finish(const std::string& path, std::string& error) {
   Book& b = *book_;
   if (!b.failed) {
@@ -189,6 +199,17 @@ bool WriteSheetXlsx(const std::string& name, const std::vector<std::string>& hea
   SheetWriter sheet(header, name);
   for (const auto& cells : rows) sheet.Row(cells);
   return sheet.Finish(path, error);
+}
+
+bool WriteSheetsXlsx(const std::vector<XlsxSheet>& sheets, const std::string& path,
+                     std::string& error) {
+  if (sheets.empty()) return WriteSheetXlsx({}, {}, {}, path, error);
+  SheetWriter book(sheets.front().header, sheets.front().name);
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (i > 0) book.NextSheet(sheets[i].header, sheets[i].name);
+    for (const auto& cells : sheets[i].rows) book.Row(cells);
+  }
+  return book.Finish(path, error);
 }
 
 }  // namespace exam::admin

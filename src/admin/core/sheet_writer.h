@@ -39,6 +39,9 @@ class SheetWriter {
   ~SheetWriter();
 
   void Row(const std::vector<XlsxCell>& cells);
+  // Ends the sheet and begins another, named name, with its own header;
+  // the rows that follow go there (and on past rowLimit as above).
+  void NextSheet(std::vector<std::string> header, std::string name);
   // Finishes the workbook and writes it to path ("-": standard output),
   // replacing the file in one step. Returns false with the reason in error.
   bool Finish(const std::string& path, std::string& error);
@@ -55,5 +58,16 @@ class SheetWriter {
 bool WriteSheetXlsx(const std::string& name, const std::vector<std::string>& header,
                     const std::vector<std::vector<XlsxCell>>& rows, const std::string& path,
                     std::string& error);
+
+// A sheet of a workbook of several: its name, header and rows.
+struct XlsxSheet {
+  std::string name;
+  std::vector<std::string> header;
+  std::vector<std::vector<XlsxCell>> rows;
+};
+
+// Writes the sheets, in their order, as WriteSheetXlsx writes one.
+bool WriteSheetsXlsx(const std::vector<XlsxSheet>& sheets, const std::string& path,
+                     std::string& error);
 
 }  // namespace exam::admin

@@ -18,6 +18,7 @@ namespace exam::admin {
 namespace {
 
 constexpr std::size_t kQuestionCharacters = 120;
+constexpr std::size_t kAnswerCharacters = 80;
 
 // Print: A4 pages, each test on a page of its own, no row cut in two, the
 // table header repeated on every page a table spans.
@@ -50,6 +51,13 @@ table.items col.asked { width: 7%; } table.items col.facility { width: 9%; }
 table.items col.discrimination { width: 15%; } table.items col.bars { width: 15%; }
 table.items col.missed { width: 8%; } table.items col.time { width: 9%; }
 td.n { white-space: nowrap; }
+div.ci { color: #555; font-size: 7.5pt; }
+h4 { font-size: 10pt; margin: 3mm 0 1mm; }
+table.testfigures th { font-size: 8pt; }
+tr.answers > td { border-top: none; padding-top: 0; }
+table.answers { margin: 0 0 1mm; font-size: 8pt; table-layout: fixed; }
+table.answers th:first-child { width: 52%; }
+table.answers th { font-size: 7.5pt; background: #f3f6fb; }
 ul.flags { color: #8a4b00; font-size: 8pt; margin: 0.5mm 0 0; padding-left: 3.5mm; }
 sup.few { color: #8a4b00; }
 .qtext { font-size: 9pt; }
@@ -204,6 +212,88 @@ std::string FlagWords(const FlagNote& n, const ReportTexts& t) {
   return std::string(t.fewAttempts);
 }
 
+std::string Optional(const std::optional<double>& x, int decimals, char point,
+                     std::string_view unit = "") {
+  return x ? Fixed(*x, decimals, point) + std::string(unit) : "–";
+}
+
+// The test's figures as a whole: one row under their names.
+std::string TestFiguresTable(const TestFigures& f, const ReportTexts& t) {
+  const char p = t.decimalPoint;
+  const std::pair<std::string_view, std::string> figures[] = {
+      {t.attempts, std::to_string(f.attempts)},
+      {t.mean, Optional(f.mean, 2, p)},
+      {t.median, Optional(f.median, 2, p)},
+      {t.sd, Optional(f.standardDeviation, 2, p)},
+      {t.skewness, Optional(f.skewness, 2, p)},
+      {t.kurtosis, Optional(f.kurtosis, 2, p)},
+      {t.consistency, Optional(f.consistency, 2, p, " %") + (f.uncertain ? "?" : "")},
+      {t.errorRatio, Optional(f.errorRatio, 2, p, " %")},
+      {t.standardError,
+       Optional(f.standardError, 2, p) +
+           (f.standardErrorPercent ? " (" + Fixed(*f.standardErrorPercent, 2, p) + " %)" : "")},
+      {t.questionsFor70, Optional(f.questionsFor70, 0, p)},
+      {t.questionsFor80, Optional(f.questionsFor80, 0, p)},
+  };
+  std::string head, row;
+  for (const auto& [name, value] : figures) {
+    head += "<th class=\"n\">" + Escaped(name) + "</th>";
+    row += Td(value, true);
+  }
+  std::string out = "<table class=\"testfigures\">\n<thead><tr>" + head +
+                    "</tr></thead>\n<tbody><tr>" + row + "</tr></tbody>\n</table>\n";
+  if (f.uncertain) out += "<p class=\"note\">? " + Escaped(t.uncertainTest) + "</p>\n";
+  return out;
+}
+
+std::string AnswerFlagWords(const AnswerNote& n, const ReportTexts& t) {
+  switch (n.flag) {
+    case AnswerFlag::TopGroupPrefersIt:
+      return std::string(t.checkKey);
+    case AnswerFlag::NeverChosen:
+      return std::string(t.neverChosen);
+    case AnswerFlag::LessThanWrong:
+      break;
+  }
+  std::string answers;
+  for (int k : n.answers) answers += (answers.empty() ? "" : ", ") + std::to_string(k);
+  return std::string(t.lessThanWrong) + " " + answers;
+}
+
+std::string Share(const std::optional<double>& x, char p) {
+  return x ? Fixed(*x * 100, 0, p) + " %" : "–";
+}
+
+// A question's answers, under its row: answer 1 to 5 and no answer.
+std::string AnswersRow(const ItemFigures& f, const ReportTexts& t) {
+  const char p = t.decimalPoint;
+  std::string out =
+      "<tr class=\"answers\"><td></td><td colspan=\"7\"><table class=\"answers\">"
+      "<thead><tr><th>" +
+      Escaped(t.answer) + "</th><th class=\"n\">" + Escaped(t.chosen) + "</th><th class=\"n\">" +
+      Escaped(t.topShare) + "</th><th class=\"n\">" + Escaped(t.bottomShare) +
+      "</th><th class=\"n\">" + Escaped(t.pointBiserial) + "</th></tr></thead><tbody>";
+  for (const int k : {1, 2, 3, 4, 5, 0}) {
+    if (!AnswerShown(f, k)) continue;
+    const AnswerFigures& a = f.answers[static_cast<std::size_t>(k)];
+    std::string name;
+    if (k == 0) {
+      name = Escaped(t.noAnswer);
+    } else {
+      const std::string& text = f.answerTexts[static_cast<std::size_t>(k)];
+      name = std::to_string(k) +
+             (text.empty() ? "" : ". " + Escaped(Shortened(text, kAnswerCharacters)));
+      if (f.right[k]) name = "<span class=\"right\">" + name + " ✓</span>";
+    }
+    std::string flags;
+    for (const AnswerNote& n : a.flags) flags += "<li>" + Escaped(AnswerFlagWords(n, t)) + "</li>";
+    out += "<tr><td>" + name + (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") +
+           "</td>" + Td(std::to_string(a.chosen), true) + Td(Share(a.topShare, p), true) +
+           Td(Share(a.bottomShare, p), true) + Td(Optional(a.pointBiserial, 2, p), true) + "</tr>";
+  }
+  return out + "</tbody></table></td></tr>\n";
+}
+
 std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
   const char p = t.decimalPoint;
   std::string out =
@@ -217,9 +307,12 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
     out += " " + Escaped(t.marksUnconfirmed) + ": " + std::to_string(items.unconfirmed) + ".";
   }
   out += "<br><span class=\"right\">✓</span> " + Escaped(t.rightAnswer) +
-         "; <sup class=\"few\">*</sup> " + Escaped(t.fewAttempts);
+         "; <sup class=\"few\">*</sup> " + Escaped(t.fewAttempts) +
+         "; <sup class=\"few\">?</sup> " + Escaped(t.uncertainAsked) + "</p>\n";
+  out += "<h4>" + Escaped(t.testFigures) + "</h4>\n<p class=\"note\">" +
+         Escaped(t.testFiguresNote) + "</p>\n" + TestFiguresTable(items.figures, t);
   out +=
-      "</p>\n<table class=\"items\">\n<colgroup><col class=\"num\"><col class=\"text\"><col "
+      "<table class=\"items\">\n<colgroup><col class=\"num\"><col class=\"text\"><col "
       "class=\"asked\"><col class=\"facility\"><col class=\"discrimination\"><col "
       "class=\"bars\"><col class=\"missed\"><col class=\"time\"></colgroup>\n"
       "<thead><tr><th class=\"n\">" +
@@ -252,12 +345,20 @@ std::string ItemsSection(const TestItems& items, const ReportTexts& t) {
                       Escaped(VisibleText(Shortened(f->text, kQuestionCharacters))) + "</div>") +
            (flags.empty() ? "" : "<ul class=\"flags\">" + flags + "</ul>") + "</td>" +
            "<td class=\"n\">" + std::to_string(f->asked) +
-           (few ? "<sup class=\"few\">*</sup>" : "") + "</td>" +
-           Td(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
-           Td(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–", true) + "<td>" +
-           AnswerBars(*f, t) + "</td>" +
+           (few            ? "<sup class=\"few\">*</sup>"
+            : f->uncertain ? "<sup class=\"few\">?</sup>"
+                           : "") +
+           "</td>" + Td(f->facility ? Fixed(*f->facility * 100, 0, p) + " %" : "–", true) +
+           "<td class=\"n\">" + Escaped(f->discrimination ? Fixed(*f->discrimination, 2, p) : "–") +
+           (f->discriminationLow && f->discriminationHigh
+                ? "<div class=\"ci\" title=\"" + Escaped(t.interval) + "\">[" +
+                      Fixed(*f->discriminationLow, 2, p) + "; " +
+                      Fixed(*f->discriminationHigh, 2, p) + "]</div>"
+                : "") +
+           "</td><td>" + AnswerBars(*f, t) + "</td>" +
            Td(std::to_string(f->timeouts) + " / " + std::to_string(f->esc), true) +
-           Td(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n";
+           Td(Fixed(f->medianSeconds, 1, p) + " " + std::string(t.seconds), true) + "</tr>\n" +
+           AnswersRow(*f, t);
   }
   out += "</tbody>\n</table>\n";
   return out;

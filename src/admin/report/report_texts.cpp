@@ -52,6 +52,34 @@ constexpr ReportTexts kRussian{
     .partlyRightNeverChosen = "частично верный ответ ни разу не выбран",
     .rightLessThanDistractor = "верный ответ выбирают реже, чем другой",
     .fewAttempts = "меньше 10 попыток: цифры пока ненадёжны",
+    .testFigures = "Тест в целом",
+    .testFiguresNote =
+        "Оценки: среднее, медиана, стандартное отклонение (n − 1), асимметрия и эксцесс "
+        "(формы Moodle). Согласованность (CIC, α Кронбаха по пяти позициям теста), "
+        "доля ошибки (ER) и стандартная ошибка (SE, в баллах и в процентах от 5) — как "
+        "в статистике тестов Moodle; меньше трёх попыток — не считаются. По формуле "
+        "Спирмена — Брауна — сколько вопросов дали бы согласованность 0,70 и 0,80.",
+    .attempts = "Попыток",
+    .sd = "СО",
+    .skewness = "Асимметрия",
+    .kurtosis = "Эксцесс",
+    .consistency = "CIC",
+    .errorRatio = "ER",
+    .standardError = "SE",
+    .questionsFor70 = "Вопросов для 0,70",
+    .questionsFor80 = "Вопросов для 0,80",
+    .uncertainTest = "ненадёжно: попыток меньше, чем вопросов, выпавших на позиции",
+    .interval = "95 % интервал",
+    .uncertainAsked = "задан меньше 20 раз: ненадёжно",
+    .answer = "Ответ",
+    .chosen = "Выбран",
+    .topShare = "Сильные 27 %",
+    .bottomShare = "Слабые 27 %",
+    .pointBiserial = "r точечно-бисериальный",
+    .noAnswer = "нет ответа",
+    .checkKey = "сильные выбирают его чаще верного: проверьте ключ",
+    .neverChosen = "никто не выбрал: неверный ответ не работает",
+    .lessThanWrong = "выбирают реже, чем",
     .noResults = "Результатов нет.",
     .gradebook = "Ведомость",
     .gradebookNote =
@@ -111,6 +139,34 @@ constexpr ReportTexts kEnglish{
     .partlyRightNeverChosen = "a partly right answer never chosen",
     .rightLessThanDistractor = "the right answer chosen less often than another",
     .fewAttempts = "fewer than 10 attempts: figures not yet reliable",
+    .testFigures = "The test as a whole",
+    .testFiguresNote =
+        "Marks: mean, median, standard deviation (n − 1), skewness and kurtosis (Moodle's "
+        "forms). The internal consistency (CIC, Cronbach's α over the test's five "
+        "positions), error ratio (ER) and standard error (SE, in marks and in percent of 5) "
+        "as Moodle's quiz statistics define them; not given below three attempts. "
+        "Spearman–Brown: the questions a test would need for a consistency of 0.70 and 0.80.",
+    .attempts = "Attempts",
+    .sd = "SD",
+    .skewness = "Skewness",
+    .kurtosis = "Kurtosis",
+    .consistency = "CIC",
+    .errorRatio = "ER",
+    .standardError = "SE",
+    .questionsFor70 = "Questions for 0.70",
+    .questionsFor80 = "Questions for 0.80",
+    .uncertainTest = "uncertain: fewer attempts than the questions the positions drew",
+    .interval = "95 % interval",
+    .uncertainAsked = "asked fewer than 20 times: uncertain",
+    .answer = "Answer",
+    .chosen = "Chosen",
+    .topShare = "Top 27 %",
+    .bottomShare = "Bottom 27 %",
+    .pointBiserial = "Point-biserial r",
+    .noAnswer = "no answer",
+    .checkKey = "the top group chooses it more than the right answer: check the key",
+    .neverChosen = "nobody chose it: a distractor that does no work",
+    .lessThanWrong = "chosen less often than",
     .noResults = "No results.",
     .gradebook = "Gradebook",
     .gradebookNote =

@@ -52,6 +52,31 @@ struct ReportTexts {
   std::string_view partlyRightNeverChosen;
   std::string_view rightLessThanDistractor;
   std::string_view fewAttempts;
+  // The test as a whole.
+  std::string_view testFigures;
+  std::string_view testFiguresNote;  // how to read them
+  std::string_view attempts;
+  std::string_view sd;
+  std::string_view skewness;
+  std::string_view kurtosis;
+  std::string_view consistency;
+  std::string_view errorRatio;
+  std::string_view standardError;
+  std::string_view questionsFor70;
+  std::string_view questionsFor80;
+  std::string_view uncertainTest;  // fewer attempts than questions drawn
+  // A question's interval and how sure its figures are; its answers.
+  std::string_view interval;
+  std::string_view uncertainAsked;
+  std::string_view answer;
+  std::string_view chosen;
+  std::string_view topShare;
+  std::string_view bottomShare;
+  std::string_view pointBiserial;
+  std::string_view noAnswer;
+  std::string_view checkKey;
+  std::string_view neverChosen;
+  std::string_view lessThanWrong;
   std::string_view noResults;
   std::string_view gradebook;  // students down, tests across, from the class list
   std::string_view gradebookNote;

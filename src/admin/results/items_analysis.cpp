@@ -10,7 +10,11 @@ namespace {
 
 constexpr int kTenths = 400;
 
-ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key) {
+// The normal distribution's 97.5th percentile: a two-sided 95 % interval.
+constexpr double kNormal975 = 1.959963984540054;
+
+ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key,
+                      const QuestionAnswers& answers) {
   ItemFigures f;
   f.number = number;
   f.asked = t.asked;
@@ -20,6 +24,14 @@ ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key
   f.meanScore = t.asked == 0 ? 0 : t.scoreSum / t.asked;
   f.standardDeviation = t.SampleDeviation();
   f.discrimination = t.Correlation();
+  if (f.discrimination && std::fabs(*f.discrimination) < 1 && f.asked > 3) {
+    const double z = std::atanh(*f.discrimination);
+    const double half = kNormal975 / std::sqrt(f.asked - 3.0);
+    f.discriminationLow = std::tanh(z - half);
+    f.discriminationHigh = std::tanh(z + half);
+  }
+  f.uncertain = f.asked < kCertainAsked;
+  f.answers = answers;
   f.medianSeconds = t.MedianSeconds();
   const auto& observed = t.observed;
 
@@ -76,6 +88,7 @@ ItemFigures FiguresOf(int number, const QuestionTally& t, const QuestionKey* key
     if (!more.answers.empty()) f.flags.push_back(more);
   }
   if (f.asked < kReliableAttempts) f.flags.push_back({ItemFlag::FewAttempts, {}});
+  FlagAnswers(f.answers, f.right, f.distractor);
   return f;
 }
 
@@ -164,6 +177,7 @@ void ItemTally::Add(const JournalEntry& e) {
   double total = 0;
   for (const JournalQuestion& q : e.questions) total += q.score;
   for (const JournalQuestion& q : e.questions) test.questions[q.number].Add(q, total - q.score);
+  test.attempts.push_back(AttemptRowOf(e));
 }
 
 std::vector<TestItems> ItemTally::Figures(const BankLookup& banks) const {
@@ -176,8 +190,12 @@ std::vector<TestItems> ItemTally::Figures(const BankLookup& banks) const {
     t.unconfirmed = tally.unconfirmed;
     const BankKey* bank = banks ? banks(t.bank, t.bankSha256) : nullptr;
     t.keyFromBank = bank != nullptr;
+    t.figures = TestStatistics(tally.attempts, static_cast<int>(tally.questions.size()));
+    const auto answers = AnswerStatistics(tally.attempts);
     for (const auto& [number, question] : tally.questions) {
-      t.items.push_back(FiguresOf(number, question, bank ? bank->Question(number) : nullptr));
+      const auto a = answers.find(number);
+      t.items.push_back(FiguresOf(number, question, bank ? bank->Question(number) : nullptr,
+                                  a == answers.end() ? QuestionAnswers{} : a->second));
     }
     out.push_back(std::move(t));
   }
@@ -189,6 +207,10 @@ std::vector<TestItems> AnalyseItems(const std::vector<JournalEntry>& entries,
   ItemTally tally;
   for (const JournalEntry& e : entries) tally.Add(e);
   return tally.Figures(banks);
+}
+
+bool AnswerShown(const ItemFigures& item, int k) {
+  return k == 0 || item.chosen[k] > 0 || item.right[k] || item.distractor[k];
 }
 
 bool IsFlagged(const ItemFigures& item) {

@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "admin/journal/bank_key.h"
+#include "admin/results/answer_statistics.h"
+#include "admin/results/test_statistics.h"
 #include "records/answer_journal.h"
 
 namespace exam::admin {
 
 inline constexpr int kReliableAttempts = 10;
+// Below this many times asked a question's figures are marked uncertain.
+inline constexpr int kCertainAsked = 20;
 
 enum class ItemFlag {
   NobodyRight,              // no attempt earned the best score
@@ -45,6 +49,10 @@ struct ItemFigures {
   // Pearson correlation of the question's score with the rest of the same
   // test's score (the other four questions); none when either does not vary.
   std::optional<double> discrimination;
+  // Its 95 % interval by Fisher's z: tanh(atanh(r) -+ 1.96 / sqrt(n - 3));
+  // none with a discrimination of 1 or -1 or without one, or below 4 asked.
+  std::optional<double> discriminationLow, discriminationHigh;
+  bool uncertain = false;       // asked fewer than kCertainAsked times
   std::array<int, 6> chosen{};  // answers 1 to 5
   int timeouts = 0;
   int esc = 0;
@@ -53,7 +61,12 @@ struct ItemFigures {
   std::array<bool, 6> distractor{};   // the other answers (with the bank: those that have text)
   std::array<bool, 6> partlyRight{};  // distractors that score above 0 (known with the bank only)
   std::vector<FlagNote> flags;
+  QuestionAnswers answers{};  // 0 for no answer, 1 to 5
 };
+
+// Whether answer k (0: no answer) has a row of its own: every one but an
+// answer the bank leaves empty and nobody chose.
+bool AnswerShown(const ItemFigures& item, int k);
 
 struct TestItems {
   int test = 0;
@@ -66,6 +79,7 @@ struct TestItems {
   // count like any others.
   int notWritten = 0;
   int unconfirmed = 0;
+  TestFigures figures;             // of the test as a whole
   std::vector<ItemFigures> items;  // by question number
 };
 
@@ -117,6 +131,7 @@ class ItemTally {
     int notWritten = 0;
     int unconfirmed = 0;
     std::map<int, QuestionTally> questions;  // by number
+    AttemptRows attempts;                    // one small row each
   };
   std::map<Key, TestTally> tests_;
 };

@@ -20,6 +20,9 @@ struct ItemsRequest {
   // Without one the banks beside the journal are used when they match.
   std::optional<std::string> bank;
   bool csv = false;
+  // Each question's answers as well: on the terminal under the question,
+  // in CSV as a second table (the workbook always has them on a sheet).
+  bool answers = false;
   char delimiter = ',';
   // A workbook to write instead ("-": standard output).
   std::optional<std::string> xlsxFile;

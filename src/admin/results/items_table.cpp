@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -17,6 +18,7 @@ namespace exam::admin {
 namespace {
 
 constexpr std::size_t kTextCharacters = 60;
+constexpr std::size_t kAnswerCharacters = 40;
 
 std::string Fixed(double x, int decimals, char point = '.') {
   char text[32];
@@ -80,6 +82,75 @@ std::string Number(double x, char point) {
   return WithDecimalPoint(text, point);
 }
 
+std::string Two(const std::optional<double>& x, char point) {
+  if (!x) return "-";
+  std::string text = Fixed(*x, 2);
+  if (text == "-0.00") text.erase(0, 1);
+  return WithDecimalPoint(text, point);
+}
+
+// A figure that is a percentage already, 81.25 as "81.25%".
+std::string Percentage(const std::optional<double>& x, char point) {
+  return x ? Fixed(*x, 2, point) + "%" : "-";
+}
+
+std::string Share(const std::optional<double>& x) { return x ? Fixed(*x * 100, 0) + "%" : "-"; }
+
+std::string Interval(const ItemFigures& f, char point) {
+  if (!f.discriminationLow || !f.discriminationHigh) return "-";
+  return "[" + Fixed(*f.discriminationLow, 2, point) + "; " +
+         Fixed(*f.discriminationHigh, 2, point) + "]";
+}
+
+std::string AnswerName(int k) { return k == 0 ? Tr("no answer") : std::to_string(k); }
+
+// Answer 1 to 5, then no answer.
+constexpr int kAnswerOrder[] = {1, 2, 3, 4, 5, 0};
+
+std::string AnswerKind(const ItemFigures& f, int k) {
+  if (f.right[k]) return Tr("right");
+  if (f.partlyRight[k]) return Tr("partly right");
+  return {};
+}
+
+std::string AnswerFlags(const AnswerFigures& a) {
+  std::string out;
+  for (const AnswerNote& n : a.flags) out += (out.empty() ? "" : "; ") + AnswerFlagText(n);
+  return out;
+}
+
+// The answers of a question under its row: answer, times chosen, shares of
+// the top and the bottom group, point-biserial, the text; flags below.
+std::string AnswerRows(const ItemFigures& f, char p) {
+  const std::string indent(7, ' ');
+  const std::vector<std::string> titles = {Tr("Answer"), Tr("Chosen"), Tr("Top 27%"),
+                                           Tr("Bottom 27%"), Tr("r(pb)")};
+  std::vector<std::size_t> widths;
+  for (const auto& t : titles) widths.push_back(std::max<std::size_t>(Utf8Characters(t) + 2, 8));
+  widths[0] = std::max(Utf8Characters(titles[0]), Utf8Characters(Tr("no answer"))) + 1;
+  std::string label = titles[0];
+  label.append(widths[0] - Utf8Characters(label), ' ');
+  std::string out = indent + label;
+  for (std::size_t c = 1; c < titles.size(); ++c) out += PadLeft(titles[c], widths[c]);
+  out += "\n";
+  for (const int k : kAnswerOrder) {
+    if (!AnswerShown(f, k)) continue;
+    const AnswerFigures& a = f.answers[static_cast<std::size_t>(k)];
+    std::string name = AnswerName(k) + (k > 0 && f.right[k] ? "*" : "");
+    name.append(widths[0] - Utf8Characters(name), ' ');
+    std::string row = indent + name + PadLeft(std::to_string(a.chosen), widths[1]) +
+                      PadLeft(Share(a.topShare), widths[2]) +
+                      PadLeft(Share(a.bottomShare), widths[3]) +
+                      PadLeft(Two(a.pointBiserial, p), widths[4]);
+    if (k > 0 && !f.answerTexts[static_cast<std::size_t>(k)].empty()) {
+      row += "  " + Shortened(f.answerTexts[static_cast<std::size_t>(k)], kAnswerCharacters);
+    }
+    out += row + "\n";
+    if (!a.flags.empty()) out += indent + "  " + AnswerFlags(a) + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FlagText(const FlagNote& note) {
@@ -108,6 +179,41 @@ std::string FlagText(const FlagNote& note) {
   return {};
 }
 
+std::string AnswerFlagText(const AnswerNote& note) {
+  switch (note.flag) {
+    case AnswerFlag::TopGroupPrefersIt:
+      return Tr("the top group chose it more than the right answer: check the key");
+    case AnswerFlag::NeverChosen:
+      return Tr("nobody chose it: a distractor that does no work");
+    case AnswerFlag::LessThanWrong:
+      return Fill(Tr("chosen less often than {1}"), {AnswerList(note.answers)});
+  }
+  return {};
+}
+
+std::string TestFiguresText(const TestFigures& f, char p) {
+  std::string out = Fill(Tr("Marks: mean {1}, median {2}, SD {3}, skewness {4}, kurtosis {5}"),
+                         {Two(f.mean, p), Two(f.median, p), Two(f.standardDeviation, p),
+                          Two(f.skewness, p), Two(f.kurtosis, p)}) +
+                    "\n";
+  out += Fill(
+      Tr("Over the {1} positions: CIC {2}, ER {3}, SE {4} ({5} of the highest mark)"),
+      {std::to_string(kTestQuestions), Percentage(f.consistency, p), Percentage(f.errorRatio, p),
+       Two(f.standardError, p), Percentage(f.standardErrorPercent, p)});
+  if (f.uncertain) {
+    out += ", " + Fill(TrN("uncertain: fewer attempts than the {1} question drawn",
+                           "uncertain: fewer attempts than the {1} questions drawn",
+                           static_cast<unsigned long>(f.questionsDrawn)),
+                       {std::to_string(f.questionsDrawn)});
+  }
+  const auto count = [](const std::optional<double>& x) { return x ? Fixed(*x, 0) : "-"; };
+  out += "; " +
+         Fill(Tr("questions for 0.70: {1}, for 0.80: {2}"),
+              {count(f.questionsFor70), count(f.questionsFor80)}) +
+         "\n";
+  return out;
+}
+
 namespace {
 
 // A figure of a question: a number (none: a blank cell) or a text.
@@ -124,9 +230,10 @@ std::string Optional(const std::optional<double>& x, char point) {
 }
 
 // The item analysis's columns, in the order of CSV and the workbook: the
-// title, what the column holds and each question's cell; on the terminal,
-// where a column is there at all, its title, its width (right-aligned,
-// the width its own space before it) and its text.
+// title, what the column holds and each question's cell (none: a column of
+// the terminal alone); on the terminal, where a column is there at all,
+// its title, its width (right-aligned, the width its own space before it)
+// and its text.
 struct ItemColumn {
   const char* title;
   CellKind kind;
@@ -166,7 +273,9 @@ const ItemColumn kItemColumns[] = {
      }},
     {TrLater("Asked"), CellKind::Number,
      [](const TestItems&, const ItemFigures& f) { return ItemValue{f.asked}; }, TrLater("Asked"), 7,
-     [](const ItemFigures& f, char) { return std::to_string(f.asked); }},
+     [](const ItemFigures& f, char) {
+       return std::to_string(f.asked) + (f.uncertain ? "?" : " ");
+     }},
     {TrLater("Mean score"), CellKind::Number,
      [](const TestItems&, const ItemFigures& f) { return ItemValue{f.meanScore}; }, TrLater("Mean"),
      7, [](const ItemFigures& f, char p) { return Fixed(f.meanScore, 2, p); }},
@@ -183,6 +292,7 @@ const ItemColumn kItemColumns[] = {
      [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discrimination}; },
      TrLater("Discr."), 8,
      [](const ItemFigures& f, char p) { return Optional(f.discrimination, p); }},
+    {nullptr, CellKind::Text, nullptr, TrLater("CI, 95%"), 16, Interval},
     {TrLater("Answer 1"), CellKind::Number, Chosen<1>, "1", 6, ChosenStarred<1>},
     {TrLater("Answer 2"), CellKind::Number, Chosen<2>, "2", 6, ChosenStarred<2>},
     {TrLater("Answer 3"), CellKind::Number, Chosen<3>, "3", 6, ChosenStarred<3>},
@@ -210,11 +320,105 @@ const ItemColumn kItemColumns[] = {
      [](const TestItems&, const ItemFigures& f) {
        return ItemValue{{}, Flags(f)};
      }},
+    // The question's new figures and the test's, after today's columns.
+    {TrLater("Discrimination, low (95%)"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discriminationLow}; }},
+    {TrLater("Discrimination, high (95%)"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f) { return ItemValue{f.discriminationHigh}; }},
+    {TrLater("Uncertain"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f) {
+       return ItemValue{{}, f.uncertain ? Tr("uncertain") : ""};
+     }},
+    {TrLater("Attempts"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.attempts}; }},
+    {TrLater("Mean mark"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.mean}; }},
+    {TrLater("Median mark"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.median}; }},
+    {TrLater("SD of marks"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.standardDeviation}; }},
+    {TrLater("Skewness"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.skewness}; }},
+    {TrLater("Kurtosis"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.kurtosis}; }},
+    {TrLater("CIC %"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.consistency}; }},
+    {TrLater("ER %"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.errorRatio}; }},
+    {TrLater("SE"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.standardError}; }},
+    {TrLater("SE %"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{t.figures.standardErrorPercent};
+     }},
+    {TrLater("CIC uncertain"), CellKind::Text,
+     [](const TestItems& t, const ItemFigures&) {
+       return ItemValue{{}, t.figures.uncertain ? Tr("uncertain") : ""};
+     }},
+    {TrLater("Questions for 0.70"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.questionsFor70}; }},
+    {TrLater("Questions for 0.80"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&) { return ItemValue{t.figures.questionsFor80}; }},
 };
 
-std::vector<Column> ItemSheetColumns() {
+// The answers' columns, one row per answer of every question: what the
+// column holds and each answer's cell (k 0: no answer).
+struct AnswerColumn {
+  const char* title;
+  CellKind kind;
+  ItemValue (*cell)(const TestItems& t, const ItemFigures& f, int k);
+};
+
+const AnswerFigures& Of(const ItemFigures& f, int k) {
+  return f.answers[static_cast<std::size_t>(k)];
+}
+
+const AnswerColumn kAnswerColumns[] = {
+    {TrLater("Test"), CellKind::Number,
+     [](const TestItems& t, const ItemFigures&, int) { return ItemValue{t.test}; }},
+    {TrLater("Bank"), CellKind::Typed,
+     [](const TestItems& t, const ItemFigures&, int) {
+       return ItemValue{{}, VisibleText(t.bank)};
+     }},
+    {"SHA-256", CellKind::Text,
+     [](const TestItems& t, const ItemFigures&, int) {
+       return ItemValue{{}, t.bankSha256};
+     }},
+    {TrLater("Question"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int) { return ItemValue{f.number}; }},
+    {TrLater("Answer"), CellKind::Text,
+     [](const TestItems&, const ItemFigures&, int k) {
+       return k == 0 ? ItemValue{{}, AnswerName(k)} : ItemValue{k};
+     }},
+    {TrLater("Text"), CellKind::Typed,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{{}, k == 0 ? "" : f.answerTexts[static_cast<std::size_t>(k)]};
+     }},
+    {TrLater("Right"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{{}, k == 0 ? "" : AnswerKind(f, k)};
+     }},
+    {TrLater("Chosen"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) { return ItemValue{Of(f, k).chosen}; }},
+    {TrLater("Share of the top 27%"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) { return ItemValue{Of(f, k).topShare}; }},
+    {TrLater("Share of the bottom 27%"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) { return ItemValue{Of(f, k).bottomShare}; }},
+    {TrLater("Point-biserial"), CellKind::Number,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{Of(f, k).pointBiserial};
+     }},
+    {TrLater("Flags"), CellKind::Text,
+     [](const TestItems&, const ItemFigures& f, int k) {
+       return ItemValue{{}, AnswerFlags(Of(f, k))};
+     }},
+};
+
+template <typename Columns>
+std::vector<Column> SheetColumns(const Columns& list) {
   std::vector<Column> columns;
-  for (const ItemColumn& c : kItemColumns) {
+  for (const auto& c : list) {
+    if (c.cell == nullptr) continue;
     columns.push_back(
         {Tr(c.title), c.kind == CellKind::Number ? Align::Right : Align::Left, c.kind});
   }
@@ -227,29 +431,52 @@ class ItemCells {
  public:
   ItemCells(const TestItems& t, const ItemFigures& f) {
     for (const ItemColumn& c : kItemColumns) {
-      ItemValue v = c.cell(t, f);
-      numbers_.push_back(v.number.value_or(0));
-      texts_.push_back(v.number ? Number(*v.number, '.') : std::move(v.text));
+      if (c.cell != nullptr) Add(c.cell(t, f));
     }
-    for (std::size_t c = 0; c < texts_.size(); ++c) cells_.push_back(Cell{texts_[c], numbers_[c]});
+    Done();
+  }
+  // Answer k's (0: no answer).
+  ItemCells(const TestItems& t, const ItemFigures& f, int k) {
+    for (const AnswerColumn& c : kAnswerColumns) Add(c.cell(t, f, k));
+    Done();
   }
   ItemCells(const ItemCells&) = delete;
   ItemCells& operator=(const ItemCells&) = delete;
   std::span<const Cell> Cells() const { return cells_; }
 
  private:
+  void Add(ItemValue v) {
+    numbers_.push_back(v.number.value_or(0));
+    texts_.push_back(v.number ? Number(*v.number, '.') : std::move(v.text));
+  }
+  void Done() {
+    for (std::size_t c = 0; c < texts_.size(); ++c) cells_.push_back(Cell{texts_[c], numbers_[c]});
+  }
+
   std::vector<std::string> texts_;
   std::vector<double> numbers_;
   std::vector<Cell> cells_;
 };
 
+// Every answer shown of every question, answer 1 to 5 and no answer.
+void ForEachAnswer(const std::vector<TestItems>& tests,
+                   const std::function<void(const TestItems&, const ItemFigures&, int)>& row) {
+  for (const TestItems& t : tests) {
+    for (const ItemFigures& f : t.items) {
+      for (const int k : kAnswerOrder) {
+        if (AnswerShown(f, k)) row(t, f, k);
+      }
+    }
+  }
+}
+
 }  // namespace
 
-std::string ItemsTable(const std::vector<TestItems>& tests, char p) {
+std::string ItemsTable(const std::vector<TestItems>& tests, char p, bool answers) {
   std::string out;
   for (const TestItems& t : tests) {
     if (!out.empty()) out += "\n";
-    out += Heading(t) + "\n";
+    out += Heading(t) + "\n" + TestFiguresText(t.figures, p);
     for (const ItemColumn& c : kItemColumns) {
       if (c.terminal != nullptr) out += PadLeft(Tr(c.terminalTitle), c.terminalWidth);
     }
@@ -262,32 +489,50 @@ std::string ItemsTable(const std::vector<TestItems>& tests, char p) {
       if (!f.text.empty()) row += "  " + Shortened(f.text, kTextCharacters);
       out += row + "\n";
       if (!f.flags.empty()) out += "       " + Flags(f) + "\n";
+      if (answers) out += AnswerRows(f, p);
     }
   }
   if (out.empty())
     out = std::string(Tr("No journal lines.")) + "\n";
   else
-    out += std::string("\n") + Tr("* right answer") + "\n";
+    out += std::string("\n") + Tr("* right answer") + "\n" +
+           Fill(Tr("? uncertain: asked fewer than {1} times"), {std::to_string(kCertainAsked)}) +
+           "\n";
   return out;
 }
 
-std::string ItemsCsv(const std::vector<TestItems>& tests, char d) {
-  const std::vector<Column> columns = ItemSheetColumns();
+std::string ItemsCsv(const std::vector<TestItems>& tests, char d, bool answers) {
+  const std::vector<Column> columns = SheetColumns(kItemColumns);
   std::string out = CsvHeader(columns, d);
   for (const TestItems& t : tests) {
     for (const ItemFigures& f : t.items) AppendCsvRow(columns, ItemCells(t, f).Cells(), d, out);
+  }
+  if (answers) {
+    // After a blank line, the second table's header (no byte-order mark).
+    const std::vector<Column> answerColumns = SheetColumns(kAnswerColumns);
+    out += "\r\n" + CsvHeader(answerColumns, d).substr(std::string_view("\xEF\xBB\xBF").size());
+    ForEachAnswer(tests, [&](const TestItems& t, const ItemFigures& f, int k) {
+      AppendCsvRow(answerColumns, ItemCells(t, f, k).Cells(), d, out);
+    });
   }
   return out;
 }
 
 bool WriteItemsXlsx(const std::vector<TestItems>& tests, const std::string& path,
                     std::string& error) {
-  const std::vector<Column> columns = ItemSheetColumns();
+  const std::vector<Column> columns = SheetColumns(kItemColumns);
   std::vector<std::vector<XlsxCell>> rows;
   for (const TestItems& t : tests) {
     for (const ItemFigures& f : t.items) rows.push_back(SheetRow(columns, ItemCells(t, f).Cells()));
   }
-  return WriteSheetXlsx(Tr("Items"), SheetHeader(columns), rows, path, error);
+  const std::vector<Column> answerColumns = SheetColumns(kAnswerColumns);
+  std::vector<std::vector<XlsxCell>> answerRows;
+  ForEachAnswer(tests, [&](const TestItems& t, const ItemFigures& f, int k) {
+    answerRows.push_back(SheetRow(answerColumns, ItemCells(t, f, k).Cells()));
+  });
+  return WriteSheetsXlsx({{Tr("Items"), SheetHeader(columns), std::move(rows)},
+                          {Tr("Answers"), SheetHeader(answerColumns), std::move(answerRows)}},
+                         path, error);
 }
 
 }  // namespace exam::admin

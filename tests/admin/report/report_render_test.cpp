@@ -126,11 +126,18 @@ TEST(ReportRenderTest, ChromiumRendersItOnScreenAndInPrint) {
       << dir.Read("out.txt");
   ASSERT_EQ(RunIn(dir, "pdfinfo report.pdf"), 0);
   const std::string info = dir.Read("out.txt");
-  EXPECT_TRUE(Has(info, "Pages:           2")) << "each of the two tests on its own A4 page\n"
-                                               << info;
   EXPECT_TRUE(Has(info, "(A4)")) << info;
   ASSERT_EQ(RunIn(dir, "pdftotext -layout report.pdf -"), 0);
   const std::string text = dir.Read("out.txt");
+  // Test 1 on the first page and test 2 beginning a page of its own (the
+  // item analysis with every question's answers goes on over further pages).
+  const std::size_t second = text.find("Тест 2");
+  ASSERT_NE(second, std::string::npos) << text;
+  const std::size_t pageEnd = text.rfind('\f', second);
+  EXPECT_LT(text.find("Тест 1"), text.find('\f')) << text;
+  EXPECT_TRUE(pageEnd != std::string::npos && text.find_first_not_of(" \n", pageEnd + 1) == second)
+      << "each of the two tests on its own A4 page\n"
+      << info << text;
   for (const char* part : {"Результаты тестирования", "Тест 1", "Тест 2", "Студенты",
                            "Анализ вопросов", "Кузнецова", "Лебедев"}) {
     EXPECT_TRUE(Has(text, part)) << part << "\n" << text;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,119 @@ TEST(ItemAnalysisTest, FiguresAgreeWithAnIndependentComputation) {
     EXPECT_EQ(f->esc, figures["esc"].get<int>()) << key;
     EXPECT_NEAR(f->medianSeconds, figures["median_seconds"].get<double>(), 1e-9) << key;
   }
+}
+
+// A journal of many students, drawn from a fixed seed: test 1 over
+// questions 1 to 11 of a 12-question bank, the strong students more often
+// right (but for question 4, whose answer 3 draws them), the weak ones
+// leaning to particular wrong answers; test 2 with
+// fewer attempts than questions.
+std::vector<JournalEntry> GeneratedJournal() {
+  std::mt19937 random(20270104);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::vector<JournalEntry> journal;
+  int student = 0;
+  for (const auto& [test, attempts, questions] : {std::tuple{1, 400, 11}, std::tuple{2, 9, 11}}) {
+    for (int a = 0; a < attempts; ++a) {
+      const double ability = uniform(random);
+      std::vector<int> drawn;
+      while (drawn.size() < 5) {
+        const int q = 1 + static_cast<int>(uniform(random) * questions);
+        if (std::find(drawn.begin(), drawn.end(), q) == drawn.end()) drawn.push_back(q);
+      }
+      std::vector<JournalQuestion> asked;
+      for (int q : drawn) {
+        const double u = uniform(random);
+        const double right = 0.15 + 0.7 * ability - 0.03 * q;
+        int answer = 0;
+        if (u < 0.06) {
+          answer = 0;  // time-out
+        } else if (u < 0.09) {
+          answer = -1;  // Esc
+        } else if (q == 4 && ability > 0.5 && uniform(random) < 0.9) {
+          answer = 3;  // drawing the strong students
+        } else if (uniform(random) < right) {
+          answer = 1;
+        } else {
+          const double v = uniform(random);
+          answer = v < 0.3 ? 2 : v < 0.8 ? 3 : q % 2 ? 4 : 5;
+        }
+        asked.push_back(Asked(q, answer, std::round(uniform(random) * 400) / 10));
+      }
+      journal.push_back(Taken(++student, test, asked));
+    }
+  }
+  return journal;
+}
+
+// Every figure of the generated journal, the tests' and the answers' too,
+// against the Python reference.
+TEST(ItemAnalysisTest, AGeneratedJournalAgreesWithTheReference) {
+  if (std::system("python3 -c 'import statistics; statistics.correlation' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "python3 3.10 or later is not installed";
+  }
+  TempDir dir;
+  std::string bytes;
+  for (const auto& e : GeneratedJournal()) bytes += FormatJournalLine(e);
+  dir.Write("answers.jsonl", bytes);
+  const std::string command =
+      "python3 '" EXAM_SOURCE_DIR "/tests/admin/results/item_figures.py' '" +
+      (dir / "answers.jsonl").string() + "' '" + (dir / "tests.json").string() + "' > '" +
+      (dir / "figures.json").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto reference = nlohmann::json::parse(dir.Read("figures.json"));
+  const auto testReference = nlohmann::json::parse(dir.Read("tests.json"));
+
+  const JournalLog log = ReadJournal(bytes);
+  ASSERT_TRUE(log.damaged.empty());
+  const auto tests = AnalyseItems(Filtered(log.entries, {}), nullptr);
+  ASSERT_EQ(tests.size(), 2u);
+  for (const TestItems& t : tests) {
+    const auto& r = testReference[std::to_string(t.test)];
+    const std::string test = "test " + std::to_string(t.test);
+    const TestFigures& f = t.figures;
+    EXPECT_EQ(f.attempts, r["attempts"].get<int>()) << test;
+    EXPECT_EQ(f.uncertain, r["uncertain"].get<bool>()) << test;
+    ExpectNear(f.mean, r["mean"], test + " mean");
+    ExpectNear(f.median, r["median"], test + " median");
+    ExpectNear(f.standardDeviation, r["sd"], test + " SD");
+    ExpectNear(f.skewness, r["skewness"], test + " skewness");
+    ExpectNear(f.kurtosis, r["kurtosis"], test + " kurtosis");
+    ExpectNear(f.consistency, r["cic"], test + " CIC");
+    ExpectNear(f.errorRatio, r["er"], test + " ER");
+    ExpectNear(f.standardError, r["se"], test + " SE");
+    ExpectNear(f.standardErrorPercent, r["se_percent"], test + " SE %");
+    ExpectNear(f.questionsFor70, r["for70"], test + " for 0.70");
+    ExpectNear(f.questionsFor80, r["for80"], test + " for 0.80");
+  }
+  EXPECT_FALSE(tests[0].figures.uncertain);
+  EXPECT_TRUE(tests[1].figures.uncertain) << "9 attempts, 11 questions";
+  ASSERT_EQ(reference.size(), 22u);
+  for (const auto& [key, figures] : reference.items()) {
+    const int test = std::stoi(key.substr(0, key.find(':')));
+    const int number = std::stoi(key.substr(key.find(':') + 1));
+    const ItemFigures* f = Find(tests, test, number);
+    ASSERT_NE(f, nullptr) << key;
+    EXPECT_EQ(f->asked, figures["asked"].get<int>()) << key;
+    EXPECT_NEAR(f->standardDeviation, figures["sd"].get<double>(), 1e-9) << key;
+    ExpectNear(f->discrimination, figures["discrimination"], key + " discrimination");
+    const auto& interval = figures["interval"];
+    ExpectNear(f->discriminationLow, interval.is_null() ? interval : interval[0], key + " low");
+    ExpectNear(f->discriminationHigh, interval.is_null() ? interval : interval[1], key + " high");
+    EXPECT_EQ(f->uncertain, figures["uncertain"].get<bool>()) << key;
+    for (int a = 0; a <= 5; ++a) {
+      const auto& r = figures["answers"][a];
+      const AnswerFigures& ours = f->answers[static_cast<std::size_t>(a)];
+      const std::string what = key + " answer " + std::to_string(a);
+      EXPECT_EQ(ours.chosen, r["chosen"].get<int>()) << what;
+      ExpectNear(ours.topShare, r["top"], what + " top");
+      ExpectNear(ours.bottomShare, r["bottom"], what + " bottom");
+      ExpectNear(ours.pointBiserial, r["point_biserial"], what + " point-biserial");
+    }
+  }
+  const auto& drawing = Find(tests, 1, 4)->answers[3].flags;
+  ASSERT_FALSE(drawing.empty());
+  EXPECT_EQ(drawing[0].flag, AnswerFlag::TopGroupPrefersIt) << "the strong chose 3";
 }
 
 // Three students, worked out by hand:

@@ -48,6 +48,26 @@ TEST(JournalCommandsTest, ItemsUseTheBanksBesideTheJournal) {
   EXPECT_EQ(Examctl(dir, "results items --xlsx /no/such/dir/a.xlsx").status, 2);
 }
 
+// --answers: each question's answers under it, and in the CSV a second
+// table; in Russian too (every line the run prints read as Russian).
+TEST(JournalCommandsTest, ItemsWithTheAnswers) {
+  TempDir dir;
+  fixtures::WriteLab(dir);
+  const auto items = Examctl(dir, "results items --answers --test 1");
+  EXPECT_EQ(items.status, 0) << items.err;
+  EXPECT_TRUE(Has(items.out, "\nMarks: mean ")) << items.out;
+  EXPECT_TRUE(Has(items.out, "\nOver the 5 positions: CIC ")) << items.out;
+  EXPECT_TRUE(Has(items.out, "Answer      Chosen  Top 27%  Bottom 27%   r(pb)")) << items.out;
+  EXPECT_TRUE(Has(items.out, "\n       no answer  ")) << items.out;
+  const auto csv = Examctl(dir, "results items --csv --answers --test 1");
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_TRUE(Has(csv.out, "\r\n\r\nTest,Bank,SHA-256,Question,Answer,Text,Right,Chosen,"))
+      << csv.out;
+  const auto russian = Examctl(dir, "results items --answers --test 1", "", "LANG=ru_RU.UTF-8");
+  EXPECT_TRUE(Has(russian.out, "\nОценки: среднее ")) << russian.out;
+  EXPECT_TRUE(Has(russian.out, "нет ответа")) << russian.out;
+}
+
 TEST(JournalCommandsTest, ItemsReportDamagedLinesAndChangedBanks) {
   TempDir dir;
   fixtures::WriteLab(dir);
