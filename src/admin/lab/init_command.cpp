@@ -198,6 +198,15 @@ UniqueFd OpenSurveyedFile(const LabDir& lab, const LabSurvey& survey, std::strin
     error = ReplacedRefusal(file);
     return {};
   }
+  // The name must still lead to what was opened: a name swapped between
+  // the open and the fstat could have taken a link count down with it.
+  std::string ignored;
+  const auto now = InspectLabEntry(lab, name, ignored);
+  if (!now || now->type != EntryType::kRegular || now->status.st_dev != st.st_dev ||
+      now->status.st_ino != st.st_ino || now->status.st_nlink > 1) {
+    error = ReplacedRefusal(file);
+    return {};
+  }
   return fd;
 }
 
