@@ -25,6 +25,7 @@
 #include "records/station_settings.h"
 #include "support/bank_fixture.h"
 #include "support/file_fixture.h"
+#include "support/hold_lock.h"
 #include "support/screen_golden.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -32,27 +33,7 @@
 namespace exam {
 namespace {
 
-// A child process that takes the record lock on fd and keeps it until it
-// is killed; returns once the lock is held.
-pid_t HoldLock(int fd) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    fcntl(fd, F_SETLKW, &lock);
-    const char byte = 1;
-    (void)!write(ready[1], &byte, 1);
-    for (;;) pause();
-  }
-  char byte = 0;
-  (void)!read(ready[0], &byte, 1);
-  close(ready[0]);
-  close(ready[1]);
-  return child;
-}
+using exam::fixtures::HoldLock;
 
 using fixtures::BankBytes;
 using fixtures::ExpectGoldenScreen;

@@ -116,6 +116,23 @@ void SetVariable(std::vector<std::string>& environment, const std::string& name,
   if (value) environment.push_back(name + "=" + *value);
 }
 
+void StartTestAtTheMenu(PtySession& session) {
+  session.WaitForText(16, 20, "        Тест к главе 12");
+  session.SendKey(PtyKey::Enter);
+  session.WaitForText(9, 19, "Укажите свою фамилию:");
+  session.SendText("Иванов\r");
+  session.WaitForText(14, 17, "Укажите свою учебную группу (el-12-99)");
+  session.SendText("el-12-99\r");
+  session.WaitForText(16, 17, "<   Для начала работы нажмите любую клавишу   >");
+  session.SendText("x");
+}
+
+void AnswerFirstAt(PtySession& session, int position) {
+  session.WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
+  session.WaitForText(12, 6, " Ответ 1 на вопрос");
+  session.SendKey(PtyKey::Enter);
+}
+
 std::optional<std::filesystem::path> FindLibFaketime() {
   std::error_code error;
   for (const auto& dir : std::filesystem::directory_iterator("/usr/lib", error)) {

@@ -34,6 +34,13 @@ std::string UniformBankBytes(int count, const std::array<float, 5>& values, floa
 void SetVariable(std::vector<std::string>& environment, const std::string& name,
                  const std::optional<std::string>& value);
 
+// At the station's menu of the uniform demo lab, types a surname and a
+// group and starts the test: the first question comes next.
+void StartTestAtTheMenu(PtySession& session);
+
+// Waits for the question at position and gives answer 1.
+void AnswerFirstAt(PtySession& session, int position);
+
 // libfaketime, which can make the program's clocks run faster.
 std::optional<std::filesystem::path> FindLibFaketime();
 

@@ -79,23 +79,6 @@ class LabWatchE2eTest : public ::testing::Test {
     session.WaitForText(16, 20, "        Тест к главе 12");
   }
 
-  static void UpToQuestions(PtySession& session) {
-    AtMenu(session);
-    session.SendKey(PtyKey::Enter);
-    session.WaitForText(9, 19, "Укажите свою фамилию:");
-    session.SendText("Иванов\r");
-    session.WaitForText(14, 17, "Укажите свою учебную группу (el-12-99)");
-    session.SendText("el-12-99\r");
-    session.WaitForText(16, 17, "<   Для начала работы нажмите любую клавишу   >");
-    session.SendText("x");
-  }
-
-  static void Answer(PtySession& session, int position) {
-    session.WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
-    session.WaitForText(12, 6, " Ответ 1 на вопрос");
-    session.SendKey(PtyKey::Enter);
-  }
-
   // Each seat's state as --once prints it, and the exit status.
   std::map<std::string, std::string> Once(int& status) {
     PtyOptions options(examctl_->string(), {"lab", "watch", dir.Path().string(), "--once"});
@@ -137,13 +120,13 @@ TEST_F(LabWatchE2eTest, TheLiveViewShowsEveryStationAsOncePrintsIt) {
   identifying->SendKey(PtyKey::Enter);
   identifying->WaitForText(9, 19, "Укажите свою фамилию:");
   auto locked = Station("10.0.0.4");
-  UpToQuestions(*locked);
-  for (int position = 1; position <= 5; ++position) Answer(*locked, position);
+  StartTestAtTheMenu(*locked);
+  for (int position = 1; position <= 5; ++position) AnswerFirstAt(*locked, position);
   locked->WaitForText(13, 17, kLockLine);
   {
     auto interrupted = Station("10.0.0.5");
-    UpToQuestions(*interrupted);
-    Answer(*interrupted, 1);
+    StartTestAtTheMenu(*interrupted);
+    AnswerFirstAt(*interrupted, 1);
     interrupted->WaitForText(3, 34, "╡ ВОПРОС 2 ╞");
     kill(interrupted->Pid(), SIGHUP);
     interrupted->WaitForExit();
@@ -152,7 +135,7 @@ TEST_F(LabWatchE2eTest, TheLiveViewShowsEveryStationAsOncePrintsIt) {
   // so that its state is that old at once.
   auto stalled = Station("10.0.0.6", "-300s");
   if (!stalled) GTEST_SKIP() << "libfaketime is not installed";
-  UpToQuestions(*stalled);
+  StartTestAtTheMenu(*stalled);
   stalled->WaitForText(3, 34, "╡ ВОПРОС 1 ╞");
   kill(stalled->Pid(), SIGSTOP);
   {
@@ -164,7 +147,7 @@ TEST_F(LabWatchE2eTest, TheLiveViewShowsEveryStationAsOncePrintsIt) {
   }
   // Last, so that its first question is still on when the view is read.
   auto testing = Station("10.0.0.3");
-  UpToQuestions(*testing);
+  StartTestAtTheMenu(*testing);
   testing->WaitForText(3, 34, "╡ ВОПРОС 1 ╞");
 
   int status = -1;

@@ -52,23 +52,6 @@ class SeatE2eTest : public ::testing::Test {
     return std::make_unique<PtySession>(options);
   }
 
-  static void UpToQuestions(PtySession& session) {
-    session.WaitForText(16, 20, "        Тест к главе 12");
-    session.SendKey(PtyKey::Enter);
-    session.WaitForText(9, 19, "Укажите свою фамилию:");
-    session.SendText("Иванов\r");
-    session.WaitForText(14, 17, "Укажите свою учебную группу (el-12-99)");
-    session.SendText("el-12-99\r");
-    session.WaitForText(16, 17, "<   Для начала работы нажмите любую клавишу   >");
-    session.SendText("x");
-  }
-
-  static void Answer(PtySession& session, int position) {
-    session.WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(position) + " ╞");
-    session.WaitForText(12, 6, " Ответ 1 на вопрос");
-    session.SendKey(PtyKey::Enter);
-  }
-
   // Ends the station as closing its terminal window does.
   static void HangUp(PtySession& session) {
     kill(session.Pid(), SIGHUP);
@@ -88,9 +71,9 @@ class SeatE2eTest : public ::testing::Test {
 
 TEST_F(SeatE2eTest, HangUpsInATestAndAtTheLockComeBackOnTheSameSeatOnly) {
   auto first = Start("10.0.0.9");
-  UpToQuestions(*first);
-  Answer(*first, 1);
-  Answer(*first, 2);
+  StartTestAtTheMenu(*first);
+  AnswerFirstAt(*first, 1);
+  AnswerFirstAt(*first, 2);
   first->WaitForText(3, 34, "╡ ВОПРОС 3 ╞");
   HangUp(*first);
   EXPECT_FALSE(std::filesystem::exists(dir / "student.rez"));
@@ -100,7 +83,7 @@ TEST_F(SeatE2eTest, HangUpsInATestAndAtTheLockComeBackOnTheSameSeatOnly) {
   again->WaitForScreenText("Тест 1 (work1.dan), остановлен на вопросе 3 из 5");
   ExpectGoldenDump(*again, "seat_resume");
   again->SendText("qzm");
-  for (int position = 3; position <= 5; ++position) Answer(*again, position);
+  for (int position = 3; position <= 5; ++position) AnswerFirstAt(*again, position);
   again->WaitForText(13, 17, kLockLine);
   HangUp(*again);
 
@@ -137,8 +120,8 @@ TEST_F(SeatE2eTest, KilledAnywhereInATestEveryAttemptEndsAsOneRecord) {
     std::filesystem::create_directory(dir / "seats");
     {
       auto station = Start("10.0.0.9");
-      UpToQuestions(*station);
-      for (int position = 1; position <= answered; ++position) Answer(*station, position);
+      StartTestAtTheMenu(*station);
+      for (int position = 1; position <= answered; ++position) AnswerFirstAt(*station, position);
       if (answered < 5) {
         station->WaitForText(3, 34, "╡ ВОПРОС " + std::to_string(answered + 1) + " ╞");
       } else {
@@ -154,7 +137,7 @@ TEST_F(SeatE2eTest, KilledAnywhereInATestEveryAttemptEndsAsOneRecord) {
       ASSERT_EQ(state->stage, SeatStage::Test) << "round " << answered;
       again->WaitForScreenText("ТЕСТ ПРЕРВАН");
       again->SendText("qzm");
-      for (int position = answered + 1; position <= 5; ++position) Answer(*again, position);
+      for (int position = answered + 1; position <= 5; ++position) AnswerFirstAt(*again, position);
     }
     again->WaitForText(13, 17, kLockLine);
     again->SendText("qzm");
