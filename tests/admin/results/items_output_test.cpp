@@ -146,7 +146,9 @@ TEST(ItemsOutputTest, TheWorkbookHasASheetOfAnswers) {
   EXPECT_NEAR(questions[1][column(questions, "CIC %")].get<double>(), 81.25, 1e-9);
   EXPECT_NEAR(questions[1][column(questions, "SE")].get<double>(), std::sqrt(0.625), 1e-9);
   EXPECT_NEAR(questions[1][column(questions, "Kurtosis")].get<double>(), -3.3, 1e-9);
-  EXPECT_TRUE(questions[1][column(questions, "Questions for 0.70")].is_null());
+  // A blank cell at the end of a row is not in the sheet at all.
+  const std::size_t for70 = column(questions, "Questions for 0.70");
+  EXPECT_TRUE(for70 >= questions[1].size() || questions[1][for70].is_null()) << questions.dump();
   const auto& answers = book["Answers"];
   const std::size_t question = column(answers, "Question"), answer = column(answers, "Answer");
   int found = 0;
