@@ -421,8 +421,9 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
     if (!refusals.empty()) return kExitRefused;
   }
 
-  // --default-codes removes station.conf; the menu labels a lab gave in it
-  // would go with it. New codes keep them instead.
+  // --default-codes removes station.conf; the menu labels and the seats'
+  // settings (a student's extra time among them) a lab gave in it would go
+  // with it. New codes keep them instead.
   if (request.defaultCodes && lab) {
     const MenuLabels labels = LabelsKept(*lab);
     if (std::any_of(labels.begin(), labels.end(),
@@ -431,6 +432,13 @@ int RunLabInit(const LabInitRequest& request, SecretInput& input, std::ostream& 
                   Fill(Tr("{1} holds labels of menu entries 9 to 12, which --default-codes would "
                           "remove with it; without --default-codes lab init asks for codes and "
                           "keeps the labels"),
+                       {(dir / kStationSettingsFile).string()}));
+    }
+    if (!SeatsKept(*lab).empty()) {
+      return fail(kExitRefused,
+                  Fill(Tr("{1} holds seats' names, time factors or seats turned off, which "
+                          "--default-codes would remove with it; without --default-codes lab "
+                          "init asks for codes and keeps them"),
                        {(dir / kStationSettingsFile).string()}));
     }
   }

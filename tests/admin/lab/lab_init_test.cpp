@@ -10,6 +10,7 @@
 #include "admin/admin_test_support.h"
 #include "admin/lab/init_command.h"
 #include "admin/lab/labels_command.h"
+#include "admin/lab/seats_command.h"
 #include "base/cp866.h"
 #include "records/station_settings.h"
 #include "support/file_fixture.h"
@@ -266,6 +267,25 @@ TEST_F(LabInitTest, MenuLabelsAreNeverRemovedWithTheCodesAndNewCodesKeepThem) {
   const auto& settings = std::get<StationSettings>(read);
   EXPECT_TRUE(CodeMatches("MNO", settings.codes.supervisor2Hash));
   EXPECT_EQ(settings.labels[0], Utf8ToCp866("Моя тема"));
+}
+
+// A student's extra time, and the seats' names, are never lost with the
+// codes either.
+TEST_F(LabInitTest, SeatSettingsAreNeverRemovedWithTheCodesAndNewCodesKeepThem) {
+  ASSERT_EQ(Init("abc\nabc\ndef\ndef\nghi\nghi\n").status, 0);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunLabSeat({.dir = lab, .seat = "10.0.0.9", .time = "1.5"}, out, err), 0) << err.str();
+
+  const auto refused = Init("", true, true);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("station.conf holds seats' names, time factors or seats turned off"),
+            std::string::npos)
+      << refused.err;
+
+  ASSERT_EQ(Init("jkl\njkl\nmno\nmno\npqr\npqr\n", false, true).status, 0);
+  const auto read = ReadStationSettings(lab);
+  ASSERT_TRUE(std::holds_alternative<StationSettings>(read));
+  EXPECT_EQ(SeatSettingOf(std::get<StationSettings>(read).seats, "10.0.0.9").timePercent, 150);
 }
 
 TEST_F(LabInitTest, NothingIsMadeWhenTheCodesOrTheBanksAreMissing) {
